@@ -1,0 +1,106 @@
+#include "platform/FormatSpec.h"
+
+#include <cstring>
+
+namespace platform {
+namespace {
+
+struct Conversion {
+    size_t end = 0;          // one past the conversion letter
+    std::string args;        // argument letters, empty for %%
+    bool ok = false;
+};
+
+// Parses the conversion that starts at format[pos] == '%'.
+Conversion ParseConversion(std::string_view f, size_t pos)
+{
+    Conversion c;
+    size_t i = pos + 1;
+    if (i < f.size() && f[i] == '%') {
+        c.end = i + 1;
+        c.ok = true;
+        return c;
+    }
+    while (i < f.size() && std::strchr("-+ #0'", f[i]))
+        ++i;
+    if (i < f.size() && f[i] == '*') { c.args += 'i'; ++i; }
+    while (i < f.size() && f[i] >= '0' && f[i] <= '9')
+        ++i;
+    if (i < f.size() && f[i] == '.') {
+        ++i;
+        if (i < f.size() && f[i] == '*') { c.args += 'i'; ++i; }
+        while (i < f.size() && f[i] >= '0' && f[i] <= '9')
+            ++i;
+    }
+    int longs = 0;
+    bool sizeT = false, i64 = false;
+    while (i < f.size()) {
+        if (f[i] == 'l') ++longs;
+        else if (f[i] == 'h') {}
+        else if (f[i] == 'z' || f[i] == 't' || f[i] == 'j') sizeT = true;
+        else if (f.substr(i, 3) == "I64") { i64 = true; i += 2; }
+        else break;
+        ++i;
+    }
+    if (i >= f.size()) {
+        c.end = f.size();
+        return c;
+    }
+    const char conv = f[i];
+    c.end = i + 1;
+    switch (conv) {
+    case 'd': case 'i': case 'u': case 'x': case 'X': case 'o':
+        c.args += i64 || longs >= 2 ? 'L' : sizeT ? 'z' : longs == 1 ? 'l' : 'i';
+        c.ok = !i64; // vsnprintf has no I64; treat it as malformed
+        break;
+    case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
+        c.args += 'f';
+        c.ok = true;
+        break;
+    case 's': c.args += 's'; c.ok = true; break;
+    case 'c': c.args += 'c'; c.ok = true; break;
+    case 'p': c.args += 'p'; c.ok = true; break;
+    default: c.ok = false; break; // includes %n
+    }
+    return c;
+}
+
+} // namespace
+
+bool DescribeFormat(std::string_view format, std::string& signature)
+{
+    signature.clear();
+    for (size_t i = 0; i < format.size();) {
+        if (format[i] != '%') { ++i; continue; }
+        Conversion c = ParseConversion(format, i);
+        if (!c.ok)
+            return false;
+        signature += c.args;
+        i = c.end;
+    }
+    return true;
+}
+
+bool FormatsCompatible(std::string_view format, std::string_view reference)
+{
+    std::string a, b;
+    return DescribeFormat(format, a) && DescribeFormat(reference, b) && a == b;
+}
+
+std::string NeutraliseUnsafeConversions(std::string_view format)
+{
+    std::string out;
+    out.reserve(format.size() + 4);
+    for (size_t i = 0; i < format.size();) {
+        if (format[i] != '%') { out += format[i++]; continue; }
+        Conversion c = ParseConversion(format, i);
+        if (c.ok)
+            out.append(format.substr(i, c.end - i));
+        else
+            out.append("%%").append(format.substr(i + 1, c.end - i - 1));
+        i = c.end;
+    }
+    return out;
+}
+
+} // namespace platform
