@@ -1,10 +1,15 @@
-# vek_layer(NAME [DEPS lower layers...] [PKG pkg-config modules...] [LIBS plain libraries...])
-# Builds one static library from every .cpp below the layer's folder (main.cpp excepted).
+# vek_layer(NAME [DEPS lower layers...] [PKG pkg-config modules...] [LIBS plain libraries...]
+#           [EXCLUDE subfolders...])
+# Builds one static library from every .cpp below the layer's folder (main.cpp and the
+# EXCLUDE subfolders, which build libraries of their own, excepted).
 # Includes are written from the source root: #include "platform/CString.h".
 function(vek_layer name)
-  cmake_parse_arguments(L "" "" "DEPS;PKG;LIBS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DEPS;PKG;LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  foreach(sub ${L_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     set(scope PUBLIC)
@@ -24,7 +29,7 @@ function(vek_layer name)
   endforeach()
 endfunction()
 
-# vek_test(LAYER [LIBS ...]): one GoogleTest program per layer from tests/LAYER/*.cpp.
+# vek_test(LIBRARY [LIBS ...]): one GoogleTest program per library from tests/LIBRARY/*.cpp.
 function(vek_test layer)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${layer}/*.cpp)
