@@ -40,7 +40,7 @@ int ParseTrailingNumber(const CString& text)
         --i;
     for (int passed = 0; i >= 0 && passed < 10 && (IsDigit(s[size_t(i)]) || s[size_t(i)] == ' '); ++passed)
         --i;
-    return ReadLeadingInt(i < 0 ? std::string_view(s) : std::string_view(s).substr(size_t(i) + 1));
+    return ReadLeadingInt(s.c_str() + (i < 0 ? 0 : i + 1));
 }
 
 CString& GetDecimalSeparator()
@@ -95,11 +95,11 @@ int ParseHundredths(const CString& text)
         const CTokenizer pieces(s.c_str(), separator);
         wholeText = pieces.GetAt(0);
         const CString fractionText = pieces.GetAt(1);
-        fraction = ReadLeadingInt(fractionText.Left(2).str());
+        fraction = ReadLeadingInt(fractionText.Left(2));
         if (fractionText.GetLength() == 1)
             fraction *= 10;
     }
-    const int64_t whole = ReadLeadingInt(wholeText.str());
+    const int64_t whole = ReadLeadingInt(wholeText);
     int64_t amount;
     if (whole > 0)
         amount = whole * 100 + fraction;

@@ -8,7 +8,6 @@
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads a number of fixed width as strtol does (sign, "0x", stopping at the first bad digit).
@@ -20,31 +19,6 @@ long ReadFixedWidth(std::string_view digits, int base)
 }
 
 } // namespace
-
-int64_t ReadLeadingInteger(std::string_view text)
-{
-    size_t i = 0;
-    while (i < text.size() && IsSpace(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    uint64_t magnitude = 0;
-    constexpr uint64_t limit = uint64_t(INT64_MAX) + 1;
-    for (; i < text.size() && IsDigit(text[i]); ++i) {
-        const uint64_t digit = uint64_t(text[i] - '0');
-        magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
-    }
-    if (negative)
-        return magnitude >= limit ? INT64_MIN : -int64_t(magnitude);
-    return magnitude >= limit ? INT64_MAX : int64_t(magnitude);
-}
-
-int ReadLeadingInt(std::string_view text)
-{
-    const int64_t value = ReadLeadingInteger(text);
-    return int(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
-}
 
 std::u16string AnsiToWide(const CString& text) { return platform::AnsiToUtf16(text.str()); }
 CString WideToAnsi(std::u16string_view text) { return CString(platform::Utf16ToAnsi(text)); }

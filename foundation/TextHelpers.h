@@ -1,18 +1,13 @@
 #pragma once
-// Small text tools: integer reading, code-page conversions at the borders, the backslash
+// Small text tools: code-page conversions at the borders, the backslash
 // escapes of the line-oriented protocols, markup links, file names, the clipboard.
 // Texts are ANSI bytes (CString); wide texts are UTF-16.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "foundation/ParseHelpers.h"
 #include "platform/CString.h"
-
-// The integer at the start of a text: white space skipped, an optional sign, then digits up
-// to the first other character; 0 without digits. Saturates beyond the 64-bit range.
-int64_t ReadLeadingInteger(std::string_view text);
-// The same, clamped into the int range.
-int ReadLeadingInt(std::string_view text);
 
 // Whole-text conversions; characters the ANSI code page lacks become '?', malformed
 // UTF-8 becomes U+FFFD.
