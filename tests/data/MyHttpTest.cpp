@@ -13,8 +13,8 @@
 
 #include "data/HttpDebugLog.h"
 #include "data/WinHttpErrors.h"
+#include "tests/platform/TempDir.h"
 #include "tests/support/SimulatorProcess.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/TestCertificates.h"
 
 namespace {
@@ -75,7 +75,7 @@ class MyHttpTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_certs.Create(m_folder.Path().string()));
+        ASSERT_TRUE(m_certs.Create(m_folder.Path()));
         ASSERT_TRUE(m_https.Start("https_test_server.py", {"--cert", m_certs.serverCert, "--key", m_certs.serverKey}));
         HttpSettings settings;
         settings.caFile = m_certs.caFile.c_str();
@@ -102,7 +102,7 @@ protected:
         return m_http.Open(true) && m_http.Connect(Url(path, port)) && m_http.Send(body, m_reply);
     }
 
-    TempFolder m_folder;
+    platform::TempDir m_folder;
     TestCertificates m_certs;
     SimulatorProcess m_https;
     MyHttp m_http;
@@ -287,7 +287,6 @@ TEST_F(MyHttpTest, FailuresGiveTheStepAndTheWinHttpErrorNumber)
 
 TEST_F(MyHttpTest, CertificatesAreVerified)
 {
-    TempFolder otherFolder;
     const struct {
         const char* name;
         std::string cert;
@@ -376,7 +375,7 @@ TEST_F(MyHttpTest, RequestsThatCannotBeMadeFailBeforeAnythingIsSent)
 
 TEST_F(MyHttpTest, TheDebugLogTracesStepsWithoutSecrets)
 {
-    const std::string logFile = m_folder.File("logfile.txt");
+    const std::string logFile = m_folder / "logfile.txt";
     ChangeSettings([&logFile](HttpSettings& settings) {
         settings.debugLog = true;
         settings.debugLogFile = logFile.c_str();
