@@ -1,42 +1,39 @@
 #include "foundation/ParseHelpers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
-#include <cstring>
+
+#include "foundation/Tokenizer.h"
+
+int64_t ReadLeadingInteger(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    constexpr uint64_t limit = uint64_t(INT64_MAX) + 1;
+    uint64_t magnitude = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const uint64_t digit = uint64_t(text[i] - '0');
+        magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
+    }
+    if (negative)
+        return magnitude >= limit ? INT64_MIN : -int64_t(magnitude);
+    return magnitude >= limit ? INT64_MAX : int64_t(magnitude);
+}
 
 int ReadLeadingInt(const char* text)
 {
-    if (!text)
-        return 0;
-    while (std::isspace(static_cast<unsigned char>(*text)))
-        ++text;
-    bool negative = false;
-    if (*text == '+' || *text == '-')
-        negative = *text++ == '-';
-    long long value = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) {
-        value = value * 10 + (*text - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative)
-        return static_cast<int>(-value);
-    return value > INT_MAX ? INT_MAX : static_cast<int>(value);
+    const int64_t value = ReadLeadingInteger(text ? text : "");
+    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
 }
 
 std::vector<CString> SplitAt(const CString& text, const char* separator)
 {
-    std::vector<CString> pieces;
-    const int sepLength = separator ? static_cast<int>(std::strlen(separator)) : 0;
-    if (sepLength == 0) {
-        pieces.push_back(text);
-        return pieces;
-    }
-    int start = 0;
-    for (int at = text.Find(separator); at >= 0; at = text.Find(separator, start)) {
-        pieces.push_back(text.Mid(start, at - start));
-        start = at + sepLength;
-    }
-    pieces.push_back(text.Mid(start));
-    return pieces;
+    CStringArray pieces;
+    SplitText(text, separator, pieces);
+    return std::move(pieces.Vector());
 }
