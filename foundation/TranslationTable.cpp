@@ -87,6 +87,7 @@ void TranslationTable::LoadLines(const CStringArray& lines, const CString& fileN
     }
     std::unique_lock lock(m_lock);
     m_columns = std::move(columns);
+    m_loaded = true;
 }
 
 void TranslationTable::AddRow(Columns& columns, const std::array<CString, kLanguageCount>& cells) const

@@ -23,7 +23,8 @@ public:
     // Fills the table from a language file (see LoadLines). False, table empty, when the
     // file is missing (quietly) or cannot be opened (after the file-error box).
     bool Load(const CString& fileName);
-    // The lines of a language file named fileName (which decides the file's kind).
+    // Fills the table from the lines of a language file named fileName (the name decides
+    // the file's kind) and sets the loaded flag.
     void LoadLines(const CStringArray& lines, const CString& fileName);
     // Empties all seven columns; the loaded flag stays.
     void Clear();
