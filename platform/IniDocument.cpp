@@ -164,17 +164,24 @@ std::vector<std::string> IniDocument::SectionEntries(std::string_view section) c
     return entries;
 }
 
+bool IniDocument::AddSection(std::string_view section)
+{
+    if (FindSection(section) != npos)
+        return false;
+    if (!m_lines.empty() && !Trim(m_lines.back().text).empty())
+        m_lines.push_back(ParseLine(""));
+    m_lines.push_back(ParseLine("[" + OneLine(section) + "]"));
+    return true;
+}
+
 void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value)
 {
     Line entry = ParseLine(OneLine(key) + "=" + OneLine(value));
-    size_t header = FindSection(section);
-    if (header == npos) {
-        if (!m_lines.empty() && !Trim(m_lines.back().text).empty())
-            m_lines.push_back(ParseLine(""));
-        m_lines.push_back(ParseLine("[" + OneLine(section) + "]"));
+    if (AddSection(section)) {
         m_lines.push_back(std::move(entry));
         return;
     }
+    const size_t header = FindSection(section);
     const size_t existing = FindEntry(header, key);
     if (existing != npos) {
         m_lines[existing] = std::move(entry);
