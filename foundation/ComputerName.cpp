@@ -1,8 +1,8 @@
 #include "foundation/ComputerName.h"
 
-#include <climits>
 #include <mutex>
-#include <unistd.h>
+
+#include "platform/SystemInfo.h"
 
 namespace {
 
@@ -10,17 +10,13 @@ std::mutex g_lock;
 CString g_name;
 CString g_testName;
 
-// The host name as Windows would show a computer name: the first label, 15 characters.
-CString ReadHostName()
+CString ReadComputerName()
 {
-    char buffer[HOST_NAME_MAX + 1] = {};
-    if (gethostname(buffer, sizeof buffer - 1) != 0)
+    char buffer[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD size = sizeof buffer;
+    if (!GetComputerNameA(buffer, &size))
         return CString();
-    CString name(buffer);
-    const int dot = name.Find('.');
-    if (dot >= 0)
-        name = name.Left(dot);
-    return name.Left(15);
+    return CString(buffer);
 }
 
 } // namespace
@@ -31,7 +27,7 @@ CString GetComputerNameCached()
     if (!g_testName.IsEmpty())
         return g_testName;
     if (g_name.IsEmpty())
-        g_name = ReadHostName();
+        g_name = ReadComputerName();
     return g_name;
 }
 

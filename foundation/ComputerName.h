@@ -3,8 +3,8 @@
 // terminals sharing one data folder keep their own settings apart.
 #include "platform/CString.h"
 
-// This computer's name (up to 15 characters); empty, and asked again at the next call,
-// while the system cannot give it. Any thread.
+// This computer's name (the host name's first label in upper case, up to 15 characters);
+// empty, and asked again at the next call, while the system cannot give it. Any thread.
 CString GetComputerNameCached();
 
 // The text reduced to a settings-section name: the German umlauts, sharp s and é/è become

@@ -138,29 +138,29 @@ std::vector<std::string> IniDocument::SectionNames() const
     return names;
 }
 
-std::vector<std::string> IniDocument::KeyNames(std::string_view section) const
+template <typename Visit>
+void IniDocument::ForEachEntry(std::string_view section, Visit visit) const
 {
-    std::vector<std::string> names;
     const size_t header = FindSection(section);
     if (header == npos)
-        return names;
+        return;
     const size_t end = SectionEnd(header);
     for (size_t i = header + 1; i < end; ++i)
         if (m_lines[i].kind == Kind::Entry)
-            names.push_back(m_lines[i].name);
+            visit(m_lines[i]);
+}
+
+std::vector<std::string> IniDocument::KeyNames(std::string_view section) const
+{
+    std::vector<std::string> names;
+    ForEachEntry(section, [&](const Line& line) { names.push_back(line.name); });
     return names;
 }
 
 std::vector<std::string> IniDocument::SectionEntries(std::string_view section) const
 {
     std::vector<std::string> entries;
-    const size_t header = FindSection(section);
-    if (header == npos)
-        return entries;
-    const size_t end = SectionEnd(header);
-    for (size_t i = header + 1; i < end; ++i)
-        if (m_lines[i].kind == Kind::Entry)
-            entries.push_back(m_lines[i].name + "=" + m_lines[i].value);
+    ForEachEntry(section, [&](const Line& line) { entries.push_back(line.name + "=" + line.value); });
     return entries;
 }
 

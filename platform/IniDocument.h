@@ -56,6 +56,8 @@ private:
     // One past the last line of the section that starts at header.
     size_t SectionEnd(size_t header) const;
     size_t FindEntry(size_t header, std::string_view key) const;
+    template <typename Visit>
+    void ForEachEntry(std::string_view section, Visit visit) const;
 
     std::vector<Line> m_lines;
 };

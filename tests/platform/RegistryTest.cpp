@@ -5,18 +5,13 @@
 
 #include "platform/AppProfile.h"
 #include "platform/Registry.h"
+#include "tests/platform/FileBytes.h"
 #include "tests/platform/TempDir.h"
 
 using platform::Registry;
 using platform::RegistryValue;
 
 namespace {
-
-bool Exists(const std::string& path)
-{
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0;
-}
 
 // Every test keeps its registry in a folder of its own.
 class RegistryTest : public testing::Test {
@@ -77,7 +72,7 @@ TEST_F(RegistryTest, StringsAndDwordsComeBackAsWritten)
     EXPECT_TRUE(Registry::DeleteValue(key.c_str(), "count"));
     EXPECT_FALSE(Registry::ReadValue(key.c_str(), "Count").has_value());
     EXPECT_FALSE(Registry::DeleteValue(key.c_str(), "Count"));
-    EXPECT_TRUE(Exists(m_dir / "vek/registry.ini"));
+    EXPECT_TRUE(platform::PathExists(m_dir / "vek/registry.ini"));
 }
 
 TEST_F(RegistryTest, KeysExistOnceCreatedWithTheKeysAboveThem)
@@ -86,7 +81,7 @@ TEST_F(RegistryTest, KeysExistOnceCreatedWithTheKeysAboveThem)
     EXPECT_TRUE(Registry::KeyExists("HKEY_LOCAL_MACHINE"));
     EXPECT_FALSE(Registry::KeyExists(kVendor));
     EXPECT_FALSE(Registry::KeyExists("NOROOT/Software"));
-    EXPECT_FALSE(Exists(m_dir / "vek/registry.ini")) << "reading creates nothing";
+    EXPECT_FALSE(platform::PathExists(m_dir / "vek/registry.ini")) << "reading creates nothing";
 
     ASSERT_TRUE(Registry::CreateKey("HKCU/Software/KovelSoftware/vek/Empty"));
     EXPECT_TRUE(Registry::KeyExists("hkey_current_user/software/kovelsoftware"));
@@ -108,7 +103,7 @@ TEST(RegistryFolder, DefaultsToDotConfigBelowHome)
     setenv("HOME", home.Path().c_str(), 1);
     EXPECT_EQ(Registry::FilePath(), home / ".config/vek/registry.ini");
     ASSERT_TRUE(Registry::WriteDword("HKCU/Software/A", "n", 1));
-    EXPECT_TRUE(Exists(home / ".config/vek/registry.ini"));
+    EXPECT_TRUE(platform::PathExists(home / ".config/vek/registry.ini"));
 }
 
 TEST_F(RegistryTest, ApplicationProfileLivesBelowTheCompanyKey)
@@ -146,6 +141,6 @@ TEST_F(RegistryTest, WithoutRegistryKeyTheProfileIsAnIniFile)
     profile.SetAppName("vek");
     ASSERT_TRUE(profile.WriteProfileInt("Settings", "Language", 2));
     EXPECT_EQ(profile.GetProfileInt("Settings", "Language", -1), 2u);
-    EXPECT_TRUE(Exists(m_dir / "vek/vek.ini"));
-    EXPECT_FALSE(Exists(m_dir / "vek/registry.ini"));
+    EXPECT_TRUE(platform::PathExists(m_dir / "vek/vek.ini"));
+    EXPECT_FALSE(platform::PathExists(m_dir / "vek/registry.ini"));
 }
