@@ -2,7 +2,8 @@
 // Window messages that threads below the user interface post or send to the main window.
 #include "platform/WinTypes.h"
 
-// A card was read: lParam a heap copy of the card id, owned by the receiver.
+// A card was read: wParam the COM port (0 for an app check-in), lParam the ID's leading decimal
+// value; the ID text itself is the process-wide last read ID (GetLastCardId in devices/Leser.h).
 constexpr UINT WM_CARD_ID = WM_USER + 110;
 // A live-service event: lParam a heap JSON value, owned by the receiver.
 constexpr UINT WM_LIVE_DATA = WM_USER + 117;
