@@ -12,6 +12,7 @@
 #include <chrono>
 
 #include "devices/ComPortPaths.h"
+#include "foundation/Translation.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -54,15 +55,6 @@ void CloseDescriptor(int fd)
         return;
     ioctl(fd, TIOCNXCL); // a pseudo-terminal keeps the flag after the last close otherwise
     ::close(fd);
-}
-
-// A resource text, or its German original (Windows-1252) while no string table is installed.
-CString ResourceText(UINT id, const char* original)
-{
-    CString text;
-    if (!text.LoadString(id))
-        text = original;
-    return text;
 }
 
 } // namespace
@@ -333,19 +325,13 @@ void CNewCommport::ShowOpenError()
     case ENOENT:
     case ENXIO:
     case ENODEV:
-        text = ResourceText(129, "<h1><red>COM Port nicht gefunden</red></h1><br><br>Der gew\xe4hlte COM-Port wurde "
-                                 "nicht gefunden. Bitte pr\xfc" "fen Sie, ob der korrekte COM-Port gew\xe4hlt wurde, "
-                                 "bzw. ob der USB-Treiber korrekt installiert ist.");
+        LoadText(text, 129);
         break;
     case EBUSY:
-        text = ResourceText(130, "<h1><red>COM-Port Zugriff gesperrt</red></h1><br><br>Der Zugriff auf den COM-Port "
-                                 "wurde verweigert. Wahrscheinlich ist der Port bereits durch ein anderes Programm "
-                                 "ge\xf6" "ffnet.");
+        LoadText(text, 130);
         break;
     default:
-        text.Format(ResourceText(131, "<h1><red>COM-Port Fehler</red></h1><br><br>COM-Port %d konnte nicht ge\xf6" "ffnet "
-                                      "werden.<br>Fehlercode: %lu"),
-                    m_port, static_cast<unsigned long>(m_openError));
+        FormatText(text, 131, m_port, static_cast<unsigned long>(m_openError));
         break;
     }
     platform::UiMessageBox(text, MB_ICONEXCLAMATION, 0);

@@ -6,6 +6,8 @@
 #include <set>
 #include <system_error>
 
+#include "foundation/CUniStammdaten.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -49,11 +51,14 @@ std::string Canonical(const fs::path& path)
 
 } // namespace
 
-ComPortPaths::ComPortPaths(std::string devRoot) : m_devRoot(std::move(devRoot)) {}
+ComPortPaths::ComPortPaths(std::string devRoot, bool useSettings)
+    : m_devRoot(std::move(devRoot)), m_useSettings(useSettings)
+{
+}
 
 ComPortPaths& ComPortPaths::Get()
 {
-    static ComPortPaths paths;
+    static ComPortPaths paths("/dev", true);
     return paths;
 }
 
@@ -96,6 +101,13 @@ CString ComPortPaths::PathFor(int port) const
     }
     if (port < 1)
         return CString();
+    if (m_useSettings) {
+        CString key;
+        key.Format("ComPfad%d", port);
+        const CString configured = CUniStammdaten().ReadLocal(key, "");
+        if (!configured.IsEmpty())
+            return configured;
+    }
     if (port <= OnboardPorts)
         return CString((fs::path(m_devRoot) / ("ttyS" + std::to_string(port - 1))).string());
     const std::vector<std::string> usb = UsbPorts();

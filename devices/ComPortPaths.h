@@ -7,7 +7,8 @@
 //                    then /dev/ttyUSB* and then /dev/ttyACM*, sorted by number, leaving out the
 //                    devices that a /dev/serial/by-id entry already names.
 //
-// A per-port override (a setting) replaces the table for that port; devices/README.md lists it.
+// The per-computer setting "ComPfad<n>" (a device path) replaces the table for port n, and an
+// installed override replaces both; devices/README.md lists them.
 // Thread-safe: the override may be replaced while ports open.
 #include <functional>
 #include <mutex>
@@ -21,11 +22,13 @@ public:
     // Gives the device path configured for a port, or an empty text for "use the table".
     using Override = std::function<CString(int port)>;
 
-    explicit ComPortPaths(std::string devRoot = "/dev");
+    // With useSettings, the settings store is asked before the table.
+    explicit ComPortPaths(std::string devRoot = "/dev", bool useSettings = false);
 
-    // The paths the whole process uses.
+    // The paths the whole process uses (settings, then the table).
     static ComPortPaths& Get();
 
+    // nullptr removes it.
     void SetOverride(Override override);
 
     // The device path of COM port `port`; empty when the port number maps to no device.
@@ -38,6 +41,7 @@ public:
 
 private:
     std::string m_devRoot;
+    bool m_useSettings;
     mutable std::mutex m_lock;
     Override m_override;
 };

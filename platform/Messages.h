@@ -2,13 +2,8 @@
 // Window messages that threads below the user interface post or send to the main window.
 #include "platform/WinTypes.h"
 
-<<<<<<< HEAD
-// A card was read: wParam the COM port (0 for an app check-in), lParam the ID's leading decimal
-// value; the ID text itself is the process-wide last read ID (GetLastCardId in devices/Leser.h).
-=======
 // A card was read: wParam the reader's port number, lParam the id's leading decimal number
 // (receivers take the id text from the last read id).
->>>>>>> main
 constexpr UINT WM_CARD_ID = WM_USER + 110;
 // A live-service event: lParam a JSON value; posted: a heap copy the receiver owns.
 constexpr UINT WM_LIVE_DATA = WM_USER + 117;

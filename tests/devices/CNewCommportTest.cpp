@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 
 #include "devices/CNewCommport.h"
 #include "devices/ReceiveRing.h"
@@ -136,22 +137,36 @@ TEST(CNewCommport, FailedOpenShowsWhyUnlessQuiet)
 {
     PortFixture fixture;
     CardIdRecorder ui;
-    CountingPort missing;
-    EXPECT_FALSE(missing.Open(PortFixture::Port + 1, true));
-    EXPECT_TRUE(ui.boxes.empty());
-    EXPECT_FALSE(missing.Open(PortFixture::Port + 1, false));
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_GE(ui.boxes[0].text.Find("nicht gefunden"), 0);
-    EXPECT_EQ(ui.boxes[0].style, MB_ICONEXCLAMATION);
+    std::ofstream(fixture.dir / "plainFile").put('x');
+    ComPortPaths::Get().SetOverride([&](int port) {
+        return CString(port == 1 ? fixture.device.Link() : port == 2 ? fixture.dir / "plainFile" : fixture.dir / "gone");
+    });
+    CountingPort owner;
+    ASSERT_TRUE(owner.Open(1, true));
 
-    // One program at a time: a second opener is refused, even as root.
-    CountingPort owner, intruder;
-    ASSERT_TRUE(owner.Open(PortFixture::Port, true));
-    EXPECT_FALSE(intruder.Open(PortFixture::Port, false));
-    ASSERT_EQ(ui.boxes.size(), 2u);
-    EXPECT_GE(ui.boxes[1].text.Find("gesperrt"), 0);
+    const struct {
+        int port;
+        const char* text;
+    } cases[] = {
+        {3, "Der gew\xe4hlte COM-Port wurde nicht gefunden."},
+        {1, "Wahrscheinlich ist der Port bereits durch ein anderes Programm ge\xf6" "ffnet."}, // even as root
+        {2, "COM-Port 2 konnte nicht ge\xf6" "ffnet werden.<br>Fehlercode: 25"},               // not a terminal
+    };
+    for (const auto& c : cases) {
+        CountingPort port;
+        EXPECT_FALSE(port.Open(c.port, true));
+        EXPECT_TRUE(ui.boxes.empty());
+        EXPECT_FALSE(port.Open(c.port, false));
+        EXPECT_FALSE(port.IsOpen());
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_GE(ui.boxes[0].text.Find(c.text), 0) << ui.boxes[0].text.GetString();
+        EXPECT_EQ(ui.boxes[0].style, MB_ICONEXCLAMATION);
+        EXPECT_EQ(ui.boxes[0].autoCloseSeconds, 0);
+        ui.boxes.clear();
+    }
     owner.Close();
-    EXPECT_TRUE(intruder.Open(PortFixture::Port, true));
+    CountingPort next;
+    EXPECT_TRUE(next.Open(1, true));
 }
 
 TEST(CNewCommport, UnpluggedDeviceIsOpenedAgainWhenItIsBack)

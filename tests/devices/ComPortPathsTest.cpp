@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "devices/ComPortPaths.h"
+#include "foundation/CUniStammdaten.h"
+#include "foundation/Folders.h"
 #include "tests/platform/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -51,4 +53,19 @@ TEST(ComPortPaths, NoAdaptersNoUsbPorts)
     EXPECT_TRUE(paths.UsbPorts().empty());
     EXPECT_EQ(paths.PathFor(5), "");
     EXPECT_EQ(paths.PathFor(3).str(), dev / "ttyS2");
+}
+
+TEST(ComPortPaths, SettingOfThisComputerNamesThePort)
+{
+    platform::TempDir folder;
+    SetProgramFolder(folder.Path().c_str());
+    fs::create_directories(GetDataPath("").GetString());
+    ASSERT_TRUE(CUniStammdaten().WriteLocal("ComPfad3", "/dev/serial/by-id/usb-Reader"));
+    ASSERT_TRUE(CUniStammdaten().WriteGlobal("ComPfad4", "/dev/elsewhere")); // another computer's concern
+
+    ComPortPaths paths("/dev", true);
+    EXPECT_EQ(paths.PathFor(3), "/dev/serial/by-id/usb-Reader");
+    EXPECT_EQ(paths.PathFor(4), "/dev/ttyS3");
+    paths.SetOverride([](int) { return CString("/tmp/test-port"); });
+    EXPECT_EQ(paths.PathFor(3), "/tmp/test-port");
 }
