@@ -1,9 +1,8 @@
-// Time from the last byte of a card's line (text reader) or reply frame (binary reader) on the
-// serial line to WM_CARD_ID at the main window. The peer, measured in the same run, is a bare
-// poll()/read() loop on a second pseudo-terminal that waits for the same bytes: the least any
-// reader can take. Counters: median_us (the reader), peer_median_us, ratio (reader / peer);
-// for the binary reader also card_to_post_median_us, from the card being laid on the reader,
-// which the 400 ms poll interval bounds.
+// Time from the last byte of a card's line (text reader) or reply frame (binary reader) on a
+// pseudo-terminal to WM_CARD_ID at the main window. The peer is a bare poll()/read() loop on a
+// second pseudo-terminal that waits for the same bytes: the least any reader can take.
+// Counters: median_us; for the binary reader also card_to_post_median_us, from the card being
+// laid on the reader, which the 400 ms poll interval bounds.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -14,6 +13,7 @@
 #include <mutex>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "devices/ComPortPaths.h"
 #include "devices/Leser.h"
 #include "platform/Messages.h"
@@ -26,8 +26,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
 double Median(std::vector<double> values)
 {
     if (values.empty())
@@ -36,40 +34,49 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// The main window: notes when each card ID arrives.
-class PostWatch : public platform::ScopedFakeUi {
+// Counts events and keeps the time of the last one.
+class Arrivals {
 public:
-    bool PostToMainWindow(UINT message, WPARAM, LPARAM) override
+    void Note()
     {
-        if (message == WM_CARD_ID) {
-            std::lock_guard guard(m_lock);
-            m_lastPost = Clock::now();
-            ++m_posts;
-            m_posted.notify_all();
-        }
-        return true;
+        std::lock_guard guard(m_lock);
+        m_last = Clock::now();
+        ++m_count;
+        m_changed.notify_all();
     }
-    // The time of post number `count`, waiting for it at most 2 s.
-    bool WaitForPost(int count, Clock::time_point& at)
+    // The time of event number `count`, waiting for it at most 2 s.
+    bool WaitFor(int count, Clock::time_point& at)
     {
         std::unique_lock guard(m_lock);
-        if (!m_posted.wait_for(guard, std::chrono::seconds(2), [&] { return m_posts >= count; }))
+        if (!m_changed.wait_for(guard, std::chrono::seconds(2), [&] { return m_count >= count; }))
             return false;
-        at = m_lastPost;
+        at = m_last;
         return true;
     }
 
 private:
     std::mutex m_lock;
-    std::condition_variable m_posted;
-    int m_posts = 0;
-    Clock::time_point m_lastPost;
+    std::condition_variable m_changed;
+    int m_count = 0;
+    Clock::time_point m_last;
 };
 
-// The peer: a raw reader of a pseudo-terminal's slave that wakes on an end byte.
+// The main window: notes when each card ID arrives.
+class PostWatch : public platform::ScopedFakeUi {
+public:
+    bool PostToMainWindow(UINT message, WPARAM, LPARAM) override
+    {
+        if (message == WM_CARD_ID)
+            posts.Note();
+        return true;
+    }
+    Arrivals posts;
+};
+
+// The peer: a raw reader of a pseudo-terminal's slave that notes each chunk with the end byte.
 class RawReader {
 public:
-    explicit RawReader(const std::string& path, uint8_t endByte) : m_endByte(endByte)
+    RawReader(const std::string& path, uint8_t endByte) : m_endByte(endByte)
     {
         m_fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         termios line {};
@@ -84,14 +91,7 @@ public:
         m_thread.join();
         ::close(m_fd);
     }
-    bool WaitForEnd(int count, Clock::time_point& at)
-    {
-        std::unique_lock guard(m_lock);
-        if (!m_seen.wait_for(guard, std::chrono::seconds(2), [&] { return m_ends >= count; }))
-            return false;
-        at = m_lastEnd;
-        return true;
-    }
+    Arrivals ends;
 
 private:
     void Run()
@@ -102,12 +102,8 @@ private:
                 continue;
             uint8_t chunk[256];
             const ssize_t n = ::read(m_fd, chunk, sizeof chunk);
-            if (n > 0 && std::find(chunk, chunk + n, m_endByte) != chunk + n) {
-                std::lock_guard guard(m_lock);
-                m_lastEnd = Clock::now();
-                ++m_ends;
-                m_seen.notify_all();
-            }
+            if (n > 0 && std::find(chunk, chunk + n, m_endByte) != chunk + n)
+                ends.Note();
         }
     }
 
@@ -115,77 +111,88 @@ private:
     int m_fd = -1;
     std::atomic<bool> m_running {true};
     std::thread m_thread;
-    std::mutex m_lock;
-    std::condition_variable m_seen;
-    int m_ends = 0;
-    Clock::time_point m_lastEnd;
 };
 
 constexpr int ReaderPort = 9;
 
-struct Bench {
-    Bench()
+// A simulated device behind COM9 and the main window's stand-in.
+struct Rig {
+    Rig()
     {
         ComPortPaths::Get().SetOverride([link = device.Link()](int port) {
             return port == ReaderPort ? CString(link) : CString();
         });
     }
-    ~Bench() { ComPortPaths::Get().SetOverride(nullptr); }
+    ~Rig() { ComPortPaths::Get().SetOverride(nullptr); }
 
     platform::TempDir dir;
     PtyPeer device {dir / "ttyReader"};
-    PtyPeer peerDevice {dir / "ttyPeer"};
     PostWatch ui;
 };
 
-void SetCounters(benchmark::State& state, const std::vector<double>& reader, const std::vector<double>& peer)
+std::string TextLine(int card) { return std::to_string(10000000 + card) + "\r"; }
+std::string CardFrame(int card) { return sim::CardReply(uint8_t(card), uint8_t(card >> 8), 0x5A, 0x11); }
+
+// One iteration: send, wait for the arrival, the time between.
+template <typename Send>
+bool Measure(benchmark::State& state, Arrivals& arrivals, int count, Send send, std::vector<double>& us)
 {
-    state.counters["median_us"] = Median(reader);
-    state.counters["peer_median_us"] = Median(peer);
-    state.counters["ratio"] = Median(peer) > 0 ? Median(reader) / Median(peer) : 0;
+    const auto sent = Clock::now();
+    send();
+    Clock::time_point arrived;
+    if (!arrivals.WaitFor(count, arrived)) {
+        state.SkipWithError("nothing arrived");
+        return false;
+    }
+    const std::chrono::duration<double> took = arrived - sent;
+    state.SetIterationTime(took.count());
+    us.push_back(took.count() * 1e6);
+    return true;
 }
 
-void TextReaderLatency(benchmark::State& state)
+void TextReaderOurs(benchmark::State& state)
 {
-    Bench bench;
+    Rig rig;
     Leser reader;
     if (!reader.Open(ReaderPort, true) || reader.GetProtocol() != Leser::TextReader) {
         state.SkipWithError("text reader not opened");
         return;
     }
-    RawReader peer(bench.peerDevice.Link(), '\r');
-    std::vector<double> readerUs, peerUs;
+    std::vector<double> us;
     int cards = 0;
     for (auto _ : state) {
-        const std::string line = std::to_string(10000000 + ++cards) + "\r";
-        const auto sent = Clock::now();
-        bench.device.Send(line);
-        Clock::time_point posted;
-        if (!bench.ui.WaitForPost(cards, posted)) {
-            state.SkipWithError("no WM_CARD_ID");
+        const std::string line = TextLine(++cards);
+        if (!Measure(state, rig.ui.posts, cards, [&] { rig.device.Send(line); }, us))
             break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(posted - sent).count());
-        readerUs.push_back(Microseconds(posted - sent));
-
-        const auto peerSent = Clock::now();
-        bench.peerDevice.Send(line);
-        Clock::time_point peerSeen;
-        if (peer.WaitForEnd(cards, peerSeen))
-            peerUs.push_back(Microseconds(peerSeen - peerSent));
     }
-    SetCounters(state, readerUs, peerUs);
+    state.counters["median_us"] = Median(us);
 }
 
-void BinaryReaderLatency(benchmark::State& state)
+// Sends what the reader under test gets, on a pseudo-terminal read without any reader code.
+void RawPeer(benchmark::State& state, uint8_t endByte, std::string (*bytes)(int))
 {
-    Bench bench;
-    // The simulated reader answers each poll with the armed card once, noting when the reply's
-    // last byte went out; no card otherwise.
+    platform::TempDir dir;
+    PtyPeer device(dir / "ttyPeer");
+    RawReader peer(device.Link(), endByte);
+    std::vector<double> us;
+    int count = 0;
+    for (auto _ : state) {
+        const std::string data = bytes(++count);
+        if (!Measure(state, peer.ends, count, [&] { device.Send(data); }, us))
+            break;
+    }
+    state.counters["median_us"] = Median(us);
+}
+
+void BinaryReaderOurs(benchmark::State& state)
+{
+    Rig rig;
+    // The simulated reader answers each poll with the armed card once, noting when the reply
+    // went out (in one write); no card otherwise.
     std::mutex lock;
     std::string armed;
     Clock::time_point replied;
-    bench.device.SetResponder([&](std::string& pending) {
+    rig.device.SetResponder([&](std::string& pending) {
         for (;;) {
             const size_t probe = pending.find(sim::ProbeRequest);
             const size_t poll = pending.find(sim::PollRequest);
@@ -193,17 +200,17 @@ void BinaryReaderLatency(benchmark::State& state)
                 return;
             if (probe < poll) {
                 pending.erase(0, probe + sim::ProbeRequest.size());
-                bench.device.Send(sim::Frame({0x00, 'I', 'D', 'T'}));
+                rig.device.Send(sim::Frame({0x00, 'I', 'D', 'T'}));
                 continue;
             }
             pending.erase(0, poll + sim::PollRequest.size());
             std::lock_guard guard(lock);
             if (armed.empty()) {
-                bench.device.Send(sim::Frame({0x01, 0x83}));
+                rig.device.Send(sim::Frame({0x01, 0x83}));
                 continue;
             }
-            replied = Clock::now(); // the reply goes out in one write
-            bench.device.Send(armed);
+            replied = Clock::now();
+            rig.device.Send(armed);
             armed.clear();
         }
     });
@@ -212,42 +219,47 @@ void BinaryReaderLatency(benchmark::State& state)
         state.SkipWithError("binary reader not detected");
         return;
     }
-    RawReader peer(bench.peerDevice.Link(), 0xBB);
-    std::vector<double> readerUs, peerUs, cardUs;
+    std::vector<double> us, cardUs;
     int cards = 0;
     for (auto _ : state) {
         ++cards;
-        const std::string reply = sim::CardReply(uint8_t(cards), uint8_t(cards >> 8), 0x5A, 0x11);
         const auto laid = Clock::now();
         {
             std::lock_guard guard(lock);
-            armed = reply;
+            armed = CardFrame(cards);
         }
         Clock::time_point posted;
-        if (!bench.ui.WaitForPost(cards, posted)) {
+        if (!rig.ui.posts.WaitFor(cards, posted)) {
             state.SkipWithError("no WM_CARD_ID");
             break;
         }
-        Clock::time_point sent;
+        std::chrono::duration<double> took;
         {
             std::lock_guard guard(lock);
-            sent = replied;
+            took = posted - replied;
         }
-        state.SetIterationTime(std::chrono::duration<double>(posted - sent).count());
-        readerUs.push_back(Microseconds(posted - sent));
-        cardUs.push_back(Microseconds(posted - laid));
-
-        const auto peerSent = Clock::now();
-        bench.peerDevice.Send(reply);
-        Clock::time_point peerSeen;
-        if (peer.WaitForEnd(cards, peerSeen))
-            peerUs.push_back(Microseconds(peerSeen - peerSent));
+        state.SetIterationTime(took.count());
+        us.push_back(took.count() * 1e6);
+        cardUs.push_back(std::chrono::duration<double, std::micro>(posted - laid).count());
     }
-    SetCounters(state, readerUs, peerUs);
+    state.counters["median_us"] = Median(us);
     state.counters["card_to_post_median_us"] = Median(cardUs);
 }
 
 } // namespace
 
-BENCHMARK(TextReaderLatency)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BinaryReaderLatency)->UseManualTime()->Iterations(30)->Unit(benchmark::kMicrosecond);
+int main(int argc, char** argv)
+{
+    using benchmark::RegisterBenchmark;
+    RegisterBenchmark("card latency text reader [ours]", TextReaderOurs)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+    RegisterBenchmark("card latency text reader [peer]", RawPeer, uint8_t('\r'), TextLine)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(2000);
+    RegisterBenchmark("card latency binary reader [ours]", BinaryReaderOurs)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(30);
+    RegisterBenchmark("card latency binary reader [peer]", RawPeer, uint8_t(0xBB), CardFrame)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(2000);
+    return RunWithRatios(argc, argv);
+}

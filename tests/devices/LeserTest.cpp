@@ -35,6 +35,13 @@ struct ReaderTest : ::testing::Test {
     // Puts the next card's line far enough after the last one that it counts as a new card.
     void NextCard() { clock.Advance(Leser::RepeatWindowMs + 1); }
 
+    // Opens the reader on the simulated device and checks what the probe found.
+    void OpenAs(Leser::Protocol protocol)
+    {
+        ASSERT_TRUE(reader.Open(PortFixture::Port, true));
+        ASSERT_EQ(reader.GetProtocol(), protocol);
+    }
+
     // Sends bytes of a text reader and waits until the line decoder has taken them in.
     void SendLine(const std::string& bytes, int pauseMs = 0)
     {
@@ -80,8 +87,7 @@ TEST(CardIdNumber, IsTheLeadingDecimalValue)
 
 TEST_F(TextReaderTest, LinesBecomeCardIds)
 {
-    ASSERT_TRUE(reader.Open(PortFixture::Port, true));
-    EXPECT_EQ(reader.GetProtocol(), Leser::TextReader);
+    ASSERT_NO_FATAL_FAILURE(OpenAs(Leser::TextReader));
     // The silent reader was asked to speak text after the probe.
     EXPECT_TRUE(fixture.device.WaitReceived(sim::ProbeRequest + "x\r\n", 1000));
 
@@ -120,8 +126,7 @@ TEST_F(TextReaderTest, LinesBecomeCardIds)
 TEST_F(TextReaderTest, SameCardWithin2000MsIsReportedOnce)
 {
     sim::AnswerProbeWithText(fixture.device);
-    ASSERT_TRUE(reader.Open(PortFixture::Port, true));
-    EXPECT_EQ(reader.GetProtocol(), Leser::TextReader);
+    ASSERT_NO_FATAL_FAILURE(OpenAs(Leser::TextReader));
 
     SendLine("ab12\r");
     clock.Advance(1999);
@@ -138,7 +143,7 @@ TEST_F(TextReaderTest, SameCardWithin2000MsIsReportedOnce)
 
 TEST_F(TextReaderTest, BrokenLinesPostNoWrongId)
 {
-    ASSERT_TRUE(reader.Open(PortFixture::Port, true));
+    ASSERT_NO_FATAL_FAILURE(OpenAs(Leser::TextReader));
 
     // Two cards in one burst: both are reported at once.
     ASSERT_TRUE(fixture.device.Send("1111\r2222\r"));
@@ -164,8 +169,7 @@ TEST_F(TextReaderTest, BrokenLinesPostNoWrongId)
 TEST_F(BinaryReaderTest, PolledCardIsReportedOncePerVisit)
 {
     sim::BinaryReader device(fixture.device);
-    ASSERT_TRUE(reader.Open(PortFixture::Port, true));
-    ASSERT_EQ(reader.GetProtocol(), Leser::BinaryReader);
+    ASSERT_NO_FATAL_FAILURE(OpenAs(Leser::BinaryReader));
     EXPECT_TRUE(reader.IsPollRunning());
     EXPECT_FALSE(reader.GetNotify());
 
@@ -178,29 +182,28 @@ TEST_F(BinaryReaderTest, PolledCardIsReportedOncePerVisit)
         EXPECT_EQ(ui.posted[0].lParam, 44332211);
     }
     // Left on the reader: polled again and again, reported once.
-    const int polls = device.Polls();
-    ASSERT_TRUE(Eventually([&] { return device.Polls() >= polls + 3; }));
+    ASSERT_TRUE(device.WaitForPolls(3));
 
     // Taken away and back before 2000 ms have passed: the same visit.
     device.RemoveCard();
-    ASSERT_TRUE(Eventually([&] { return device.Polls() >= polls + 5; }));
+    ASSERT_TRUE(device.WaitForPolls(2));
     clock.Advance(1500);
     device.PutCard(0x11, 0x22, 0x33, 0x44);
-    ASSERT_TRUE(Eventually([&] { return device.Polls() >= polls + 7; }));
+    ASSERT_TRUE(device.WaitForPolls(2));
     EXPECT_EQ(ui.Ids().size(), 1u);
 
     // Away for longer: a new visit.
     device.RemoveCard();
-    ASSERT_TRUE(Eventually([&] { return device.Polls() >= polls + 9; }));
+    ASSERT_TRUE(device.WaitForPolls(2));
     clock.Advance(2001);
     device.PutCard(0x11, 0x22, 0x33, 0x44);
     ASSERT_TRUE(ui.WaitForIds(2));
 
     // A second card is reported at once; the invalid IDs never are.
     device.SetReply(sim::CardReply(0xFF, 0xFF, 0xFF, 0xFF));
-    ASSERT_TRUE(Eventually([&] { return device.Polls() >= polls + 12; }));
+    ASSERT_TRUE(device.WaitForPolls(2));
     device.SetReply(sim::CardReply(0, 0, 0, 0));
-    ASSERT_TRUE(Eventually([&] { return device.Polls() >= polls + 14; }));
+    ASSERT_TRUE(device.WaitForPolls(2));
     device.PutCard(0x0D, 0x0C, 0x0B, 0x0A);
     ASSERT_TRUE(ui.WaitForIds(3));
     EXPECT_EQ(ui.Ids(), Ids({"44332211", "44332211", "0A0B0C0D"}));
@@ -209,8 +212,7 @@ TEST_F(BinaryReaderTest, PolledCardIsReportedOncePerVisit)
 TEST_F(BinaryReaderTest, BadRepliesPostNoWrongId)
 {
     sim::BinaryReader device(fixture.device);
-    ASSERT_TRUE(reader.Open(PortFixture::Port, true));
-    ASSERT_EQ(reader.GetProtocol(), Leser::BinaryReader);
+    ASSERT_NO_FATAL_FAILURE(OpenAs(Leser::BinaryReader));
 
     const std::string card = sim::CardReply(0x01, 0x02, 0x03, 0x04);
     const struct {
@@ -233,8 +235,7 @@ TEST_F(BinaryReaderTest, BadRepliesPostNoWrongId)
     for (const auto& c : cases) {
         ui.Forget();
         device.SetReply(c.reply, c.pauseMs);
-        const int polls = device.Polls();
-        ASSERT_TRUE(Eventually([&] { return device.Polls() >= polls + 2; })) << c.what;
+        ASSERT_TRUE(device.WaitForPolls(2)) << c.what;
         // Then a card not seen before, to show that everything before it is decoded.
         device.PutCard(++marker, 0x0B, 0x0C, 0x0D);
         const std::string markerId = "0D0C0B0" + std::to_string(marker);
@@ -247,8 +248,7 @@ TEST_F(BinaryReaderTest, UnpluggedReaderIsFoundAgain)
 {
     {
         sim::BinaryReader device(fixture.device);
-        ASSERT_TRUE(reader.Open(PortFixture::Port, true));
-        ASSERT_EQ(reader.GetProtocol(), Leser::BinaryReader);
+        ASSERT_NO_FATAL_FAILURE(OpenAs(Leser::BinaryReader));
         device.PutCard(0x01, 0x00, 0x00, 0x00);
         ASSERT_TRUE(ui.WaitForIds(1));
         fixture.device.Unplug();

@@ -62,6 +62,18 @@ public:
         std::lock_guard guard(m_lock);
         return m_polls;
     }
+    // Waits for `more` polls from now: all but the last have had their reply taken in.
+    bool WaitForPolls(int more, int timeoutMs = 3000)
+    {
+        const int target = Polls() + more;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (Polls() < target) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
 
 private:
     void Respond(std::string& pending)
