@@ -250,16 +250,26 @@ void BinaryReaderOurs(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    using benchmark::RegisterBenchmark;
-    RegisterBenchmark("card latency text reader [ours]", TextReaderOurs)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
-    RegisterBenchmark("card latency text reader [peer]", RawPeer, uint8_t('\r'), TextLine)
-        ->UseManualTime()
-        ->Unit(benchmark::kMicrosecond)
-        ->Iterations(2000);
-    RegisterBenchmark("card latency binary reader [ours]", BinaryReaderOurs)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(30);
-    RegisterBenchmark("card latency binary reader [peer]", RawPeer, uint8_t(0xBB), CardFrame)
-        ->UseManualTime()
-        ->Unit(benchmark::kMicrosecond)
-        ->Iterations(2000);
+    // The binary reader takes a poll interval (400 ms) per card: fewer rounds there.
+    const struct {
+        const char* name;
+        void (*ours)(benchmark::State&);
+        uint8_t endByte;
+        std::string (*bytes)(int);
+        int rounds;
+    } readers[] = {
+        {"card latency text reader", TextReaderOurs, '\r', TextLine, 2000},
+        {"card latency binary reader", BinaryReaderOurs, 0xBB, CardFrame, 50},
+    };
+    for (const auto& r : readers) {
+        benchmark::RegisterBenchmark((std::string(r.name) + " [ours]").c_str(), r.ours)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(r.rounds);
+        benchmark::RegisterBenchmark((std::string(r.name) + " [peer]").c_str(), RawPeer, r.endByte, r.bytes)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(r.rounds);
+    }
     return RunWithRatios(argc, argv);
 }
