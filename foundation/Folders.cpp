@@ -1,13 +1,11 @@
 #include "foundation/Folders.h"
 
 #include <mutex>
-#include <unistd.h>
-#include <vector>
 
 #include "foundation/ParseHelpers.h"
 #include "platform/CFile.h"
 #include "platform/Exceptions.h"
-#include "platform/NativePath.h"
+#include "platform/SystemInfo.h"
 
 namespace {
 
@@ -18,14 +16,6 @@ CString g_programFolder;
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 bool IsDotName(const CString& name) { return name == "." || name == ".."; }
-
-CString ReadCurrentDirectory()
-{
-    std::vector<char> buffer(4096);
-    if (!getcwd(buffer.data(), buffer.size()))
-        return CString();
-    return platform::FromNativePath(buffer.data());
-}
 
 CString InFolder(const char* folder, const CString& name)
 {
@@ -72,7 +62,7 @@ CString GetCurrentFolder()
 {
     std::lock_guard lock(g_lock);
     if (g_currentFolder.IsEmpty())
-        g_currentFolder = AppendBackslash(ReadCurrentDirectory());
+        g_currentFolder = AppendBackslash(platform::GetCurrentFolder());
     return g_currentFolder;
 }
 

@@ -9,7 +9,8 @@
 #include "platform/WinTypes.h"
 
 // The language texts are shown in: 0 German, 1 Dutch, 2 English, 3 French, 4 Spanish,
-// 5 Italian, 6 Polish. Written on the UI thread, read from any thread.
+// 5 Italian, 6 Polish. Written on the UI thread, read from any thread. Setting it selects
+// the ANSI code page: Windows-1250 for Polish, Windows-1252 for every other language.
 int CurrentLanguage();
 void SetCurrentLanguage(int language);
 

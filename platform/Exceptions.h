@@ -42,7 +42,7 @@ public:
     };
 
     CFileException() = default;
-    CFileException(int cause, LONG osError = -1, const char* fileName = nullptr)
+    explicit CFileException(int cause, LONG osError = -1, const char* fileName = nullptr)
         : m_cause(cause), m_lOsError(osError), m_strFileName(fileName)
     {
     }

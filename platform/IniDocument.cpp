@@ -138,43 +138,50 @@ std::vector<std::string> IniDocument::SectionNames() const
     return names;
 }
 
-std::vector<std::string> IniDocument::KeyNames(std::string_view section) const
+template <typename Visit>
+void IniDocument::ForEachEntry(std::string_view section, Visit visit) const
 {
-    std::vector<std::string> names;
     const size_t header = FindSection(section);
     if (header == npos)
-        return names;
+        return;
     const size_t end = SectionEnd(header);
     for (size_t i = header + 1; i < end; ++i)
         if (m_lines[i].kind == Kind::Entry)
-            names.push_back(m_lines[i].name);
+            visit(m_lines[i]);
+}
+
+std::vector<std::string> IniDocument::KeyNames(std::string_view section) const
+{
+    std::vector<std::string> names;
+    ForEachEntry(section, [&](const Line& line) { names.push_back(line.name); });
     return names;
 }
 
 std::vector<std::string> IniDocument::SectionEntries(std::string_view section) const
 {
     std::vector<std::string> entries;
-    const size_t header = FindSection(section);
-    if (header == npos)
-        return entries;
-    const size_t end = SectionEnd(header);
-    for (size_t i = header + 1; i < end; ++i)
-        if (m_lines[i].kind == Kind::Entry)
-            entries.push_back(m_lines[i].name + "=" + m_lines[i].value);
+    ForEachEntry(section, [&](const Line& line) { entries.push_back(line.name + "=" + line.value); });
     return entries;
+}
+
+bool IniDocument::AddSection(std::string_view section)
+{
+    if (FindSection(section) != npos)
+        return false;
+    if (!m_lines.empty() && !Trim(m_lines.back().text).empty())
+        m_lines.push_back(ParseLine(""));
+    m_lines.push_back(ParseLine("[" + OneLine(section) + "]"));
+    return true;
 }
 
 void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value)
 {
     Line entry = ParseLine(OneLine(key) + "=" + OneLine(value));
-    size_t header = FindSection(section);
-    if (header == npos) {
-        if (!m_lines.empty() && !Trim(m_lines.back().text).empty())
-            m_lines.push_back(ParseLine(""));
-        m_lines.push_back(ParseLine("[" + OneLine(section) + "]"));
+    if (AddSection(section)) {
         m_lines.push_back(std::move(entry));
         return;
     }
+    const size_t header = FindSection(section);
     const size_t existing = FindEntry(header, key);
     if (existing != npos) {
         m_lines[existing] = std::move(entry);

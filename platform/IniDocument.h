@@ -35,6 +35,8 @@ public:
     // Replaces the first such key or adds it at the end of the section, which is added at the
     // end of the document when missing.
     void Set(std::string_view section, std::string_view key, std::string_view value);
+    // Adds an empty section at the end when there is none of that name; false when there was.
+    bool AddSection(std::string_view section);
     // Removes the key from the section; false when it was not there.
     bool RemoveKey(std::string_view section, std::string_view key);
     // Removes every section of that name with all its lines; false when there was none.
@@ -54,6 +56,8 @@ private:
     // One past the last line of the section that starts at header.
     size_t SectionEnd(size_t header) const;
     size_t FindEntry(size_t header, std::string_view key) const;
+    template <typename Visit>
+    void ForEachEntry(std::string_view section, Visit visit) const;
 
     std::vector<Line> m_lines;
 };

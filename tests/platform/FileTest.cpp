@@ -2,28 +2,13 @@
 
 #include <cerrno>
 #include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 
 #include "platform/CFile.h"
 #include "platform/CStdioFile.h"
 #include "platform/SystemError.h"
+#include "tests/platform/FileBytes.h"
 #include "tests/platform/TempDir.h"
-
-namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-} // namespace
 
 TEST(CFile, ReadWriteSeekAndLength)
 {
@@ -89,7 +74,7 @@ TEST(CFile, BackslashesSeparateFoldersAndNamesAreAnsi)
     ASSERT_TRUE(file.Open(ansiName, CFile::modeCreate | CFile::modeWrite));
     file.Write("x", 1);
     file.Close();
-    EXPECT_EQ(ReadAll(dir / "daten/B\xC3\xBCro.ini"), "x");
+    EXPECT_EQ(platform::ReadFileBytes(dir / "daten/B\xC3\xBCro.ini"), "x");
     EXPECT_EQ(file.GetFileName(), "B\xFCro.ini");
     EXPECT_EQ(file.GetFileTitle(), "B\xFCro");
 }
@@ -98,7 +83,7 @@ TEST(CFile, StatusRenameRemove)
 {
     platform::TempDir dir;
     const std::string a = dir / "a.txt", b = dir / "b.txt";
-    WriteAll(a, "hello");
+    platform::WriteFileBytes(a, "hello");
     CFileStatus status;
     EXPECT_FALSE(CFile::GetStatus((dir / "none").c_str(), status));
     ASSERT_TRUE(CFile::GetStatus(a.c_str(), status));
@@ -115,12 +100,12 @@ TEST(CFile, StatusRenameRemove)
     EXPECT_EQ(after.m_mtime, stamp);
     EXPECT_EQ(after.m_mtime.GetHour(), 14) << "the time is local";
 
-    WriteAll(b, "other");
+    platform::WriteFileBytes(b, "other");
     EXPECT_THROW(CFile::Rename(a.c_str(), b.c_str()), CFileException) << "an existing target stays";
-    EXPECT_EQ(ReadAll(b), "other");
+    EXPECT_EQ(platform::ReadFileBytes(b), "other");
     CFile::Remove(b.c_str());
     CFile::Rename(a.c_str(), b.c_str());
-    EXPECT_EQ(ReadAll(b), "hello");
+    EXPECT_EQ(platform::ReadFileBytes(b), "hello");
     try {
         CFile::Remove(a.c_str());
         FAIL();
@@ -169,7 +154,7 @@ TEST(CStdioFile, TextModeReadsLines)
     platform::TempDir dir;
     for (const Case& c : cases) {
         const std::string path = dir / "t.txt";
-        WriteAll(path, c.bytes);
+        platform::WriteFileBytes(path, c.bytes);
         CStdioFile file;
         ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead | CFile::typeText));
         std::vector<std::string> lines;
@@ -200,7 +185,7 @@ TEST(CStdioFile, TextModeWritesCrLfAndBinaryModeDoesNot)
             CStdioFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite | c.mode);
             file.WriteString(c.text);
         }
-        EXPECT_EQ(ReadAll(path), c.bytes) << c.text;
+        EXPECT_EQ(platform::ReadFileBytes(path), c.bytes) << c.text;
     }
 }
 
@@ -211,7 +196,7 @@ TEST(CStdioFile, CrLfSplitAcrossTheBufferAndPositions)
     // The CR of a CR LF falls on the last byte of the first 64 KiB read.
     std::string bytes(65535, 'x');
     bytes += "\r\nnext\r\n";
-    WriteAll(path, bytes);
+    platform::WriteFileBytes(path, bytes);
     CStdioFile file(path.c_str(), CFile::modeRead);
     CString line;
     ASSERT_TRUE(file.ReadString(line));
@@ -232,7 +217,7 @@ TEST(CStdioFile, WriteAfterReadContinuesAtTheReadPosition)
 {
     platform::TempDir dir;
     const std::string path = dir / "rw.txt";
-    WriteAll(path, "eins\r\nzwei\r\n");
+    platform::WriteFileBytes(path, "eins\r\nzwei\r\n");
     {
         CStdioFile file(path.c_str(), CFile::modeReadWrite);
         CString line;
@@ -240,7 +225,7 @@ TEST(CStdioFile, WriteAfterReadContinuesAtTheReadPosition)
         file.WriteString("ZWEI\n");
         EXPECT_EQ(file.GetLength(), 12u);
     }
-    EXPECT_EQ(ReadAll(path), "eins\r\nZWEI\r\n");
+    EXPECT_EQ(platform::ReadFileBytes(path), "eins\r\nZWEI\r\n");
 }
 
 TEST(SystemError, TextsReadAsWindowsGivesThem)

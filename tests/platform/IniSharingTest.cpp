@@ -4,13 +4,13 @@
 
 #include <csignal>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/IniDocument.h"
 #include "platform/ProfileApi.h"
+#include "tests/platform/FileBytes.h"
 #include "tests/platform/TempDir.h"
 
 namespace {
@@ -30,12 +30,6 @@ int ExitCode(pid_t pid)
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 } // namespace
@@ -91,7 +85,7 @@ TEST(IniSharing, KilledWriterLeavesTheOldOrTheNewFile)
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
 
-        const std::string text = ReadAll(file);
+        const std::string text = platform::ReadFileBytes(file);
         const platform::IniDocument document(text);
         const auto n = document.Get("S", "n");
         ASSERT_TRUE(n.has_value()) << "round " << round;

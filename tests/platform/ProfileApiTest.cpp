@@ -1,27 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 
 #include "platform/ProfileApi.h"
+#include "tests/platform/FileBytes.h"
 #include "tests/platform/TempDir.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-bool Exists(const std::string& path)
-{
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0;
-}
 
 std::string Read(const char* section, const char* key, const char* def, const std::string& file, DWORD size = 256)
 {
@@ -52,7 +38,7 @@ TEST(ProfileApi, ReadsAsWindowsDoes)
 {
     platform::TempDir dir;
     const std::string file = dir / "data.ini";
-    WriteAll(file, kFixture);
+    platform::WriteFileBytes(file, kFixture);
     struct Case {
         const char* section;
         const char* key;
@@ -87,7 +73,7 @@ TEST(ProfileApi, CutsToTheBufferAndListsNames)
 {
     platform::TempDir dir;
     const std::string file = dir / "data.ini";
-    WriteAll(file, kFixture);
+    platform::WriteFileBytes(file, kFixture);
     char small[3];
     EXPECT_EQ(GetPrivateProfileString("Kasse 1", "NfcId", "", small, sizeof small, file.c_str()), 2u);
     EXPECT_STREQ(small, "04");
@@ -109,7 +95,7 @@ TEST(ProfileApi, ReadsIntegers)
 {
     platform::TempDir dir;
     const std::string file = dir / "data.ini";
-    WriteAll(file, "[S]\r\nnum=42\r\nneg=-5\r\nlead=12abc\r\nword=abc\r\nempty=\r\nblank= 7\r\nquoted=\"9\"\r\n");
+    platform::WriteFileBytes(file, "[S]\r\nnum=42\r\nneg=-5\r\nlead=12abc\r\nword=abc\r\nempty=\r\nblank= 7\r\nquoted=\"9\"\r\n");
     struct Case {
         const char* key;
         UINT expected;
@@ -150,9 +136,9 @@ TEST(ProfileApi, WritesAsWindowsDoes)
         const std::string file = dir / "w.ini";
         unlink(file.c_str());
         if (c.before != "-")
-            WriteAll(file, c.before);
+            platform::WriteFileBytes(file, c.before);
         EXPECT_TRUE(WritePrivateProfileString(c.section, c.key, c.value, file.c_str())) << c.name;
-        EXPECT_EQ(Exists(file) ? ReadAll(file) : "-", c.after) << c.name;
+        EXPECT_EQ(platform::PathExists(file) ? platform::ReadFileBytes(file) : "-", c.after) << c.name;
     }
     const std::string file = dir / "w.ini";
     EXPECT_EQ(Read("S", "b", "none", file), "none");
@@ -167,7 +153,7 @@ TEST(ProfileApi, DamagedOrMissingFilesGiveDefaults)
     std::string garbage(bytes, sizeof bytes - 1);
     garbage += std::string(5000, '\0');
     garbage.push_back('[');
-    WriteAll(file, garbage);
+    platform::WriteFileBytes(file, garbage);
     EXPECT_EQ(Read("GLOBAL", "k", "def", file), "def");
     EXPECT_EQ(Read("S", "k", "def", file), "v") << "a section without ']' still counts";
     // A write keeps the lines it does not understand.
@@ -185,7 +171,7 @@ TEST(ProfileApi, FileThatCannotBeReadIsNeverReplaced)
 {
     platform::TempDir dir;
     const std::string file = dir / "huge.ini";
-    WriteAll(file, "[S]\r\nkeep=1\r\n");
+    platform::WriteFileBytes(file, "[S]\r\nkeep=1\r\n");
     ASSERT_EQ(truncate(file.c_str(), 65 * 1024 * 1024), 0);  // sparse; too large to be a profile
     EXPECT_EQ(Read("S", "keep", "def", file), "def");
     EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", file.c_str()));
@@ -207,7 +193,7 @@ TEST(ProfileApi, BareNamesLiveInTheSettingsFolder)
     platform::TempDir dir;
     setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
     EXPECT_TRUE(WritePrivateProfileString("CorvanII", "MainPath", "C:\\Corvan", "kovel.ini"));
-    EXPECT_EQ(ReadAll(dir / "vek/kovel.ini"), "[CorvanII]\r\nMainPath=C:\\Corvan\r\n");
+    EXPECT_EQ(platform::ReadFileBytes(dir / "vek/kovel.ini"), "[CorvanII]\r\nMainPath=C:\\Corvan\r\n");
     EXPECT_EQ(Read("CorvanII", "MainPath", "", "kovel.ini"), "C:\\Corvan");
     unsetenv("XDG_CONFIG_HOME");
 }
