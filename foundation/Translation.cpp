@@ -13,6 +13,7 @@
 namespace {
 
 std::atomic<int> g_currentLanguage{0};
+constexpr int kPolish = 6;
 
 const char* const kLanguageCodes[TranslationTable::kLanguageCount] = {"de", "nl", "com", "fr", "es", "it", "pl"};
 
@@ -60,8 +61,11 @@ int CurrentLanguage() { return g_currentLanguage.load(std::memory_order_relaxed)
 
 void SetCurrentLanguage(int language)
 {
-    if (language >= 0 && language < TranslationTable::kLanguageCount)
-        g_currentLanguage.store(language, std::memory_order_relaxed);
+    if (language < 0 || language >= TranslationTable::kLanguageCount)
+        return;
+    // Polish texts need the Central European code page.
+    platform::SetAnsiCodePage(language == kPolish ? platform::kCodePageCentralEurope : platform::kCodePageWestern);
+    g_currentLanguage.store(language, std::memory_order_relaxed);
 }
 
 CString GetLanguageCode(int index)

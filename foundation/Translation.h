@@ -9,7 +9,8 @@
 #include "platform/WinTypes.h"
 
 // The language texts are shown in: 0 German, 1 Dutch, 2 English, 3 French, 4 Spanish,
-// 5 Italian, 6 Polish. Written on the UI thread, read from any thread.
+// 5 Italian, 6 Polish. Written on the UI thread, read from any thread. Setting it selects
+// the ANSI code page: Windows-1250 for Polish, Windows-1252 for every other language.
 int CurrentLanguage();
 void SetCurrentLanguage(int language);
 
@@ -69,7 +70,9 @@ CString FormatWithArguments(const char* format, ...);
 } // namespace translation_detail
 
 // out = the translated string resource id used as printf format; nothing happens when the
-// resource is missing.
+// resource is missing. The arguments must be what the German format's conversions read on
+// this machine (%d int, %ld long or 64-bit, %s text); when they are not, the text is shown
+// with its conversions unfilled rather than read from arguments that are not there.
 template <typename... Args>
 void FormatText(CString& out, UINT id, const Args&... args)
 {

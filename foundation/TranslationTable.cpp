@@ -2,9 +2,13 @@
 
 #include <mutex>
 
+#include "foundation/Folders.h"
+#include "foundation/MessageBoxes.h"
 #include "foundation/ParseHelpers.h"
 #include "foundation/Translation.h"
+#include "platform/CStdioFile.h"
 #include "platform/CodePage.h"
+#include "platform/Exceptions.h"
 
 namespace {
 
@@ -44,6 +48,33 @@ CString TranslationTable::Lookup(const CString& text, int language) const
         return translation.IsEmpty() ? text : translation;
     }
     return text;
+}
+
+bool TranslationTable::Load(const CString& fileName)
+{
+    Clear();
+    CString path = ResolveFileName(fileName);
+    if (!FileExists(path)) {
+        path = GetProgramPath(path);
+        if (!FileExists(path))
+            return false;
+    }
+    CStringArray lines;
+    try {
+        CStdioFile file;
+        if (!file.Open(path, CFile::modeRead | CFile::typeText)) {
+            ShowSystemError(path);
+            return false;
+        }
+        CString line;
+        while (file.ReadString(line))
+            lines.Add(line);
+    } catch (const CException&) {
+        ShowSystemError(path);
+        return false;
+    }
+    LoadLines(lines, fileName);
+    return true;
 }
 
 void TranslationTable::LoadLines(const CStringArray& lines, const CString& fileName)

@@ -1,0 +1,5 @@
+# Peer libraries of the benchmarks, linked to the benchmark that measures against them.
+
+# bench_Md5: OpenSSL's MD5.
+find_package(OpenSSL REQUIRED)
+target_link_libraries(bench_Md5 PRIVATE OpenSSL::Crypto)
