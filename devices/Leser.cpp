@@ -73,10 +73,8 @@ bool Leser::Open(int port, bool quiet)
     SetNotify(false);
     if (!CNewCommport::Open(port, quiet))
         return false;
-    const int protocol = DetectProtocol();
-    m_protocol = protocol < 0 ? TextReader : protocol;
     m_deviceReturned = false;
-    SetNotify(m_protocol == TextReader);
+    Probe();
     m_poll.Start([this](platform::StoppableThread& self) { PollThread(self); });
     return true;
 }
@@ -96,6 +94,12 @@ int Leser::DetectProtocol()
     SetNotify(false);
     { std::lock_guard wait(m_receiveLock); } // a line decoder that was running has finished
     const auto textReader = [this](int result) {
+        {
+            // Whatever the probe left unread is the start of no card's line.
+            std::lock_guard guard(m_receiveLock);
+            m_partialBytes = GetCount();
+            m_partialSince = GetTickCount64();
+        }
         SetNotify(true);
         return result;
     };
@@ -121,7 +125,7 @@ int Leser::DetectProtocol()
 
 void Leser::OnDeviceReturned() { m_deviceReturned = true; }
 
-void Leser::DetectAgain()
+void Leser::Probe()
 {
     const int protocol = DetectProtocol();
     m_protocol = protocol < 0 ? TextReader : protocol;
@@ -134,7 +138,7 @@ void Leser::PollThread(platform::StoppableThread& self)
     ULONGLONG lastTime = 0;
     while (!self.IsStopRequested()) {
         if (m_deviceReturned.exchange(false))
-            DetectAgain();
+            Probe();
         if (m_protocol != BinaryReader) {
             self.WaitForStop(PollIntervalMs);
             continue;

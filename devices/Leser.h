@@ -44,7 +44,8 @@ public:
 private:
     void PollThread(platform::StoppableThread& self);
     void PollOnce(CString& lastId, ULONGLONG& lastTime);
-    void DetectAgain();
+    // DetectProtocol, and the protocol and notify flag after its verdict.
+    void Probe();
     void AcceptLine(CString id);
     void DropStalePartialLine();
     void Report(const CString& id);

@@ -163,7 +163,14 @@ TEST_F(TextReaderTest, BrokenLinesPostNoWrongId)
     clock.Advance(Leser::LineGapMs + 1);
     ASSERT_TRUE(fixture.device.Send("5E5F\r"));
     ASSERT_TRUE(ui.WaitForIds(5));
-    EXPECT_EQ(ui.Ids(), Ids({"1111", "2222", "3A3B3C", "34CD", "5E5F"}));
+    // ...nor a line cut off by closing the port.
+    SendLine("99");
+    reader.Close();
+    ASSERT_NO_FATAL_FAILURE(OpenAs(Leser::TextReader));
+    clock.Advance(Leser::LineGapMs + 1);
+    ASSERT_TRUE(fixture.device.Send("6A6B\r"));
+    ASSERT_TRUE(ui.WaitForIds(6));
+    EXPECT_EQ(ui.Ids(), Ids({"1111", "2222", "3A3B3C", "34CD", "5E5F", "6A6B"}));
 }
 
 TEST_F(BinaryReaderTest, PolledCardIsReportedOncePerVisit)
