@@ -285,3 +285,29 @@ TEST_F(PageDocumentLibraryPdf, PdfPagesAreAppendedWithTheirCaption)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PageDocumentLibraryPdf, PdfPageSourceOpensAFileInTheLibrary)
+{
+    ReleaseQuickPdf();
+    const std::string source = folder / "quelle.pdf";
+    WriteOwnPdf(source, 1);
+    ASSERT_TRUE(LoadQuickPdf(FAKE_QUICKPDF));
+    Calls();
+    {
+        PageDocument owner;
+        PdfPageSource& pdf = owner.m_pdfPageSource;
+        EXPECT_FALSE(pdf.Load((folder / "fehlt.pdf").c_str()));
+        EXPECT_EQ(pdf.GetFirstPageSize().cx, 0);
+        ASSERT_TRUE(pdf.Load(source.c_str()));
+        EXPECT_EQ(pdf.path, CString(source.c_str()));
+        const SIZE size = pdf.GetFirstPageSize();
+        EXPECT_EQ(size.cx, 595);
+        EXPECT_EQ(size.cy, 842);
+        Calls();
+    }  // the document unloads its source
+    EXPECT_EQ(Calls(), (std::vector<std::string> {"DPLRemoveDocument(1, 1)"}));
+}
+
+} // namespace

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "PdfTestSupport.h"
 #include "tests/platform/TempDir.h"
 #include "QuickPdfFakeLibrary.h"
 #include "document/DrawTextFlags.h"
 #include "document/PdfWriter.h"
+#include "foundation/Folders.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -43,6 +46,27 @@ TEST(QuickPdfBinding, ACompleteLibraryIsLoadedWithOneInstance)
     EXPECT_NE(pdf.fn.DPLSetTextUnderline, nullptr);
     ReleaseQuickPdf();
     EXPECT_FALSE(GetQuickPdf().IsUsable());
+}
+
+TEST(QuickPdfBinding, TheLibraryIsTakenFromTheProgramFolderOnceItIsComplete)
+{
+    platform::TempDir folder;
+    SetProgramFolder(folder.Path().c_str());
+    const std::string library = folder / kQuickPdfFileName;
+    EXPECT_FALSE(GetQuickPdf().IsUsable());
+
+    std::filesystem::copy_file(FAKE_QUICKPDF_INCOMPLETE, library);
+    EXPECT_FALSE(GetQuickPdf().IsUsable());
+
+    std::filesystem::remove(library);  // a new file, tried again at the next use
+    std::filesystem::copy_file(FAKE_QUICKPDF, library);
+    EXPECT_TRUE(GetQuickPdf().IsUsable());
+    PdfWriter writer;
+    writer.BeginDocument(595, 842);
+    EXPECT_TRUE(writer.IsLibraryMode());
+
+    ReleaseQuickPdf();
+    SetProgramFolder("");
 }
 
 class PdfWriterLibraryMode : public pdftest::QuickPdfFakeLibrary {
