@@ -1,0 +1,277 @@
+#pragma once
+// The JSON text grammar of both models. Included by the model sources only.
+//
+// Differences from strict JSON, which the peers rely on: bytes inside strings are taken as they
+// are (control characters too); the literals true, false and null match ignoring case and what
+// follows a literal or the top-level value is not examined; numbers have no exponent and keep
+// two decimals (value x 100, the third decimal rounds). A number outside the 32-bit range reads as
+// the nearest 32-bit value (saturates), so one oversized number does not lose the document.
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "foundation/JsonNode.h"
+#include "platform/CodePage.h"
+
+template <class Value, class Array>
+class JsonTextReader {
+public:
+    // text must end with a zero byte, which ends the input.
+    explicit JsonTextReader(const char* text) : m_p(text), m_codePage(platform::GetAnsiCodePage()) {}
+
+    bool ReadTop(Value& value)
+    {
+        SkipWhiteSpace();
+        return ReadValue(value, 0);
+    }
+
+private:
+    static bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+    void SkipWhiteSpace()
+    {
+        while (IsWhiteSpace(*m_p))
+            ++m_p;
+    }
+
+    bool ReadValue(Value& value, int depth)
+    {
+        switch (*m_p) {
+        case '"':
+            value.m_type = JsonType::String;
+            return ReadString(value.m_text.str());
+        case '[':
+            return depth < kJsonMaxDepth && ReadArray(value, depth + 1);
+        case '{':
+            return depth < kJsonMaxDepth && ReadObject(value, depth + 1);
+        case '-':
+        case '0': case '1': case '2': case '3': case '4':
+        case '5': case '6': case '7': case '8': case '9':
+            return ReadNumber(value);
+        default:
+            return ReadLiteral(value);
+        }
+    }
+
+    bool MatchLiteral(const char* word)
+    {
+        const char* p = m_p;
+        for (; *word; ++word, ++p)
+            if ((*p | 0x20) != *word)  // the input's zero byte never matches a letter
+                return false;
+        m_p = p;
+        return true;
+    }
+
+    bool ReadLiteral(Value& value)
+    {
+        if (MatchLiteral("true")) {
+            value.m_type = JsonType::Boolean;
+            value.m_number = 1;
+        } else if (MatchLiteral("false")) {
+            value.m_type = JsonType::Boolean;
+            value.m_number = 0;
+        } else if (MatchLiteral("null")) {
+            value.m_type = JsonType::Null;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    static int32_t Saturate(int64_t v)
+    {
+        if (v > std::numeric_limits<int32_t>::max())
+            return std::numeric_limits<int32_t>::max();
+        if (v < std::numeric_limits<int32_t>::min())
+            return std::numeric_limits<int32_t>::min();
+        return static_cast<int32_t>(v);
+    }
+
+    bool ReadNumber(Value& value)
+    {
+        const bool negative = *m_p == '-';
+        if (negative)
+            ++m_p;
+        if (!IsDigit(*m_p))
+            return false;
+        // Beyond the cap every result saturates; the cap keeps the arithmetic in range.
+        constexpr int64_t kCap = int64_t(1) << 40;
+        int64_t whole = 0;
+        if (*m_p == '0') {
+            ++m_p;
+        } else {
+            while (IsDigit(*m_p)) {
+                if (whole < kCap)
+                    whole = whole * 10 + (*m_p - '0');
+                ++m_p;
+            }
+        }
+        if (*m_p != '.') {
+            value.m_type = JsonType::Integer;
+            value.m_number = Saturate(negative ? -whole : whole);
+            return true;
+        }
+        ++m_p;
+        if (!IsDigit(*m_p))
+            return false;
+        int64_t hundredths = (*m_p++ - '0') * 10;
+        if (IsDigit(*m_p)) {
+            hundredths += *m_p++ - '0';
+            if (IsDigit(*m_p) && *m_p++ >= '5')
+                ++hundredths;
+            while (IsDigit(*m_p))
+                ++m_p;
+        }
+        const int64_t total = whole * 100 + hundredths;
+        value.m_type = JsonType::Decimal;
+        value.m_number = Saturate(negative ? -total : total);
+        return true;
+    }
+
+    static int HexDigit(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    // Bytes that end a plain run inside a string: the quote, the backslash and the end of the text.
+    static bool EndsRun(char c) { return c == '"' || c == '\\' || c == '\0'; }
+
+    bool ReadEscape(std::string& out)
+    {
+        char c;
+        switch (*m_p++) {
+        case '"': c = '"'; break;
+        case '\\': c = '\\'; break;
+        case '/': c = '/'; break;
+        case 'b': c = '\b'; break;
+        case 'f': c = '\f'; break;
+        case 'n': c = '\n'; break;
+        case 'r': c = '\r'; break;
+        case 't': c = '\t'; break;
+        case 'u': {
+            char32_t unit = 0;
+            for (int i = 0; i < 4; ++i) {
+                const int digit = HexDigit(*m_p);
+                if (digit < 0)
+                    return false;
+                unit = (unit << 4) | char32_t(digit);
+                ++m_p;
+            }
+            // Each half of a surrogate pair has no ANSI byte and becomes the default character.
+            c = static_cast<char>(platform::UnicodeToAnsiByte(unit, m_codePage));
+            if (c == '\0')
+                return false;
+            break;
+        }
+        default:
+            return false;
+        }
+        out += c;
+        return true;
+    }
+
+    // At the opening quote.
+    bool ReadString(std::string& out)
+    {
+        const char* start = ++m_p;
+        while (!EndsRun(*m_p))
+            ++m_p;
+        out.assign(start, size_t(m_p - start));
+        for (;;) {
+            switch (*m_p) {
+            case '"':
+                ++m_p;
+                return true;
+            case '\0':
+                return false;
+            case '\\':
+                ++m_p;
+                if (!ReadEscape(out))
+                    return false;
+                break;
+            default:
+                start = m_p;
+                while (!EndsRun(*m_p))
+                    ++m_p;
+                out.append(start, size_t(m_p - start));
+            }
+        }
+    }
+
+    // A new child, appended before it is read so that a failed read leaves it in the tree.
+    static Value& NewChild(Value& parent)
+    {
+        return parent.AddChild(std::make_unique<Value>());
+    }
+
+    bool ReadArray(Value& value, int depth)
+    {
+        value.m_type = JsonType::Array;
+        value.m_children = std::make_unique<Array>();
+        ++m_p;
+        SkipWhiteSpace();
+        if (*m_p == ']') {
+            ++m_p;
+            return true;
+        }
+        for (;;) {
+            if (!ReadValue(NewChild(value), depth))
+                return false;
+            SkipWhiteSpace();
+            if (*m_p == ']') {
+                ++m_p;
+                return true;
+            }
+            if (*m_p != ',')
+                return false;
+            ++m_p;
+            SkipWhiteSpace();
+        }
+    }
+
+    bool ReadObject(Value& value, int depth)
+    {
+        value.m_type = JsonType::Object;
+        value.m_children = std::make_unique<Array>();
+        ++m_p;
+        SkipWhiteSpace();
+        if (*m_p == '}') {
+            ++m_p;
+            return true;
+        }
+        for (;;) {
+            if (*m_p != '"')
+                return false;
+            Value& member = NewChild(value);
+            if (!ReadString(member.m_name.str()))
+                return false;
+            SkipWhiteSpace();
+            if (*m_p != ':')
+                return false;
+            ++m_p;
+            SkipWhiteSpace();
+            if (!ReadValue(member, depth))
+                return false;
+            SkipWhiteSpace();
+            if (*m_p == '}') {
+                ++m_p;
+                return true;
+            }
+            if (*m_p != ',')
+                return false;
+            ++m_p;
+            SkipWhiteSpace();
+        }
+    }
+
+    const char* m_p;
+    int m_codePage;
+};

@@ -1,0 +1,45 @@
+#include "foundation/JsonValue.h"
+
+#include <cstring>
+
+#include "foundation/JsonNodeImpl.h"
+#include "platform/CodePage.h"
+
+template class JsonNode<JsonValue, JsonArray>;
+
+JsonValue& JsonValue::SetBool(const char* name, bool value)
+{
+    return Set(name, JsonValue(value));
+}
+
+bool JsonValue::ParseUtf8(const char* utf8)
+{
+    if (!utf8) {
+        Clear();
+        return false;
+    }
+    return Parse(platform::Utf8ToAnsi(utf8).c_str());
+}
+
+int JsonArray::IndexOf(const char* name) const
+{
+    const std::string_view wanted = name ? name : "";
+    const int codePage = platform::GetAnsiCodePage();
+    for (int i = GetCount() - 1; i >= 0; --i) {
+        const std::string& candidate = GetAt(i).GetName().str();
+        // Case folding keeps the length in a single-byte code page.
+        if (candidate.size() == wanted.size() && platform::CompareNoCaseAnsi(candidate, wanted, codePage) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool JsonArray::CopyFrom(const JsonArray& other)
+{
+    try {
+        json_detail::CopyChildren<JsonValue>(*this, other);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
