@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/JsonBlockPool.h"
 #include "platform/CString.h"
 
 // The type codes of a value, as stored and as exchanged with callers.
@@ -46,6 +47,7 @@ public:
     JsonNode(JsonNode&& other) noexcept = default;
     JsonNode& operator=(JsonNode&& other) noexcept = default;
     ~JsonNode();
+    JSON_POOLED_STORAGE
 
     const CString& GetName() const { return m_name; }
     void SetName(const char* name) { m_name = name; }

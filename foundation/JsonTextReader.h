@@ -8,7 +8,10 @@
 // the nearest 32-bit value (saturates), so one oversized number does not lose the document.
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "foundation/JsonNode.h"
 #include "platform/CodePage.h"
@@ -206,11 +209,45 @@ private:
         }
     }
 
-    // A new child, appended before it is read so that a failed read leaves it in the tree.
-    static Value& NewChild(Value& parent)
-    {
-        return parent.AddChild(std::make_unique<Value>());
-    }
+    // The children of the containers being read wait on one stack shared by all levels and move
+    // into their list when the container ends, so that every list is allocated once at its final
+    // size. They move on failure too: what was read stays in the tree.
+    class Children {
+    public:
+        Children(JsonTextReader& reader, Value& parent)
+            : m_stack(reader.m_pending)
+            , m_list(*parent.m_children)
+            , m_base(m_stack.size())
+        {
+        }
+        Children(const Children&) = delete;
+        Children& operator=(const Children&) = delete;
+        ~Children()
+        {
+            size_t i = m_base;
+            try {
+                m_list.Reserve(m_list.GetCount() + int(m_stack.size() - m_base));
+                for (; i < m_stack.size(); ++i)
+                    m_list.Add(m_stack[i]);
+            } catch (const std::bad_alloc&) {
+                for (; i < m_stack.size(); ++i)
+                    delete m_stack[i];
+            }
+            m_stack.resize(m_base);
+        }
+
+        Value& Add()
+        {
+            auto child = std::make_unique<Value>();
+            m_stack.push_back(child.get());
+            return *child.release();
+        }
+
+    private:
+        std::vector<Value*>& m_stack;
+        Array& m_list;
+        size_t m_base;
+    };
 
     bool ReadArray(Value& value, int depth)
     {
@@ -222,8 +259,9 @@ private:
             ++m_p;
             return true;
         }
+        Children children(*this, value);
         for (;;) {
-            if (!ReadValue(NewChild(value), depth))
+            if (!ReadValue(children.Add(), depth))
                 return false;
             SkipWhiteSpace();
             if (*m_p == ']') {
@@ -247,10 +285,11 @@ private:
             ++m_p;
             return true;
         }
+        Children children(*this, value);
         for (;;) {
             if (*m_p != '"')
                 return false;
-            Value& member = NewChild(value);
+            Value& member = children.Add();
             if (!ReadString(member.m_name.str()))
                 return false;
             SkipWhiteSpace();
@@ -274,4 +313,5 @@ private:
 
     const char* m_p;
     int m_codePage;
+    std::vector<Value*> m_pending;
 };

@@ -22,6 +22,8 @@ public:
 
 class JsonArray : public JsonChildVector<JsonValue> {
 public:
+    JSON_POOLED_STORAGE
+
     // The element; the built-in empty element outside the list.
     JsonValue& At(int index) { return GetAt(index); }
     const JsonValue& At(int index) const { return GetAt(index); }

@@ -68,6 +68,8 @@ private:
 
 class XJsonArray : public JsonChildVector<XJsonValue> {
 public:
+    JSON_POOLED_STORAGE
+
     // The element; the built-in empty element outside the list.
     XJsonValue& At(int index) { return GetAt(index); }
     const XJsonValue& At(int index) const { return GetAt(index); }
