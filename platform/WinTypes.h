@@ -74,6 +74,16 @@ constexpr UINT MB_DEFBUTTON1 = 0x000;
 constexpr UINT MB_DEFBUTTON2 = 0x100;
 constexpr UINT MB_DEFBUTTON3 = 0x200;
 
+// Waits: INFINITE waits without bound.
+constexpr DWORD INFINITE = 0xFFFFFFFF;
+constexpr DWORD WAIT_OBJECT_0 = 0;
+constexpr DWORD WAIT_TIMEOUT = 258;
+
+constexpr int MAX_PATH = 260;
+#ifndef _MAX_PATH
+#define _MAX_PATH 260
+#endif
+
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_COMMAND = 0x0111;
 

@@ -1,0 +1,368 @@
+#include "data/HttpConnection.h"
+
+#include <curl/curl.h>
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+
+#include "data/WinHttpErrors.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kMaxRedirects = 10;
+
+void InitCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && StartsWithNoCase(a, b);
+}
+
+bool IsTokenChar(unsigned char c)
+{
+    return std::isalnum(c) || std::strchr("!#$%&'*+-.^_`|~", c) != nullptr;
+}
+
+bool IsToken(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    for (unsigned char c : text)
+        if (!IsTokenChar(c))
+            return false;
+    return true;
+}
+
+// "Name: value" with a token as name and no control characters but TAB in the value.
+bool IsValidHeaderLine(std::string_view line)
+{
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos || !IsToken(line.substr(0, colon)))
+        return false;
+    for (unsigned char c : line.substr(colon + 1))
+        if ((c < 0x20 && c != '\t') || c == 0x7F)
+            return false;
+    return true;
+}
+
+std::string_view HeaderName(std::string_view line)
+{
+    return line.substr(0, line.find(':'));
+}
+
+bool HasHeader(const std::vector<CString>& headers, std::string_view name)
+{
+    return std::any_of(headers.begin(), headers.end(),
+                       [name](const CString& line) { return EqualsNoCase(HeaderName(line.str()), name); });
+}
+
+// Bytes that may not stand in a request target are sent %-escaped, as WinHTTP does; "%" itself
+// is left alone so that a caller's own escapes survive.
+std::string EscapePath(std::string_view path)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(path.size());
+    for (unsigned char c : path) {
+        if (c <= 0x20 || c >= 0x7F || std::strchr("\"<>\\^`{|}#", c)) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+bool IsRedirectStatus(long status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// scheme, host and port of an absolute URL, for telling whether a redirect leaves the origin.
+std::string OriginOf(const std::string& url)
+{
+    CURLU* parsed = curl_url();
+    if (!parsed)
+        return {};
+    std::string origin;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        for (CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+            char* value = nullptr;
+            if (curl_url_get(parsed, part, &value, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+                origin += value;
+                curl_free(value);
+            }
+            origin += '|';
+        }
+    }
+    curl_url_cleanup(parsed);
+    return origin;
+}
+
+// Credentials a caller gave for one server are not handed to another one that it redirects to.
+void DropCredentialHeaders(std::vector<CString>& headers)
+{
+    std::erase_if(headers, [](const CString& line) {
+        const std::string_view name = HeaderName(line.str());
+        return EqualsNoCase(name, "Authorization") || EqualsNoCase(name, "Cookie");
+    });
+}
+
+// State of one transfer, shared with libcurl's callbacks.
+struct Exchange {
+    const HttpSettings* settings = nullptr;
+    size_t bodySize = 0;
+    std::string* body = nullptr;
+    bool connected = false;        // the connection stands and the request is about to go out
+    bool responseStarted = false;  // a header line of the response arrived
+    bool timedOut = false;
+    bool outOfMemory = false;
+    curl_off_t sent = 0;
+    curl_off_t received = 0;
+    Clock::time_point lastActivity;
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) noexcept
+{
+    auto* exchange = static_cast<Exchange*>(user);
+    const size_t bytes = size * count;
+    try {
+        exchange->body->append(data, bytes);
+    } catch (...) {
+        exchange->outOfMemory = true;
+        return 0;
+    }
+    exchange->lastActivity = Clock::now();
+    return bytes;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) noexcept
+{
+    auto* exchange = static_cast<Exchange*>(user);
+    exchange->responseStarted = true;
+    exchange->lastActivity = Clock::now();
+    return size * count;
+}
+
+int OnConnected(void* user, char*, char*, int, int) noexcept
+{
+    auto* exchange = static_cast<Exchange*>(user);
+    exchange->connected = true;
+    exchange->lastActivity = Clock::now();
+    return CURL_PREREQFUNC_OK;
+}
+
+// The send and receive time-outs bound a pause, as WinHTTP's do, not the whole transfer.
+int OnProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent) noexcept
+{
+    auto* exchange = static_cast<Exchange*>(user);
+    if (!exchange->connected)
+        return 0;
+    const auto now = Clock::now();
+    if (received != exchange->received || sent != exchange->sent) {
+        exchange->received = received;
+        exchange->sent = sent;
+        exchange->lastActivity = now;
+        return 0;
+    }
+    const bool sending = !exchange->responseStarted && size_t(sent) < exchange->bodySize;
+    const int limitMs = sending ? exchange->settings->sendTimeoutMs : exchange->settings->receiveTimeoutMs;
+    if (limitMs > 0 && now - exchange->lastActivity > std::chrono::milliseconds(limitMs)) {
+        exchange->timedOut = true;
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+struct HttpConnection::Handle {
+    CURL* curl = nullptr;
+    ~Handle()
+    {
+        if (curl)
+            curl_easy_cleanup(curl);
+    }
+};
+
+HttpConnection::HttpConnection(bool tls, const CString& host, WORD port, const CString& userAgent,
+                               const HttpSettings& settings)
+    : m_origin(std::string(tls ? "https://" : "http://") + host.str() + ":" + std::to_string(port))
+    , m_userAgent(userAgent)
+    , m_settings(settings)
+    , m_handle(std::make_unique<Handle>())
+{
+    InitCurlOnce();
+    m_handle->curl = curl_easy_init();
+}
+
+HttpConnection::~HttpConnection() = default;
+
+bool HttpConnection::IsValidHost(const CString& host)
+{
+    if (host.IsEmpty())
+        return false;
+    for (unsigned char c : host.str())
+        if (!std::isalnum(c) && c != '.' && c != '-' && c != '_')
+            return false;
+    return true;
+}
+
+namespace {
+
+struct CurlHeaders {
+    curl_slist* list = nullptr;
+    ~CurlHeaders() { curl_slist_free_all(list); }
+    bool Add(const char* line)
+    {
+        curl_slist* grown = curl_slist_append(list, line);
+        if (!grown)
+            return false;
+        list = grown;
+        return true;
+    }
+};
+
+void SetMethodAndBody(CURL* curl, const std::string& method, std::string_view body)
+{
+    if (method == "GET" && body.empty()) {
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        return;
+    }
+    if (method == "HEAD" && body.empty()) {
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        return;
+    }
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+    if (method != "POST")
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
+}
+
+} // namespace
+
+bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
+{
+    response = HttpResponse();
+    auto fail = [&response](HttpStep step, DWORD error) {
+        response.failedStep = step;
+        response.systemError = error;
+        return false;
+    };
+    CURL* curl = m_handle->curl;
+    if (!curl)
+        return fail(HttpStep::OpenRequest, ERROR_NOT_ENOUGH_MEMORY);
+    if (!IsToken(request.method.str()))
+        return fail(HttpStep::OpenRequest, ERROR_INVALID_PARAMETER);
+    for (const CString& line : request.headers)
+        if (!IsValidHeaderLine(line.str()))
+            return fail(HttpStep::SendRequest, ERROR_WINHTTP_INVALID_HEADER);
+
+    std::string url = m_origin + "/" + EscapePath(request.path.str());
+    std::string method = request.method.str();
+    std::string_view body = request.body;
+    std::vector<CString> headers = request.headers;
+
+    for (int redirects = 0;; ++redirects) {
+        CurlHeaders headerList;
+        for (const CString& line : headers)
+            if (!headerList.Add(line))
+                return fail(HttpStep::SendRequest, ERROR_NOT_ENOUGH_MEMORY);
+        // WinHTTP sends neither of these unless asked to.
+        if (!HasHeader(headers, "Expect") && !headerList.Add("Expect:"))
+            return fail(HttpStep::SendRequest, ERROR_NOT_ENOUGH_MEMORY);
+        if (!HasHeader(headers, "Accept") && !headerList.Add("Accept:"))
+            return fail(HttpStep::SendRequest, ERROR_NOT_ENOUGH_MEMORY);
+
+        Exchange exchange;
+        exchange.settings = &m_settings;
+        exchange.bodySize = body.size();
+        exchange.body = &response.body;
+        response.body.clear();
+        response.status = 0;
+
+        curl_easy_reset(curl);  // keeps the open connections
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+        curl_easy_setopt(curl, CURLOPT_USERAGENT, m_userAgent.GetString());
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(m_settings.connectTimeoutMs, 0)));
+        curl_easy_setopt(curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!m_settings.caFile.IsEmpty())
+            curl_easy_setopt(curl, CURLOPT_CAINFO, m_settings.caFile.GetString());
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList.list);
+        SetMethodAndBody(curl, method, body);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
+        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+        curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
+        curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, OnConnected);
+        curl_easy_setopt(curl, CURLOPT_PREREQDATA, &exchange);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &exchange);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+
+        const CURLcode result = curl_easy_perform(curl);
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        response.status = DWORD(status);
+
+        if (result != CURLE_OK) {
+            if (exchange.outOfMemory)
+                return fail(HttpStep::NoMemory, ERROR_NOT_ENOUGH_MEMORY);
+            long certificateCheck = 0;
+            curl_easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &certificateCheck);
+            const DWORD error = exchange.timedOut ? ERROR_WINHTTP_TIMEOUT : WinHttpErrorFromCurl(result, certificateCheck);
+            curl_off_t uploaded = 0;
+            curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+            HttpStep step = HttpStep::ReadData;
+            if (!exchange.connected)
+                step = HttpStep::SendRequest;
+            else if (!exchange.responseStarted)
+                step = size_t(uploaded) < body.size() ? HttpStep::WriteData : HttpStep::ReceiveResponse;
+            return fail(step, error);
+        }
+
+        char* location = nullptr;
+        curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
+        if (!IsRedirectStatus(status) || !location)
+            return true;
+        const std::string target = location;
+        const bool toHttps = StartsWithNoCase(target, "https://");
+        if (!toHttps && !StartsWithNoCase(target, "http://"))
+            return fail(HttpStep::ReceiveResponse, ERROR_WINHTTP_REDIRECT_FAILED);
+        if (StartsWithNoCase(url, "https://") && !toHttps)
+            return true;  // never from https to http: the redirect response is the answer
+        if (redirects == kMaxRedirects)
+            return fail(HttpStep::ReceiveResponse, ERROR_WINHTTP_REDIRECT_FAILED);
+        if ((status == 303 && method != "HEAD") || ((status == 301 || status == 302) && method == "POST")) {
+            method = "GET";
+            body = {};
+        }
+        if (OriginOf(target) != OriginOf(url))
+            DropCredentialHeaders(headers);
+        url = target;
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+// One HTTP(S) connection to one host and port, over libcurl, behaving as the system's callers
+// expect of WinHTTP: HTTP/1.1, the TCP and TLS connection made on the first request and kept
+// for the next ones, TLS 1.2 or newer with the certificate and host name verified, the
+// time-outs of HttpSettings, redirects followed (at most 10, never from https to http, which
+// leaves the redirect response itself as the answer) and failures reported as WinHTTP error
+// numbers (WinHttpErrors.h) together with the step at which WinHTTP would have failed.
+//
+// An object is used by one thread at a time; separate objects may run on separate threads.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/HttpSettings.h"
+#include "platform/CString.h"
+#include "platform/WinTypes.h"
+
+// The step of a request that failed, named after the WinHTTP call that would have failed.
+enum class HttpStep {
+    None,
+    OpenRequest,      // the method is not a valid HTTP token
+    SendRequest,      // resolving, connecting, the TLS handshake, an invalid header line
+    WriteData,        // sending the request body
+    ReceiveResponse,  // waiting for the status line and headers, a redirect that cannot be followed
+    NoMemory,         // no memory for the response body
+    ReadData,         // reading the response body
+};
+
+struct HttpRequest {
+    CString method = "GET";
+    CString path;                  // the request target after its leading "/", query included
+    std::vector<CString> headers;  // "Name: value" lines without line ends
+    std::string_view body;         // sent as it is; must stay valid during Send
+};
+
+struct HttpResponse {
+    DWORD status = 0;       // HTTP status of the final response; 0 when none was read
+    DWORD systemError = 0;  // WinHTTP error number; 0 when the exchange completed
+    HttpStep failedStep = HttpStep::None;
+    std::string body;       // every byte of the final response's body
+};
+
+class HttpConnection {
+public:
+    HttpConnection(bool tls, const CString& host, WORD port, const CString& userAgent, const HttpSettings& settings);
+    ~HttpConnection();
+    HttpConnection(const HttpConnection&) = delete;
+    HttpConnection& operator=(const HttpConnection&) = delete;
+
+    // A host name or an IPv4 address: letters, digits, ".", "-" and "_", not empty.
+    static bool IsValidHost(const CString& host);
+
+    // One request and its whole response. True when the response was read completely, whatever
+    // its status; false with systemError and failedStep set otherwise.
+    bool Send(const HttpRequest& request, HttpResponse& response);
+
+private:
+    struct Handle;
+
+    std::string m_origin;  // "https://host:port"
+    CString m_userAgent;
+    HttpSettings m_settings;
+    std::unique_ptr<Handle> m_handle;
+};

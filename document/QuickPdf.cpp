@@ -1,0 +1,120 @@
+#include "document/QuickPdf.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+
+#include "platform/CodePage.h"
+
+namespace {
+
+// The program folder with a trailing slash followed by the name (UTF-8, for the system calls).
+std::string ProgramFolderFile(const char* name)
+{
+    char exe[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    std::string folder = n > 0 ? std::string(exe, size_t(n)) : std::string();
+    const size_t slash = folder.rfind('/');
+    folder = slash == std::string::npos ? std::string("./") : folder.substr(0, slash + 1);
+    return folder + name;
+}
+
+void ResetRecord(QuickPdf& pdf)
+{
+    pdf.module = nullptr;
+    pdf.instanceId = 0;
+    pdf.missing = 0;
+    pdf.fn = QuickPdfFunctions {};
+}
+
+template <typename Fn>
+void Resolve(QuickPdf& pdf, Fn& slot, const char* name)
+{
+    slot = reinterpret_cast<Fn>(dlsym(pdf.module, name));
+    if (!slot)
+        pdf.missing = 1;
+}
+
+void Release(QuickPdf& pdf)
+{
+    if (pdf.instanceId > 0 && pdf.fn.DPLReleaseLibrary)
+        pdf.fn.DPLReleaseLibrary(pdf.instanceId);
+    if (pdf.module)
+        dlclose(pdf.module);
+    ResetRecord(pdf);
+}
+
+// Owns the record; its destructor is the release at process exit.
+struct QuickPdfHolder {
+    QuickPdf record;
+    bool loaded = false;
+    ~QuickPdfHolder() { Release(record); }
+};
+
+QuickPdfHolder& Holder()
+{
+    static QuickPdfHolder holder;
+    return holder;
+}
+
+} // namespace
+
+int QuickPdfFunctionCount()
+{
+    int count = 1;  // DPLCreateLibrary
+#define VEK_QUICKPDF_COUNT(name, result, params) ++count;
+    VEK_QUICKPDF_FUNCTIONS(VEK_QUICKPDF_COUNT)
+#undef VEK_QUICKPDF_COUNT
+    return count;
+}
+
+BOOL LoadQuickPdf(const CString& path)
+{
+    QuickPdfHolder& holder = Holder();
+    QuickPdf& pdf = holder.record;
+    Release(pdf);
+    holder.loaded = false;
+
+    pdf.module = dlopen(platform::AnsiToUtf8(path.str()).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!pdf.module) {
+        pdf.missing = 1;
+        return FALSE;
+    }
+    Resolve(pdf, pdf.fn.DPLCreateLibrary, "DPLCreateLibrary");
+#define VEK_QUICKPDF_RESOLVE(name, result, params) Resolve(pdf, pdf.fn.name, #name);
+    VEK_QUICKPDF_FUNCTIONS(VEK_QUICKPDF_RESOLVE)
+#undef VEK_QUICKPDF_RESOLVE
+    if (pdf.fn.DPLCreateLibrary)
+        pdf.instanceId = pdf.fn.DPLCreateLibrary();
+
+    if (pdf.missing != 0 || pdf.instanceId < 1) {
+        // An incomplete library is treated as absent; what it loaded is freed now.
+        Release(pdf);
+        pdf.missing = 1;
+        return FALSE;
+    }
+    holder.loaded = true;
+    return TRUE;
+}
+
+QuickPdf& GetQuickPdf()
+{
+    QuickPdfHolder& holder = Holder();
+    if (!holder.loaded) {
+        const std::string path = ProgramFolderFile(kQuickPdfFileName);
+        struct stat status {};
+        if (stat(path.c_str(), &status) == 0)
+            LoadQuickPdf(CString(platform::Utf8ToAnsi(path)));
+    }
+    return holder.record;
+}
+
+void ReleaseQuickPdf()
+{
+    QuickPdfHolder& holder = Holder();
+    Release(holder.record);
+    holder.loaded = false;
+}

@@ -1,0 +1,29 @@
+#include "document/StandardFontMetrics.h"
+
+namespace {
+
+// Codes 32 (space) to 122 (z); 39 and 96 are the quotes of the font's standard encoding.
+constexpr short kWidths[] = {
+    278, 333, 474, 556, 556, 889, 722, 278, 333, 333, 389, 584, 278, 333, 278, 278,  // 32-47
+    556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 333, 333, 584, 584, 584, 611,  // 48-63
+    975, 722, 722, 722, 722, 667, 611, 778, 722, 278, 556, 722, 611, 833, 722, 778,  // 64-79
+    667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 333, 278, 333, 584, 556,  // 80-95
+    278, 556, 611, 556, 611, 556, 333, 611, 611, 278, 278, 556, 278, 889, 611, 611,  // 96-111
+    611, 611, 389, 556, 333, 611, 556, 778, 556, 556, 500,                           // 112-122
+};
+static_assert(sizeof kWidths / sizeof kWidths[0] == 122 - 32 + 1);
+
+} // namespace
+
+int HelveticaBoldWidth(unsigned char code)
+{
+    return code >= 32 && code <= 122 ? kWidths[code - 32] : 500;
+}
+
+long HelveticaBoldTextWidth(const char* text, int length)
+{
+    long sum = 0;
+    for (int i = 0; i < length; ++i)
+        sum += HelveticaBoldWidth(static_cast<unsigned char>(text[i]));
+    return sum;
+}

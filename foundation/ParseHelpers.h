@@ -1,0 +1,17 @@
+#pragma once
+// Small readers shared by the date, time and language-file parsers.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/CString.h"
+
+// The C library's text-to-integer reading (leading white space, an optional sign, digits up
+// to the first non-digit; 0 when there are none), saturated instead of overflowing.
+int ReadLeadingInt(const char* text);
+// The same reading in 64 bits, saturated at the 64-bit range; reads no further than the view.
+int64_t ReadLeadingInteger(std::string_view text);
+
+// The pieces of text between separators: empty pieces are kept and the rest after the last
+// separator is always a piece, so "" gives one empty piece. An empty separator gives text.
+std::vector<CString> SplitAt(const CString& text, const char* separator);

@@ -1,0 +1,71 @@
+#pragma once
+// MFC's synchronisation objects within one process. A CMutex may be locked again by the thread
+// that holds it (as a Windows mutex); every Lock takes a time-out in milliseconds.
+// Any thread may use them; the thread that locked unlocks.
+#include <condition_variable>
+#include <mutex>
+
+#include "platform/WinTypes.h"
+
+class CSyncObject {
+public:
+    virtual ~CSyncObject() = default;
+    // True when had within timeoutMs (INFINITE: no bound).
+    virtual BOOL Lock(DWORD timeoutMs = INFINITE) = 0;
+    virtual BOOL Unlock() = 0;
+};
+
+class CMutex : public CSyncObject {
+public:
+    CMutex() = default;
+    CMutex(const CMutex&) = delete;
+    CMutex& operator=(const CMutex&) = delete;
+
+    BOOL Lock(DWORD timeoutMs = INFINITE) override;
+    BOOL Unlock() override;
+
+private:
+    std::recursive_timed_mutex m_mutex;
+};
+
+using CCriticalSection = CMutex;
+
+// An event: Lock waits until it is set. An auto-reset event lets one waiter through and
+// clears itself; a manual-reset event stays set until ResetEvent.
+class CEvent : public CSyncObject {
+public:
+    explicit CEvent(BOOL initiallySet = FALSE, BOOL manualReset = FALSE)
+        : m_set(initiallySet != FALSE), m_manualReset(manualReset != FALSE)
+    {
+    }
+    CEvent(const CEvent&) = delete;
+    CEvent& operator=(const CEvent&) = delete;
+
+    BOOL SetEvent();
+    BOOL ResetEvent();
+    BOOL Lock(DWORD timeoutMs = INFINITE) override;
+    BOOL Unlock() override { return TRUE; }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_set;
+    bool m_manualReset;
+};
+
+// Holds a sync object for its own lifetime once locked; unlocks in the destructor.
+class CSingleLock {
+public:
+    explicit CSingleLock(CSyncObject* object, BOOL initialLock = FALSE);
+    ~CSingleLock();
+    CSingleLock(const CSingleLock&) = delete;
+    CSingleLock& operator=(const CSingleLock&) = delete;
+
+    BOOL Lock(DWORD timeoutMs = INFINITE);
+    BOOL Unlock();
+    BOOL IsLocked() const { return m_locked; }
+
+private:
+    CSyncObject* m_object;
+    BOOL m_locked { FALSE };
+};

@@ -1,0 +1,48 @@
+#pragma once
+// A fresh program folder with its "daten" folder for tests of the settings store, and a
+// chosen computer name; both are put back afterwards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "foundation/ComputerName.h"
+#include "foundation/Folders.h"
+
+class SettingsFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char folder[] = "/tmp/vek-settings-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        m_folder = folder;
+        std::filesystem::create_directory(m_folder / "daten");
+        SetCurrentFolderForTesting(m_folder.c_str());
+        SetComputerNameForTesting("KASSE-1");
+    }
+    void TearDown() override
+    {
+        SetComputerNameForTesting("");
+        SetCurrentFolderForTesting("");
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    std::string DataFile(const char* name = "data.ini") const { return (m_folder / "daten" / name).string(); }
+    std::string ReadFile(const std::string& path) const
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        return content.str();
+    }
+    void WriteFile(const std::string& path, const std::string& content) const
+    {
+        std::ofstream(path, std::ios::binary) << content;
+    }
+
+    std::filesystem::path m_folder;
+};
