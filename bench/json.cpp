@@ -3,13 +3,16 @@
 // (above 1: we are faster).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 #include <string>
+#include <vector>
 
 #include "foundation/JsonValue.h"
 #include "foundation/XJsonValue.h"
@@ -138,27 +141,39 @@ BENCHMARK(WriteModel<JsonValue>)->Name("Write/JsonValue")->Unit(benchmark::kMill
 BENCHMARK(WriteNlohmann)->Name("Write/nlohmann")->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteRapidJson)->Name("Write/RapidJSON")->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time per iteration so that the ratios can be printed at the end.
+// Keeps the best time per iteration of each benchmark over its repetitions (noise only adds
+// time), so that the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                m_seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                const double seconds = run.real_accumulated_time / double(run.iterations);
+                auto [it, added] = m_seconds.emplace(run.run_name.function_name, seconds);
+                if (!added && seconds < it->second)
+                    it->second = seconds;
+            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                // Only aggregates are shown: the median stands in for the best.
+                m_seconds.emplace(run.run_name.function_name, run.GetAdjustedRealTime() / 1e3);
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
     void PrintRatios() const
     {
-        std::printf("\nPeer time / our time (above 1: ours is faster), %.1f MB document\n",
+        std::printf("\nPeer time / our time, best of the repetitions (above 1: ours is faster), %.1f MB document\n",
             double(CacheDocument().size()) / 1e6);
         for (const char* step : { "Parse", "Write" })
             for (const char* model : { "XJsonValue", "JsonValue" })
                 for (const char* peer : { "nlohmann", "RapidJSON" }) {
                     const double ours = Seconds(step, model), theirs = Seconds(step, peer);
                     if (ours > 0 && theirs > 0)
-                        std::printf("  %s %-10s vs %-9s %5.2f\n", step, model, peer, theirs / ours);
+                        std::printf("  %s %-10s vs %-9s %5.2f   (%.1f ms / %.1f ms)\n", step, model, peer, theirs / ours,
+                            theirs * 1e3, ours * 1e3);
                 }
     }
 
@@ -174,8 +189,22 @@ private:
 
 } // namespace
 
+// Unless told otherwise, every benchmark runs several times in shuffled order, so that a load
+// that comes and goes on the machine does not fall on one library only.
 int main(int argc, char** argv)
 {
+    std::vector<char*> args(argv, argv + argc);
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    const auto given = [&](const char* flag) {
+        return std::any_of(args.begin(), args.end(), [&](const char* a) { return std::strncmp(a, flag, std::strlen(flag)) == 0; });
+    };
+    if (!given("--benchmark_repetitions"))
+        args.insert(args.begin() + 1, repetitions);
+    if (!given("--benchmark_enable_random_interleaving"))
+        args.insert(args.begin() + 1, interleaving);
+    argc = int(args.size());
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

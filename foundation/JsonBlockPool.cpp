@@ -5,14 +5,6 @@
 #include <cstring>
 #include <mutex>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VEK_JSON_POOL_OFF 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VEK_JSON_POOL_OFF 1
-#endif
-#endif
-
 namespace {
 
 // Size classes of 16 bytes up to 128; larger requests go to the heap.
@@ -66,6 +58,22 @@ void GiveBlock(SharedPool& shared, size_t c, void* block)
     record->next = shared.full[c];
     shared.full[c] = record;
     partial.count = 0;
+}
+
+// Under the lock: kBatch blocks as one full batch.
+void GiveBatch(SharedPool& shared, size_t c, void* const* blocks)
+{
+    Batch* record = shared.empty;
+    if (!record) {  // cannot happen: a record exists for every slab
+        for (int i = 0; i < kBatch; ++i)
+            GiveBlock(shared, c, blocks[i]);
+        return;
+    }
+    shared.empty = record->next;
+    std::memcpy(record->blocks, blocks, sizeof record->blocks);
+    record->count = kBatch;
+    record->next = shared.full[c];
+    shared.full[c] = record;
 }
 
 // Under the lock: up to kBatch blocks into out; how many.
@@ -159,15 +167,12 @@ void* AllocateSlow(size_t c) noexcept
     Stack* stack = StackOf(c);
     std::lock_guard lock(shared.mutex);
     if (!stack) {  // one block straight from the shared pool
-        void* one[kBatch];
-        int n = TakeBlocks(shared, c, one);
-        if (n == 0)
-            n = NewSlab(shared, c, one);
-        if (n == 0)
-            return nullptr;
-        for (int i = 0; i < n - 1; ++i)
-            GiveBlock(shared, c, one[i]);
-        return one[n - 1];
+        Batch& partial = shared.partial[c];
+        if (partial.count == 0)
+            partial.count = TakeBlocks(shared, c, partial.blocks);
+        if (partial.count == 0)
+            partial.count = NewSlab(shared, c, partial.blocks);
+        return partial.count ? partial.blocks[--partial.count] : nullptr;
     }
     stack->count = TakeBlocks(shared, c, stack->blocks);
     if (stack->count == 0)
@@ -184,10 +189,10 @@ void FreeSlow(size_t c, void* block) noexcept
         GiveBlock(shared, c, block);
         return;
     }
-    // Full: the newer half goes to the shared pool, the older half stays.
-    for (int i = kBatch; i < kStackSize; ++i)
-        GiveBlock(shared, c, stack->blocks[i]);
-    stack->count = kBatch;
+    if (stack->count == kStackSize) {  // the newer half goes to the shared pool
+        GiveBatch(shared, c, stack->blocks + kBatch);
+        stack->count = kBatch;
+    }
     stack->blocks[stack->count++] = block;
 }
 
@@ -195,9 +200,6 @@ void FreeSlow(size_t c, void* block) noexcept
 
 void* JsonBlockPool::TryAllocate(size_t size) noexcept
 {
-#ifdef VEK_JSON_POOL_OFF
-    return ::operator new(size, std::nothrow);
-#else
     if (size == 0 || size > kClasses * kGranule)
         return ::operator new(size, std::nothrow);
     const size_t c = ClassOf(size);
@@ -205,7 +207,6 @@ void* JsonBlockPool::TryAllocate(size_t size) noexcept
     if (stack.count > 0)
         return stack.blocks[--stack.count];
     return AllocateSlow(c);
-#endif
 }
 
 void* JsonBlockPool::Allocate(size_t size)
@@ -218,9 +219,6 @@ void* JsonBlockPool::Allocate(size_t size)
 
 void JsonBlockPool::Free(void* block, size_t size) noexcept
 {
-#ifdef VEK_JSON_POOL_OFF
-    ::operator delete(block);
-#else
     if (!block)
         return;
     if (size == 0 || size > kClasses * kGranule) {
@@ -234,5 +232,4 @@ void JsonBlockPool::Free(void* block, size_t size) noexcept
         return;
     }
     FreeSlow(c, block);
-#endif
 }

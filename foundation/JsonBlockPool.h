@@ -6,9 +6,8 @@
 //
 // Any thread may allocate and free, also blocks that another thread allocated (a tree handed to
 // the main window is freed there). Each thread keeps its free blocks; a thread that ends, or holds
-// too many, gives them to a shared list that others draw from. Memory of the pool is kept for
-// reuse and not returned to the system. Sanitizer builds use the heap directly, so that misuse of
-// a freed node is still caught.
+// too many, gives them to a shared pool that others draw from. Memory of the pool is kept for
+// reuse and not returned to the system. Requests above 128 bytes go to the heap.
 #include <cstddef>
 #include <new>
 
@@ -19,7 +18,18 @@ public:
     static void Free(void* block, size_t size) noexcept;
 };
 
-// Gives a class its storage from the pool.
+// Gives a class its storage from the pool. Address-sanitizer builds leave the class on the heap, so
+// that misuse of a freed node is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define VEK_JSON_HEAP_STORAGE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEK_JSON_HEAP_STORAGE 1
+#endif
+#endif
+#ifdef VEK_JSON_HEAP_STORAGE
+#define JSON_POOLED_STORAGE
+#else
 #define JSON_POOLED_STORAGE                                                                                  \
     static void* operator new(size_t size) { return JsonBlockPool::Allocate(size); }                         \
     static void* operator new(size_t size, const std::nothrow_t&) noexcept                                   \
@@ -27,3 +37,4 @@ public:
         return JsonBlockPool::TryAllocate(size);                                                             \
     }                                                                                                        \
     static void operator delete(void* block, size_t size) noexcept { JsonBlockPool::Free(block, size); }
+#endif

@@ -1,10 +1,11 @@
 #pragma once
 // Definitions of JsonNode, instantiated once per model in its source file.
-#include <cstdlib>
 #include <new>
 #include <string_view>
 
 #include "foundation/JsonNode.h"
+#include "foundation/MoneyText.h"
+#include "foundation/TextHelpers.h"
 #include "foundation/JsonTextReader.h"
 #include "foundation/JsonTextWriter.h"
 #include "platform/CodePage.h"
@@ -17,11 +18,8 @@ void CopyChildren(Array& to, const Array& from)
 {
     const int count = from.GetCount();
     to.Reserve(to.GetCount() + count);
-    for (int i = 0; i < count; ++i) {
-        auto copy = std::make_unique<Value>(from.GetAt(i));
-        to.Add(copy.get());
-        copy.release();
-    }
+    for (int i = 0; i < count; ++i)
+        to.Add(std::make_unique<Value>(from.GetAt(i)));
 }
 
 inline bool HasChildList(int type) { return type == JsonType::Array || type == JsonType::Object; }
@@ -55,8 +53,21 @@ JsonNode<Value, Array>& JsonNode<Value, Array>::operator=(const JsonNode& other)
     return *this;
 }
 
+// The children go from the last to the first, so that a tree is freed in the reverse order of
+// its making: the block pool then hands the same blocks out in the same order for the next tree,
+// and a tree read after many others lies in memory as compactly as the first.
 template <class Value, class Array>
-JsonNode<Value, Array>::~JsonNode() = default;
+JsonNode<Value, Array>::~JsonNode()
+{
+    if (!m_children)
+        return;
+    auto& items = m_children->Items();
+    for (size_t n = items.size(); n > 0; --n) {
+        if (n > 8)
+            __builtin_prefetch(items[n - 9].get());
+        items.pop_back();
+    }
+}
 
 template <class Value, class Array>
 void JsonNode<Value, Array>::Clear()
@@ -99,8 +110,7 @@ Value& JsonNode<Value, Array>::AddChild(std::unique_ptr<Value> child)
     if (!m_children)
         m_children = std::make_unique<Array>();
     Value& added = *child;
-    m_children->Add(child.get());
-    child.release();
+    m_children->Add(std::move(child));
     return added;
 }
 
@@ -189,8 +199,7 @@ CString JsonNode<Value, Array>::GetText() const
     case JsonType::Boolean:
         return m_number == 1 ? "true" : "false";
     case JsonType::Decimal:
-        return FormatString("%s%d.%02d", m_number < 0 ? "-" : "", int(std::abs(int64_t(m_number)) / 100),
-            int(std::abs(int64_t(m_number)) % 100));
+        return FormatHundredths(m_number);
     case JsonType::Object:
         if (Has("__type")) {
             const CString kind = Get("__type").GetText();
@@ -226,7 +235,7 @@ CString JsonNode<Value, Array>::ToText() const
 template <class Value, class Array>
 CString JsonNode<Value, Array>::ToUtf8Text() const
 {
-    return CString(platform::AnsiToUtf8(ToText().str()));
+    return AnsiToUtf8(ToText());
 }
 
 template <class Value, class Array>

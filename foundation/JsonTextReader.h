@@ -6,7 +6,9 @@
 // follows a literal or the top-level value is not examined; numbers have no exponent and keep
 // two decimals (value x 100, the third decimal rounds). A number outside the 32-bit range reads as
 // the nearest 32-bit value (saturates), so one oversized number does not lose the document.
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -16,11 +18,18 @@
 #include "foundation/JsonNode.h"
 #include "platform/CodePage.h"
 
+static_assert(std::endian::native == std::endian::little, "the string scan reads words in memory order");
+
 template <class Value, class Array>
 class JsonTextReader {
 public:
     // text must end with a zero byte, which ends the input.
-    explicit JsonTextReader(const char* text) : m_p(text), m_codePage(platform::GetAnsiCodePage()) {}
+    explicit JsonTextReader(const char* text)
+        : m_p(text)
+        , m_end(text + std::strlen(text))
+        , m_codePage(platform::GetAnsiCodePage())
+    {
+    }
 
     bool ReadTop(Value& value)
     {
@@ -147,6 +156,24 @@ private:
     // Bytes that end a plain run inside a string: the quote, the backslash and the end of the text.
     static bool EndsRun(char c) { return c == '"' || c == '\\' || c == '\0'; }
 
+    // The end of the plain run at p, eight bytes at a time while they lie before the text's end.
+    const char* SkipPlainRun(const char* p) const
+    {
+        constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+        auto zeroBytes = [](uint64_t w) { return (w - kOnes) & ~w & kHighs; };
+        while (m_end - p >= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            const uint64_t hits = zeroBytes(w) | zeroBytes(w ^ (kOnes * '"')) | zeroBytes(w ^ (kOnes * '\\'));
+            if (hits)  // the lowest flag is exact; the bytes are in memory order (little-endian)
+                return p + (std::countr_zero(hits) >> 3);
+            p += 8;
+        }
+        while (!EndsRun(*p))
+            ++p;
+        return p;
+    }
+
     bool ReadEscape(std::string& out)
     {
         char c;
@@ -185,8 +212,7 @@ private:
     bool ReadString(std::string& out)
     {
         const char* start = ++m_p;
-        while (!EndsRun(*m_p))
-            ++m_p;
+        m_p = SkipPlainRun(m_p);
         out.assign(start, size_t(m_p - start));
         for (;;) {
             switch (*m_p) {
@@ -202,8 +228,7 @@ private:
                 break;
             default:
                 start = m_p;
-                while (!EndsRun(*m_p))
-                    ++m_p;
+                m_p = SkipPlainRun(m_p);
                 out.append(start, size_t(m_p - start));
             }
         }
@@ -224,27 +249,21 @@ private:
         Children& operator=(const Children&) = delete;
         ~Children()
         {
-            size_t i = m_base;
+            auto& items = m_list.Items();
+            const auto first = m_stack.begin() + ptrdiff_t(m_base);
             try {
-                m_list.Reserve(m_list.GetCount() + int(m_stack.size() - m_base));
-                for (; i < m_stack.size(); ++i)
-                    m_list.Add(m_stack[i]);
+                items.reserve(items.size() + size_t(m_stack.end() - first));
+                items.insert(items.end(), std::make_move_iterator(first), std::make_move_iterator(m_stack.end()));
             } catch (const std::bad_alloc&) {
-                for (; i < m_stack.size(); ++i)
-                    delete m_stack[i];
+                // No room for the list: the children are dropped with the stack.
             }
-            m_stack.resize(m_base);
+            m_stack.erase(first, m_stack.end());
         }
 
-        Value& Add()
-        {
-            auto child = std::make_unique<Value>();
-            m_stack.push_back(child.get());
-            return *child.release();
-        }
+        Value& Add() { return *m_stack.emplace_back(std::make_unique<Value>()); }
 
     private:
-        std::vector<Value*>& m_stack;
+        std::vector<std::unique_ptr<Value>>& m_stack;
         Array& m_list;
         size_t m_base;
     };
@@ -312,6 +331,7 @@ private:
     }
 
     const char* m_p;
+    const char* m_end;  // the text's zero byte
     int m_codePage;
-    std::vector<Value*> m_pending;
+    std::vector<std::unique_ptr<Value>> m_pending;
 };

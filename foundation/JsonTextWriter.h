@@ -138,11 +138,12 @@ private:
     {
         m_out += open;
         if (const auto* children = value.m_children.get()) {
-            const int count = children->GetCount();
-            for (int i = 0; i < count; ++i) {
-                if (i > 0)
+            bool first = true;
+            for (const auto& item : children->Items()) {
+                if (!first)
                     m_out += ',';
-                const Value& child = children->GetAt(i);
+                first = false;
+                const Value& child = *item;
                 if (withNames) {
                     WriteQuoted(child.m_name.GetString());
                     m_out += ':';

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/JsonNodeImpl.h"
+#include "foundation/TextHelpers.h"
 #include "platform/CodePage.h"
 
 template class JsonNode<JsonValue, JsonArray>;
@@ -18,7 +19,7 @@ bool JsonValue::ParseUtf8(const char* utf8)
         Clear();
         return false;
     }
-    return Parse(platform::Utf8ToAnsi(utf8).c_str());
+    return Parse(Utf8ToAnsi(utf8));
 }
 
 int JsonArray::IndexOf(const char* name) const

@@ -3,7 +3,7 @@
 // check-in, web API account data). Member names match ignoring case; strings are written with
 // their bytes as they are, escaping only the quote, the backslash and \b \t \n \f \r.
 // A tree belongs to one thread at a time; trees cross threads only as heap copies.
-#include "foundation/JsonChildVector.h"
+#include "foundation/ClassVector.h"
 #include "foundation/JsonNode.h"
 
 class JsonArray;
@@ -20,7 +20,7 @@ public:
     static constexpr bool kContainerTextIsJson = false;
 };
 
-class JsonArray : public JsonChildVector<JsonValue> {
+class JsonArray : public ClassVector<JsonValue> {
 public:
     JSON_POOLED_STORAGE
 

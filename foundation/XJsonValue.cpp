@@ -1,80 +1,15 @@
 #include "foundation/XJsonValue.h"
 
-#include <climits>
 #include <algorithm>
 #include <cstring>
 
 #include "foundation/JsonNodeImpl.h"
+#include "foundation/MoneyText.h"
+#include "foundation/ParseHelpers.h"
 #include "platform/CodePage.h"
 
 template class JsonNode<XJsonValue, XJsonArray>;
 
-namespace {
-
-// atoi without its undefined overflow: white space, a sign, the digits; saturates at the range.
-int LeadingInt(const char* text)
-{
-    while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
-        ++text;
-    const bool negative = *text == '-';
-    if (*text == '-' || *text == '+')
-        ++text;
-    long long value = 0;
-    for (; *text >= '0' && *text <= '9'; ++text)
-        if (value <= INT_MAX)
-            value = value * 10 + (*text - '0');
-    if (negative)
-        value = -value;
-    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : int(value);
-}
-
-// Hundredths of a money or decimal text: a comma or a point as the decimal separator, the other
-// one as thousands separator.
-int ParseHundredthsText(const CString& input)
-{
-    std::string text;
-    for (char c : input.str())
-        if ((c >= '0' && c <= '9') || c == ',' || c == '.' || c == '-')
-            text += c;
-    if (!text.empty() && text.back() == '.')
-        text.pop_back();
-    const auto comma = text.find(','), point = text.find('.');
-    const long c = comma == std::string::npos ? -1 : long(comma);
-    const long p = point == std::string::npos ? -1 : long(point);
-    char separator = 0;
-    auto removeAll = [&](char ch) { std::erase(text, ch); };
-    if (p < c) {
-        separator = ',';
-        if (p >= 1)
-            removeAll('.');
-    } else if (c < p) {
-        separator = '.';
-        if (c >= 1)
-            removeAll(',');
-    }
-    if (!separator)
-        return int(std::clamp<long long>(100LL * LeadingInt(text.c_str()), INT_MIN, INT_MAX));
-    const auto at = text.find(separator);
-    const std::string whole = text.substr(0, at);
-    std::string fraction = at == std::string::npos ? "" : text.substr(at + 1);
-    const auto next = fraction.find(separator);
-    if (next != std::string::npos)
-        fraction.resize(next);
-    long long f = LeadingInt(fraction.substr(0, 2).c_str());
-    if (fraction.size() == 1)
-        f *= 10;
-    const long long w = LeadingInt(whole.c_str());
-    long long result;
-    if (w > 0 || (w == 0 && (whole.empty() || whole[0] != '-')))
-        result = w * 100 + f;
-    else if (w < 0)
-        result = w * 100 - f;
-    else
-        result = -f;
-    return int(std::clamp<long long>(result, INT_MIN, INT_MAX));
-}
-
-} // namespace
 
 int XJsonValue::GetCount() const
 {
@@ -136,7 +71,7 @@ bool XJsonValue::MakeContainer(int type)
 
 int XJsonValue::GetInt() const
 {
-    return m_type == JsonType::String ? LeadingInt(m_text) : m_number;
+    return m_type == JsonType::String ? ReadLeadingInt(m_text) : m_number;
 }
 
 bool XJsonValue::Parse(const char* text)
@@ -163,7 +98,7 @@ int XJsonValue::CompareWith(const XJsonValue& other, bool ignoreCase) const
         if (m_type == JsonType::Integer)
             hundredths = 100LL * m_number;
         else if (m_type == JsonType::String)
-            hundredths = ParseHundredthsText(m_text);
+            hundredths = ParseHundredths(m_text);
         else if (m_type == JsonType::Decimal)
             hundredths = m_number;
         return order(hundredths, other.m_number);
@@ -188,7 +123,7 @@ void XJsonValue::CollectEqualMembers(const XJsonValue& other, NameList& names) c
         const XJsonValue& member = m_children->GetAt(i);
         const int match = other.m_children->IndexOf(member.m_name);
         if (match >= 0 && std::strcmp(member.GetText(), other.m_children->GetAt(match).GetText()) == 0)
-            names.push_back(member.m_name);
+            names.Add(member.m_name);
     }
 }
 

@@ -4,17 +4,16 @@
 // written with every byte outside printable ASCII, except the German letters, as a \u escape.
 // Operations that would run out of memory return the missing value (or false) instead of throwing.
 // A tree belongs to one thread at a time; trees cross threads only as heap copies.
-#include <vector>
-
-#include "foundation/JsonChildVector.h"
+#include "foundation/ClassVector.h"
 #include "foundation/JsonNode.h"
+#include "foundation/UniArray.h"
 #include "platform/WinTypes.h"
 
 class XJsonArray;
 
 class XJsonValue : public JsonNode<XJsonValue, XJsonArray> {
 public:
-    using NameList = std::vector<CString>;
+    using NameList = Uni::ArrayT<CString>;
 
     using JsonNode::JsonNode;
     XJsonValue() = default;
@@ -66,7 +65,7 @@ private:
     static bool ReadBinaryValue(const BYTE*& cursor, const BYTE* end, XJsonValue& target, int depth);
 };
 
-class XJsonArray : public JsonChildVector<XJsonValue> {
+class XJsonArray : public ClassVector<XJsonValue> {
 public:
     JSON_POOLED_STORAGE
 

@@ -138,12 +138,12 @@ TEST(XJsonValue, ReducesAndMergesRows)
     XJsonValue changed = Parsed("{\"id\":4,\"stamp\":\"now()\",\"name\":\"Anna\",\"min\":\"10\",\"max\":20}");
     XJsonValue::NameList equal;
     changed.CollectEqualMembers(cached, equal);
-    ASSERT_EQ(equal.size(), 3u);
+    ASSERT_EQ(equal.GetCount(), 3);
     EXPECT_EQ(equal[0], "id");
     EXPECT_EQ(equal[1], "name");
     EXPECT_EQ(equal[2], "min");  // string forms are compared, not types
 
-    equal.erase(equal.begin());  // the id stays in the request
+    equal.RemoveAt(0);  // the id stays in the request
     changed.RemoveMembers(equal);
     EXPECT_EQ(changed.ToText(), "{\"id\":4,\"stamp\":\"now()\",\"max\":20}");
 
@@ -159,7 +159,10 @@ TEST(XJsonValue, ReducesAndMergesRows)
 TEST(XJsonValue, RemovesEveryMemberOfARemovedName)
 {
     XJsonValue value = Parsed("{\"a\":1,\"b\":2,\"a\":3,\"c\":4}");
-    value.RemoveMembers({ "a", "x" });
+    XJsonValue::NameList names;
+    names.Add("a");
+    names.Add("x");
+    value.RemoveMembers(names);
     EXPECT_EQ(value.ToText(), "{\"b\":2,\"c\":4}");
 }
 
