@@ -110,20 +110,25 @@ void CDateTime::Parse(const CString& text)
     Set(ReadLeadingInt(date[2]), ReadLeadingInt(date[1]), ReadLeadingInt(date[0]), hour, minute, second);
 }
 
-void CDateTime::SetFromTime(std::time_t moment)
+void CDateTime::SetFromCalendar(const std::tm& fields)
 {
-    std::tm fields{};
-    if (!ToLocalCalendar(moment, fields)) {
-        m_day = m_month = m_year = 0;
-        m_hour = m_minute = m_second = -1;
-        return;
-    }
     m_day = fields.tm_mday;
     m_month = fields.tm_mon + 1;
     m_year = fields.tm_year + 1900;
     m_hour = fields.tm_hour;
     m_minute = fields.tm_min;
     m_second = std::min(fields.tm_sec, 59); // a leap second shows as :59
+}
+
+void CDateTime::SetFromTime(std::time_t moment)
+{
+    std::tm fields{};
+    if (ToLocalCalendar(moment, fields)) {
+        SetFromCalendar(fields);
+        return;
+    }
+    m_day = m_month = m_year = 0;
+    m_hour = m_minute = m_second = -1;
 }
 
 void CDateTime::SetPacked(uint32_t dateWord, uint32_t timeWord)
@@ -164,11 +169,10 @@ void CDateTime::SetNowUtc()
     // UTC straight from the clock: one reading, whatever zone and summer time are in force.
     const std::time_t now = WallClockNow();
     std::tm fields{};
-    if (!gmtime_r(&now, &fields)) {
+    if (gmtime_r(&now, &fields))
+        SetFromCalendar(fields);
+    else
         Clear();
-        return;
-    }
-    Set(fields.tm_mday, fields.tm_mon + 1, fields.tm_year + 1900, fields.tm_hour, fields.tm_min, std::min(fields.tm_sec, 59));
 }
 
 void CDateTime::AddMinutes(int minutes) { SubtractTime(0, -std::max(minutes, -0x7FFFFFFF), 0); }
@@ -225,12 +229,7 @@ bool CDateTime::UtcToLocal()
     std::tm local{};
     if (moment < 0 || !ToLocalCalendar(moment, local) || local.tm_year + 1900 > 3000)
         return false;
-    m_day = local.tm_mday;
-    m_month = local.tm_mon + 1;
-    m_year = local.tm_year + 1900;
-    m_hour = local.tm_hour;
-    m_minute = local.tm_min;
-    m_second = std::min(local.tm_sec, 59);
+    SetFromCalendar(local);
     return true;
 }
 

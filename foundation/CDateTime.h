@@ -71,6 +71,7 @@ public:
 
 private:
     void ApplyDays(long long days);
+    void SetFromCalendar(const std::tm& fields);
 
     int m_day = 0;
     int m_month = 0;

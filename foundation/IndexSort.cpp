@@ -10,7 +10,7 @@ namespace {
 uint32_t OrderKey(uint32_t value) { return value; }
 uint32_t OrderKey(int32_t value) { return uint32_t(value) ^ 0x80000000u; }
 
-// Below this length a direct insertion is quicker than building sort keys.
+// Below this length a direct insertion is quicker than a radix order.
 constexpr int kDirectInsertionLimit = 24;
 
 template <typename T>
@@ -48,20 +48,74 @@ void DirectInsertion(const T* values, int* index, int first, int last)
     }
 }
 
-// The same order as DirectInsertion in O(n log n): ascending value, and among equal values
-// the later entry first. Each key holds the value in its high half and the entry's distance
-// from the end of the range in its low half, so all keys differ.
+// The order that DirectInsertion gives, ascending value and among equal values the later
+// entry first, in linear time for the tables met most: already ascending (member ids) or
+// descending, possibly with runs of equal values.
 template <typename T>
-void KeyedInsertion(const T* values, int* index, int first, int last)
+bool OrderMonotone(const T* values, int* index, int first, int last)
 {
-    const int n = last - first + 1;
-    std::vector<int> entries(index + first, index + last + 1);
-    std::vector<uint64_t> keys(static_cast<size_t>(n));
-    for (int k = 0; k < n; ++k)
-        keys[size_t(k)] = (uint64_t(OrderKey(values[entries[size_t(k)]])) << 32) | uint32_t(n - 1 - k);
-    std::sort(keys.begin(), keys.end());
-    for (int k = 0; k < n; ++k)
-        index[first + k] = entries[size_t(n - 1 - int(keys[size_t(k)] & 0xFFFFFFFFu))];
+    bool ascending = true;
+    bool descending = true;
+    for (int k = first; k < last && (ascending || descending); ++k) {
+        const T a = values[index[k]];
+        const T b = values[index[k + 1]];
+        ascending = ascending && !(b < a);
+        descending = descending && !(a < b);
+    }
+    if (descending) {
+        // Equal neighbours come out in reverse too.
+        std::reverse(index + first, index + last + 1);
+        return true;
+    }
+    if (!ascending)
+        return false;
+    for (int k = first; k <= last;) {
+        int end = k + 1;
+        while (end <= last && values[index[end]] == values[index[k]])
+            ++end;
+        std::reverse(index + k, index + end);
+        k = end;
+    }
+    return true;
+}
+
+// The same order for any table: the range taken backwards and sorted stably by value (an LSD
+// radix sort of 11-bit digits), so that among equal values the later entry comes first.
+// Each item holds the value's order key in its high half and the entry in its low half.
+template <typename T>
+void RadixOrder(const T* values, int* index, int first, int last)
+{
+    const size_t n = size_t(last - first + 1);
+    std::vector<uint64_t> items(n);
+    std::vector<uint64_t> spare(n);
+    constexpr int kBits = 11;
+    constexpr size_t kBuckets = size_t(1) << kBits;
+    std::vector<uint32_t> counts(3 * kBuckets, 0);
+    for (size_t k = 0; k < n; ++k) {
+        const uint32_t entry = uint32_t(index[last - int(k)]);
+        const uint32_t key = OrderKey(values[entry]);
+        items[k] = (uint64_t(key) << 32) | entry;
+        for (int pass = 0; pass < 3; ++pass)
+            ++counts[size_t(pass) * kBuckets + ((key >> (kBits * pass)) & (kBuckets - 1))];
+    }
+    for (int pass = 0; pass < 3; ++pass) {
+        uint32_t* count = counts.data() + size_t(pass) * kBuckets;
+        const int shift = 32 + kBits * pass;
+        // A digit that is the same in every item orders nothing.
+        if (count[(items[0] >> shift) & (kBuckets - 1)] == n)
+            continue;
+        uint32_t position = 0;
+        for (size_t bucket = 0; bucket < kBuckets; ++bucket) {
+            const uint32_t c = count[bucket];
+            count[bucket] = position;
+            position += c;
+        }
+        for (const uint64_t item : items)
+            spare[count[(item >> shift) & (kBuckets - 1)]++] = item;
+        items.swap(spare);
+    }
+    for (size_t k = 0; k < n; ++k)
+        index[first + int(k)] = int(uint32_t(items[k]));
 }
 
 template <typename T>
@@ -71,8 +125,8 @@ void InsertionSort(const T* values, int* index, int first, int last)
         return;
     if (last - first < kDirectInsertionLimit)
         DirectInsertion(values, index, first, last);
-    else
-        KeyedInsertion(values, index, first, last);
+    else if (!OrderMonotone(values, index, first, last))
+        RadixOrder(values, index, first, last);
 }
 
 // The band pivots: min + range/4, min + range/2 and that + range/4. The range is taken in 64

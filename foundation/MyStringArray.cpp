@@ -1,6 +1,10 @@
 #include "foundation/MyStringArray.h"
 
+#include "foundation/Folders.h"
 #include "foundation/Tokenizer.h"
+#include "platform/AtomicFile.h"
+#include "platform/CStdioFile.h"
+#include "platform/NativePath.h"
 
 int CMyStringArray::FindNoCase(const char* text) const
 {
@@ -35,4 +39,40 @@ int CMyStringArray::AddFormat(const char* format, ...)
     text.FormatV(format, args);
     va_end(args);
     return Add(text);
+}
+
+bool CMyStringArray::LoadFromFile(const char* path)
+{
+    RemoveAll();
+    if (!FileExists(path))
+        return true;
+    CStdioFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::typeText))
+        return false;
+    try {
+        CString line;
+        while (file.ReadString(line)) {
+            line.Remove('\r');
+            line.Remove('\n');
+            Add(line);
+        }
+    } catch (const CFileException&) {
+        return false;
+    }
+    return true;
+}
+
+bool CMyStringArray::SaveToFile(const char* path) const
+{
+    std::string bytes;
+    // As a text-mode file: every line feed, the one after each element too, as CR LF.
+    for (const CString& line : *this) {
+        for (const char c : line.str()) {
+            if (c == '\n')
+                bytes += '\r';
+            bytes += c;
+        }
+        bytes += "\r\n";
+    }
+    return platform::WriteFileAtomically(platform::ToNativePath(path), bytes);
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/CodePage.h"
+#include "platform/UiServices.h"
 
 namespace {
 
@@ -97,6 +98,8 @@ CString UnescapeText(const CString& text)
     }
     return CString(std::move(out));
 }
+
+bool CopyTextToClipboard(const CString& text) { return platform::SetClipboardText(text); }
 
 CString MakeLinkMarkup(const CString& text) { return "<link>" + text + "</link>"; }
 

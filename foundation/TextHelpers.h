@@ -28,6 +28,10 @@ CString UnescapeText(const CString& text);
 // "<link>text</link>", the link of the framework's markup texts.
 CString MakeLinkMarkup(const CString& text);
 
+// Puts the text on the clipboard (through the user interface's clipboard); false when there is
+// no user interface or the clipboard refuses it.
+bool CopyTextToClipboard(const CString& text);
+
 // A text usable as a file name: umlauts and ß spelt out (Ä -> Ae, ß -> ss), é and è as e,
 // blanks, control bytes, the characters "*/:<>?\| and all other high bytes as '_'.
 CString MakeSafeFileName(const CString& text);

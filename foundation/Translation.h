@@ -70,7 +70,9 @@ CString FormatWithArguments(const char* format, ...);
 } // namespace translation_detail
 
 // out = the translated string resource id used as printf format; nothing happens when the
-// resource is missing.
+// resource is missing. The arguments must be what the German format's conversions read on
+// this machine (%d int, %ld long or 64-bit, %s text); when they are not, the text is shown
+// with its conversions unfilled rather than read from arguments that are not there.
 template <typename... Args>
 void FormatText(CString& out, UINT id, const Args&... args)
 {

@@ -141,6 +141,24 @@ TEST_F(CDateCalendar, WeekdaysAcrossYears)
     EXPECT_EQ(CDate().GetWeekday(), -1);
 }
 
+// A week runs Monday to Sunday: its start is the date minus its weekday.
+TEST_F(CDateCalendar, WeekStartsAcrossMonthAndYearEnds)
+{
+    struct Case { CDate date; const char* monday; } cases[] = {
+        {Date(1, 1, 2025), "30.12.2024"}, {Date(5, 1, 2025), "30.12.2024"}, {Date(6, 1, 2025), "06.01.2025"},
+        {Date(29, 2, 2024), "26.02.2024"}, {Date(3, 3, 2024), "26.02.2024"}, {Date(1, 1, 2028), "27.12.2027"},
+    };
+    for (auto& c : cases) {
+        CDate monday(c.date);
+        monday.SubtractDays(c.date.GetWeekday());
+        EXPECT_EQ(German(monday), c.monday) << German(c.date);
+        EXPECT_EQ(monday.GetWeekday(), 0);
+        CDate sunday(monday);
+        EXPECT_EQ(sunday.AddDays(6).GetWeekday(), 6);
+        EXPECT_FALSE(c.date > sunday);
+    }
+}
+
 TEST_F(CDateCalendar, OrderComparesTheClampedDay)
 {
     EXPECT_TRUE(CDate(20240231, 0, 0) == Date(29, 2, 2024));

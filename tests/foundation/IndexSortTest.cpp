@@ -157,4 +157,6 @@ TEST(IndexSort, SignedTablesAcrossTheWholeRange)
     for (auto& v : small)
         v = int32_t(random() % 21) - 10;
     ExpectSameAsReference(small, "below the band threshold");
+    small.resize(20);
+    ExpectSameAsReference(small, "a short insertion pass");
 }
