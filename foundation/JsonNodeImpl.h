@@ -22,6 +22,18 @@ void CopyChildren(Array& to, const Array& from)
         to.Add(std::make_unique<Value>(from.GetAt(i)));
 }
 
+// As CopyChildren; false when memory runs out (the copies made stay).
+template <class Value, class Array>
+bool TryCopyChildren(Array& to, const Array& from)
+{
+    try {
+        CopyChildren<Value>(to, from);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 inline bool HasChildList(int type) { return type == JsonType::Array || type == JsonType::Object; }
 
 } // namespace json_detail

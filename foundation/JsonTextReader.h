@@ -54,9 +54,9 @@ private:
             value.m_type = JsonType::String;
             return ReadString(value.m_text.str());
         case '[':
-            return depth < kJsonMaxDepth && ReadArray(value, depth + 1);
+            return depth < kJsonMaxDepth && ReadContainer(value, JsonType::Array, ']', depth + 1);
         case '{':
-            return depth < kJsonMaxDepth && ReadObject(value, depth + 1);
+            return depth < kJsonMaxDepth && ReadContainer(value, JsonType::Object, '}', depth + 1);
         case '-':
         case '0': case '1': case '2': case '3': case '4':
         case '5': case '6': case '7': case '8': case '9':
@@ -268,22 +268,26 @@ private:
         size_t m_base;
     };
 
-    bool ReadArray(Value& value, int depth)
+    // At the opening bracket or brace; type is Array or Object.
+    bool ReadContainer(Value& value, int type, char close, int depth)
     {
-        value.m_type = JsonType::Array;
+        value.m_type = type;
         value.m_children = std::make_unique<Array>();
         ++m_p;
         SkipWhiteSpace();
-        if (*m_p == ']') {
+        if (*m_p == close) {
             ++m_p;
             return true;
         }
         Children children(*this, value);
         for (;;) {
-            if (!ReadValue(children.Add(), depth))
+            Value& child = children.Add();
+            if (type == JsonType::Object && !ReadMemberName(child))
+                return false;
+            if (!ReadValue(child, depth))
                 return false;
             SkipWhiteSpace();
-            if (*m_p == ']') {
+            if (*m_p == close) {
                 ++m_p;
                 return true;
             }
@@ -294,40 +298,17 @@ private:
         }
     }
 
-    bool ReadObject(Value& value, int depth)
+    // The quoted name, the colon and the white space around it.
+    bool ReadMemberName(Value& member)
     {
-        value.m_type = JsonType::Object;
-        value.m_children = std::make_unique<Array>();
+        if (*m_p != '"' || !ReadString(member.m_name.str()))
+            return false;
+        SkipWhiteSpace();
+        if (*m_p != ':')
+            return false;
         ++m_p;
         SkipWhiteSpace();
-        if (*m_p == '}') {
-            ++m_p;
-            return true;
-        }
-        Children children(*this, value);
-        for (;;) {
-            if (*m_p != '"')
-                return false;
-            Value& member = children.Add();
-            if (!ReadString(member.m_name.str()))
-                return false;
-            SkipWhiteSpace();
-            if (*m_p != ':')
-                return false;
-            ++m_p;
-            SkipWhiteSpace();
-            if (!ReadValue(member, depth))
-                return false;
-            SkipWhiteSpace();
-            if (*m_p == '}') {
-                ++m_p;
-                return true;
-            }
-            if (*m_p != ',')
-                return false;
-            ++m_p;
-            SkipWhiteSpace();
-        }
+        return true;
     }
 
     const char* m_p;

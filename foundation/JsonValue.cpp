@@ -37,10 +37,5 @@ int JsonArray::IndexOf(const char* name) const
 
 bool JsonArray::CopyFrom(const JsonArray& other)
 {
-    try {
-        json_detail::CopyChildren<JsonValue>(*this, other);
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    return json_detail::TryCopyChildren<JsonValue>(*this, other);
 }

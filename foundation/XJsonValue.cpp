@@ -167,10 +167,5 @@ int XJsonArray::IndexOf(const char* name) const
 
 bool XJsonArray::CopyFrom(const XJsonArray& other)
 {
-    try {
-        json_detail::CopyChildren<XJsonValue>(*this, other);
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    return json_detail::TryCopyChildren<XJsonValue>(*this, other);
 }
