@@ -1,14 +1,12 @@
 #pragma once
 // Definitions of JsonNode, instantiated once per model in its source file.
 #include <new>
-#include <string_view>
 
 #include "foundation/JsonNode.h"
-#include "foundation/MoneyText.h"
-#include "foundation/TextHelpers.h"
 #include "foundation/JsonTextReader.h"
 #include "foundation/JsonTextWriter.h"
-#include "platform/CodePage.h"
+#include "foundation/MoneyText.h"
+#include "foundation/TextHelpers.h"
 
 namespace json_detail {
 

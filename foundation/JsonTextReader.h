@@ -1,11 +1,12 @@
 #pragma once
 // The JSON text grammar of both models. Included by the model sources only.
 //
-// Differences from strict JSON, which the peers rely on: bytes inside strings are taken as they
-// are (control characters too); the literals true, false and null match ignoring case and what
-// follows a literal or the top-level value is not examined; numbers have no exponent and keep
-// two decimals (value x 100, the third decimal rounds). A number outside the 32-bit range reads as
-// the nearest 32-bit value (saturates), so one oversized number does not lose the document.
+// Where it differs from strict JSON (stored files and peers may rely on it): bytes inside
+// strings are taken as they are (control characters too); the literals true, false and null match
+// ignoring case, and what follows a literal or the top-level value is not examined; numbers have
+// no exponent and keep two decimals (value x 100, the third decimal rounds). A number outside the
+// 32-bit range reads as the nearest 32-bit value (saturates), so that one oversized number does
+// not lose the document.
 #include <bit>
 #include <cstdint>
 #include <cstring>

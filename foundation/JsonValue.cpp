@@ -1,7 +1,5 @@
 #include "foundation/JsonValue.h"
 
-#include <cstring>
-
 #include "foundation/JsonNodeImpl.h"
 #include "foundation/TextHelpers.h"
 #include "platform/CodePage.h"

@@ -1,6 +1,5 @@
 #include "foundation/XJsonValue.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "foundation/JsonNodeImpl.h"
@@ -9,7 +8,6 @@
 #include "platform/CodePage.h"
 
 template class JsonNode<XJsonValue, XJsonArray>;
-
 
 int XJsonValue::GetCount() const
 {
