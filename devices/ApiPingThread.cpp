@@ -3,8 +3,10 @@
 #include <atomic>
 #include <mutex>
 
+#include "data/HttpSettings.h"
 #include "devices/ApiLogin.h"
 #include "devices/ApiSession.h"
+#include "foundation/Folders.h"
 #include "platform/Clock.h"
 #include "platform/StoppableThread.h"
 #include "platform/UiServices.h"
@@ -15,8 +17,14 @@ constexpr DWORD kIdleStepMs = 500;
 constexpr DWORD kStopWaitMs = 1000;
 
 struct PingState {
-    // The session is built first, so that it is destroyed after the thread has been joined.
-    PingState() { GetApiSession(); }
+    // What the thread reaches through function-local statics is built first, so that at exit it
+    // is destroyed only after the thread has been joined.
+    PingState()
+    {
+        GetApiSession();
+        GetHttpSettings();
+        GetCurrentFolder();
+    }
     ~PingState() { thread.Stop(kStopWaitMs); }
 
     std::mutex control;                     // serialises Start and Stop
