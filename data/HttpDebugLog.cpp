@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+
+#include "foundation/Folders.h"
 #include <mutex>
 
 namespace {
@@ -41,10 +43,11 @@ CString MaskQuery(const CString& query)
 
 void WriteHttpDebugLog(const HttpSettings& settings, const CString& message)
 {
-    if (!settings.debugLog || settings.debugLogFile.IsEmpty())
+    if (!settings.debugLog)
         return;
+    const CString path = settings.debugLogFile.IsEmpty() ? GetProgramPath("logfile.txt") : settings.debugLogFile;
     std::lock_guard lock(LogMutex());
-    if (FILE* file = std::fopen(settings.debugLogFile, "ab")) {
+    if (FILE* file = std::fopen(path, "ab")) {
         std::fwrite(message.GetString(), 1, size_t(message.GetLength()), file);
         std::fputs("\n\n", file);
         std::fclose(file);

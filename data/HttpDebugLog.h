@@ -5,7 +5,8 @@
 #include "data/HttpSettings.h"
 #include "platform/CString.h"
 
-// Appends the message when settings.debugLog is set; write errors are ignored.
+// Appends the message to settings.debugLogFile (empty: "logfile.txt" in the program folder)
+// when settings.debugLog is set; write errors are ignored.
 void WriteHttpDebugLog(const HttpSettings& settings, const CString& message);
 
 // True for names that carry credentials: they contain "auth", "key", "token", "pass", "pw",

@@ -10,7 +10,7 @@ struct HttpSettings {
     int receiveTimeoutMs = 30000;  // longest pause while waiting for or reading the response
     CString caFile;                // PEM file of trusted CAs in place of the system's store; empty: system
     bool debugLog = false;         // trace MyHttp's steps into debugLogFile
-    CString debugLogFile = "logfile.txt";
+    CString debugLogFile;          // empty: "logfile.txt" in the program folder
     CString liveServiceHost;       // host[:port] of the live service, used by MyHttp::LiveServiceLogin
 };
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "document/Ascii85.h"
-#include "document/DocumentMessageBox.h"
 #include "document/Picture.h"
 #include "document/PdfWriter.h"
+#include "platform/UiServices.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ bool PrepareImage(const CString& path, PdfImage& image)
     if (!picture.Load(path)) {
         CString text;
         text.Format("Die Grafikdatei:\n%s\nkonnte nicht geladen werden", path.GetString());
-        ShowDocumentMessageBox(text, MB_OK);
+        platform::UiMessageBox(text, MB_OK);
         return false;
     }
     image.width = picture.GetWidth();

@@ -4,10 +4,11 @@
 
 #include "document/DrawTextFlags.h"
 #include "document/QuickPdf.h"
-#include "document/ReplaceFile.h"
 #include "document/StandardFontMetrics.h"
 #include "document/WinAnsiText.h"
+#include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
+#include "platform/NativePath.h"
 
 namespace {
 
@@ -503,5 +504,5 @@ BOOL PdfWriter::SaveToFile(const CString& path)
     // An incomplete buffer (a failed WritePdf) is never saved.
     if (!m_outputComplete)
         return FALSE;
-    return WriteFileReplacing(path, m_output) ? TRUE : FALSE;
+    return platform::WriteFileAtomically(platform::ToNativePath(path), m_output) ? TRUE : FALSE;
 }

@@ -7,7 +7,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/CodePage.h"
+#include "platform/NativePath.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ struct PixbufDeleter {
 bool Picture::Load(const CString& path)
 {
     Destroy();
-    std::ifstream file(platform::AnsiToUtf8(path.str()), std::ios::binary);
+    std::ifstream file(platform::ToNativePath(path), std::ios::binary);
     if (!file)
         return false;
     std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

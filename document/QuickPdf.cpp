@@ -1,26 +1,11 @@
 #include "document/QuickPdf.h"
 
 #include <dlfcn.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <climits>
-#include <string>
-
-#include "platform/CodePage.h"
+#include "foundation/Folders.h"
+#include "platform/NativePath.h"
 
 namespace {
-
-// The program folder with a trailing slash followed by the name (UTF-8, for the system calls).
-std::string ProgramFolderFile(const char* name)
-{
-    char exe[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    std::string folder = n > 0 ? std::string(exe, size_t(n)) : std::string();
-    const size_t slash = folder.rfind('/');
-    folder = slash == std::string::npos ? std::string("./") : folder.substr(0, slash + 1);
-    return folder + name;
-}
 
 void ResetRecord(QuickPdf& pdf)
 {
@@ -78,7 +63,7 @@ BOOL LoadQuickPdf(const CString& path)
     Release(pdf);
     holder.loaded = false;
 
-    pdf.module = dlopen(platform::AnsiToUtf8(path.str()).c_str(), RTLD_NOW | RTLD_LOCAL);
+    pdf.module = dlopen(platform::ToNativePath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!pdf.module) {
         pdf.missing = 1;
         return FALSE;
@@ -104,10 +89,9 @@ QuickPdf& GetQuickPdf()
 {
     QuickPdfHolder& holder = Holder();
     if (!holder.loaded) {
-        const std::string path = ProgramFolderFile(kQuickPdfFileName);
-        struct stat status {};
-        if (stat(path.c_str(), &status) == 0)
-            LoadQuickPdf(CString(platform::Utf8ToAnsi(path)));
+        const CString path = GetProgramPath(kQuickPdfFileName);
+        if (FileExists(path))
+            LoadQuickPdf(path);
     }
     return holder.record;
 }

@@ -5,6 +5,7 @@
 #include "foundation/ComputerName.h"
 #include "foundation/Folders.h"
 #include "foundation/ParseHelpers.h"
+#include "foundation/Scrambler.h"
 #include "platform/ProfileApi.h"
 
 namespace {
@@ -93,3 +94,9 @@ CDate CUniStammdaten::ReadLocalDate(const CString& key)
 }
 
 BOOL CUniStammdaten::WriteLocalDate(const CString& key, const CDate& value) { return WriteLocal(key, value.FormatGerman()); }
+
+CString CUniStammdaten::ReadGlobalScrambled(const CString& key)
+{
+    const CString stored = ReadGlobal(key, "");
+    return stored.IsEmpty() ? stored : UnscrambleText(stored);
+}

@@ -3,7 +3,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "foundation/Folders.h"
+#include "foundation/PathParts.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -34,7 +34,7 @@ bool TakeChoice(const CString& chosen, CString& path, CString& name)
     if (chosen.IsEmpty())
         return false;
     path = chosen;
-    name = ConfineToFolder(chosen);
+    name = GetFileNamePart(chosen);
     return true;
 }
 

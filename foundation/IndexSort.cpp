@@ -10,7 +10,7 @@ namespace {
 uint32_t OrderKey(uint32_t value) { return value; }
 uint32_t OrderKey(int32_t value) { return uint32_t(value) ^ 0x80000000u; }
 
-// Below this length a direct insertion is quicker than building sort keys.
+// Below this length a direct insertion is quicker than a radix order.
 constexpr int kDirectInsertionLimit = 24;
 
 template <typename T>

@@ -13,6 +13,8 @@
 std::unique_ptr<int[]> SortIndexByValue(const uint32_t* values, int count);
 std::unique_ptr<int[]> SortIndexBySignedValue(const int32_t* values, int count);
 
+// index[first..last] must lie inside the index array, and the index entries inside values.
+
 // Rearranges index[first..last] so that entries whose value is below the pivot come first;
 // returns the split position (never above count - 1). Entries before it are below the
 // pivot, entries after it are not; the entry at it may be either.

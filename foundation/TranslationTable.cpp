@@ -6,7 +6,7 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/ParseHelpers.h"
 #include "foundation/Translation.h"
-#include "platform/CStdioFile.h"
+#include "foundation/UniStdioFile.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 
@@ -21,10 +21,12 @@ CString UnescapeCell(const CString& cell)
     return out;
 }
 
-CString PrepareCell(const CString& cell, bool decode)
+CString PrepareCell(const CString& cell, bool decode, bool ansiLines)
 {
     CString out = UnescapeCell(cell);
     if (decode && !out.IsEmpty()) {
+        if (ansiLines)
+            out = platform::AnsiToUtf8(out.str());
         TranslationTable::DecodeEntities(out);
         TranslationTable::Utf8ToAnsiInPlace(out);
     }
@@ -60,8 +62,11 @@ bool TranslationTable::Load(const CString& fileName)
             return false;
     }
     CStringArray lines;
+    bool ansiLines = false;
     try {
-        CStdioFile file;
+        // Lines of a file with a byte-order mark arrive in the ANSI code page, others as
+        // their bytes stand: the cells decode UTF-8 themselves.
+        CUniStdioFile file;
         if (!file.Open(path, CFile::modeRead | CFile::typeText)) {
             ShowSystemError(path);
             return false;
@@ -69,15 +74,16 @@ bool TranslationTable::Load(const CString& fileName)
         CString line;
         while (file.ReadString(line))
             lines.Add(line);
+        ansiLines = file.GetReadEncoding() != CUniStdioFile::Ansi;
     } catch (const CException&) {
         ShowSystemError(path);
         return false;
     }
-    LoadLines(lines, fileName);
+    LoadLines(lines, fileName, ansiLines);
     return true;
 }
 
-void TranslationTable::LoadLines(const CStringArray& lines, const CString& fileName)
+void TranslationTable::LoadLines(const CStringArray& lines, const CString& fileName, bool ansiLines)
 {
     // A per-language file ("..._de.ini" read in the current language's version) holds
     // German and one translation per row, TAB-separated and always decoded; a
@@ -107,12 +113,12 @@ void TranslationTable::LoadLines(const CStringArray& lines, const CString& fileN
             continue;
         std::array<CString, kLanguageCount> row;
         if (perLanguage) {
-            row[0] = PrepareCell(cells[0], true);
+            row[0] = PrepareCell(cells[0], true, ansiLines);
             if (cells.size() > 1 && language != 0)
-                row[size_t(language)] = PrepareCell(cells[1], true);
+                row[size_t(language)] = PrepareCell(cells[1], true, ansiLines);
         } else {
             for (size_t c = 0; c < cells.size() && c < size_t(kLanguageCount); ++c)
-                row[c] = PrepareCell(cells[c], utf8);
+                row[c] = PrepareCell(cells[c], utf8, ansiLines);
         }
         AddRow(columns, row);
     }

@@ -24,8 +24,10 @@ public:
     // file is missing (quietly) or cannot be opened (after the file-error box).
     bool Load(const CString& fileName);
     // Fills the table from the lines of a language file named fileName (the name decides
-    // the file's kind) and sets the loaded flag.
-    void LoadLines(const CStringArray& lines, const CString& fileName);
+    // the file's kind) and sets the loaded flag. ansiLines: the lines were converted to the
+    // ANSI code page already (a file with a byte-order mark), so cells that are decoded are
+    // taken back to UTF-8 first instead of being converted twice.
+    void LoadLines(const CStringArray& lines, const CString& fileName, bool ansiLines = false);
     // Empties all seven columns; the loaded flag stays.
     void Clear();
 

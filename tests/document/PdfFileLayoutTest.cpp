@@ -5,12 +5,12 @@
 #include <regex>
 
 #include "PdfTestSupport.h"
-#include "document/DocumentMessageBox.h"
+#include "tests/platform/TempDir.h"
 #include "document/PdfWriter.h"
+#include "tests/platform/FakeUiServices.h"
 
 namespace {
 
-using pdftest::TempFolder;
 
 // Every cross-reference entry is 20 bytes and points at "N 0 obj" of its object; startxref
 // points at the table. Returns the number of entries.
@@ -43,11 +43,11 @@ protected:
     {
         writer.FinishPage();
         EXPECT_TRUE(writer.WritePdf());
-        const std::string path = folder.File("out.pdf");
+        const std::string path = folder / "out.pdf";
         EXPECT_TRUE(writer.SaveToFile(path.c_str()));
         return path;
     }
-    TempFolder folder;
+    platform::TempDir folder;
     PdfWriter writer;
 };
 
@@ -111,8 +111,8 @@ TEST_F(PdfFileLayout, AsciiPagesInOrderInLandscape)
 
 TEST_F(PdfFileLayout, ImagesAndAPaletteColourSpace)
 {
-    const std::string rgb = folder.File("logo.png");
-    const std::string palette = folder.File("palette.bmp");
+    const std::string rgb = folder / "logo.png";
+    const std::string palette = folder / "palette.bmp";
     pdftest::WriteSolidPicture(rgb, "png", 3, 2, RGB(10, 20, 30));
     pdftest::WritePaletteBmp(palette, 2, 2, {RGB(255, 0, 0), RGB(0, 0, 255)}, {0, 1, 1, 0});
     EXPECT_EQ(writer.AddImageFile(rgb.c_str()), 1);
@@ -159,7 +159,7 @@ TEST_F(PdfFileLayout, PicturesAreRecognisedByContent)
     };
     int index = 0;
     for (const Case& c : cases) {
-        const std::string path = folder.File(c.name);
+        const std::string path = folder / c.name;
         if (std::string(c.type) == "palette")
             pdftest::WritePalettePng(path, 2, 1, {RGB(1, 2, 3), RGB(4, 5, 6)}, {1, 0});
         else
@@ -178,14 +178,14 @@ TEST_F(PdfFileLayout, PicturesAreRecognisedByContent)
                   std::string::npos)
             << cases[j].name;
     }
-    EXPECT_NE(pdf.find(pdftest::ReadFile(folder.File("photo.JPG"))), std::string::npos);  // the file's own bytes
+    EXPECT_NE(pdf.find(pdftest::ReadFile(folder / "photo.JPG")), std::string::npos);  // the file's own bytes
     std::string report;
     EXPECT_TRUE(pdftest::QpdfCheck(path, &report)) << report;
 }
 
 TEST_F(PdfFileLayout, TransparentPixelsShowTheWhitePage)
 {
-    const std::string picture = folder.File("clear.png");
+    const std::string picture = folder / "clear.png";
     pdftest::WriteSolidPicture(picture, "png", 1, 1, RGB(0, 0, 0), 0);
     writer.AddImageFile(picture.c_str());
     writer.DrawImage(1, 0, 0, 10, 10);
@@ -196,25 +196,21 @@ TEST_F(PdfFileLayout, TransparentPixelsShowTheWhitePage)
 
 TEST_F(PdfFileLayout, AnUnreadablePictureFailsTheFile)
 {
-    CString shown;
-    SetDocumentMessageBox([&](const CString& text, UINT style) {
-        shown = text;
-        EXPECT_EQ(style, MB_OK);
-        return IDOK;
-    });
-    const std::string broken = folder.File("broken.png");
+    platform::ScopedFakeUi ui;
+    const std::string broken = folder / "broken.png";
     pdftest::WriteFile(broken, "\x89PNG\r\n\x1A\nnot really");
-    writer.AddImageFile(folder.File("missing.jpg").c_str());
+    writer.AddImageFile((folder / "missing.jpg").c_str());
     writer.DrawImage(1, 0, 0, 10, 10);
     writer.FinishPage();
     EXPECT_FALSE(writer.WritePdf());
-    EXPECT_EQ(shown, CString(("Die Grafikdatei:\n" + folder.File("missing.jpg") + "\nkonnte nicht geladen werden").c_str()));
-    EXPECT_FALSE(writer.SaveToFile(folder.File("out.pdf").c_str()));  // an incomplete file is never saved
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].style, MB_OK);
+    EXPECT_EQ(ui.boxes[0].text, CString(("Die Grafikdatei:\n" + (folder / "missing.jpg") + "\nkonnte nicht geladen werden").c_str()));
+    EXPECT_FALSE(writer.SaveToFile((folder / "out.pdf").c_str()));  // an incomplete file is never saved
 
     writer.BeginDocument(595, 842);
     writer.AddImageFile(broken.c_str());
     EXPECT_FALSE(writer.WritePdf());
-    SetDocumentMessageBox(nullptr);
 }
 
 } // namespace

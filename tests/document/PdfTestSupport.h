@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the PDF tests: a temporary folder, the checking tools (qpdf, poppler-utils) and
-// small picture files made on the spot.
+// Helpers of the PDF tests: the checking tools (qpdf, poppler-utils) and small picture files
+// made on the spot.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,18 +8,6 @@
 #include "platform/WinTypes.h"
 
 namespace pdftest {
-
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "PdfTestSupport.h"
+#include "tests/platform/TempDir.h"
 #include "QuickPdfFakeLibrary.h"
 #include "document/DrawTextFlags.h"
 #include "document/PdfWriter.h"
+#include "foundation/Folders.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -42,6 +46,27 @@ TEST(QuickPdfBinding, ACompleteLibraryIsLoadedWithOneInstance)
     EXPECT_NE(pdf.fn.DPLSetTextUnderline, nullptr);
     ReleaseQuickPdf();
     EXPECT_FALSE(GetQuickPdf().IsUsable());
+}
+
+TEST(QuickPdfBinding, TheLibraryIsTakenFromTheProgramFolderOnceItIsComplete)
+{
+    platform::TempDir folder;
+    SetProgramFolder(folder.Path().c_str());
+    const std::string library = folder / kQuickPdfFileName;
+    EXPECT_FALSE(GetQuickPdf().IsUsable());
+
+    std::filesystem::copy_file(FAKE_QUICKPDF_INCOMPLETE, library);
+    EXPECT_FALSE(GetQuickPdf().IsUsable());
+
+    std::filesystem::remove(library);  // a new file, tried again at the next use
+    std::filesystem::copy_file(FAKE_QUICKPDF, library);
+    EXPECT_TRUE(GetQuickPdf().IsUsable());
+    PdfWriter writer;
+    writer.BeginDocument(595, 842);
+    EXPECT_TRUE(writer.IsLibraryMode());
+
+    ReleaseQuickPdf();
+    SetProgramFolder("");
 }
 
 class PdfWriterLibraryMode : public pdftest::QuickPdfFakeLibrary {
@@ -140,8 +165,8 @@ TEST_F(PdfWriterLibraryMode, TextLinksAreAddedWhenTheFileIsWritten)
 
 TEST_F(PdfWriterLibraryMode, ImagesQrCodesLinksOutlinesAndSaving)
 {
-    pdftest::TempFolder folder;
-    const std::string picture = folder.File("bild.png");
+    platform::TempDir folder;
+    const std::string picture = folder / "bild.png";
     pdftest::WriteSolidPicture(picture, "png", 2, 2, 0);
     Begin();
     EXPECT_EQ(writer.AddImageFile(picture.c_str()), 1);
@@ -167,7 +192,7 @@ TEST_F(PdfWriterLibraryMode, ImagesQrCodesLinksOutlinesAndSaving)
                            "DPLNewOutline(1, 0, \"Zwei\", 0, 841)",
                        }));
 
-    const std::string target = folder.File("out.pdf");
+    const std::string target = folder / "out.pdf";
     EXPECT_TRUE(writer.WritePdf());
     EXPECT_TRUE(writer.SaveToFile(target.c_str()));
     EXPECT_EQ(Calls(), (CallList {"DPLSaveToFile(1, \"" + target + "\")", "DPLSelectedDocument(1)",
@@ -177,7 +202,7 @@ TEST_F(PdfWriterLibraryMode, ImagesQrCodesLinksOutlinesAndSaving)
 
 TEST_F(PdfWriterLibraryMode, AppendPdfFileMergesIntoTheSelectedDocument)
 {
-    pdftest::TempFolder folder;
+    platform::TempDir folder;
     PdfWriter own;
     ReleaseQuickPdf();
     own.BeginDocument(595, 842);
@@ -186,7 +211,7 @@ TEST_F(PdfWriterLibraryMode, AppendPdfFileMergesIntoTheSelectedDocument)
     own.DrawRect(0, 0, 10, 10);
     own.FinishPage();
     ASSERT_TRUE(own.WritePdf());
-    const std::string source = folder.File("zwei Seiten.pdf");
+    const std::string source = folder / "zwei Seiten.pdf";
     ASSERT_TRUE(own.SaveToFile(source.c_str()));
     ASSERT_TRUE(LoadQuickPdf(FAKE_QUICKPDF));
 
@@ -195,7 +220,7 @@ TEST_F(PdfWriterLibraryMode, AppendPdfFileMergesIntoTheSelectedDocument)
     EXPECT_EQ(Calls(), (CallList {"DPLSelectedDocument(1)", "DPLLoadFromFile(1, \"" + source + "\", \"\")",
                                "DPLSelectedDocument(1)", "DPLSelectDocument(1, 1)", "DPLMergeDocument(1, 2)"}));
     EXPECT_EQ(GetQuickPdf().fn.DPLPageCount(1), 3);
-    EXPECT_FALSE(writer.AppendPdfFile(folder.File("fehlt.pdf").c_str()));
+    EXPECT_FALSE(writer.AppendPdfFile((folder / "fehlt.pdf").c_str()));
 }
 
 } // namespace

@@ -138,6 +138,14 @@ TEST_F(LanguageSettingsTest, StoredLanguageLoadsItsFile)
     EXPECT_FALSE(ApplyLanguageSettings("lang_vek_de.ini")) << "nothing changed";
 }
 
+TEST_F(LanguageSettingsTest, FileWithByteOrderMarkIsNotDecodedTwice)
+{
+    WriteLanguageFile("lang_vek_fr.ini", "\xEF\xBB\xBFitem=Gr\xC3\xB6\xC3\x9F" "e\tTaille \xC3\xA9tendue &#8364;\n");
+    Store("Language", 3);
+    ApplyLanguageSettings("lang_vek_de.ini");
+    EXPECT_EQ(GetTranslationTable().Lookup("Gr\xF6\xDF" "e", 3), "Taille \xE9tendue \x80");
+}
+
 TEST_F(LanguageSettingsTest, MissingLanguageFileFallsBackToGermanAndKeepsTheChoice)
 {
     Store("Language", 3);

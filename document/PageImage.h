@@ -1,0 +1,16 @@
+#pragma once
+// A picture that image items of a page document refer to by number.
+#include "document/Picture.h"
+#include "platform/CString.h"
+
+struct PageImage {
+    // Takes the next number of the process-wide count of image records (from 1).
+    PageImage();
+    PageImage(const PageImage&) = delete;
+    PageImage& operator=(const PageImage&) = delete;
+
+    int number;
+    int pdfImageIndex = 0;  // set while the document is written to PDF
+    CString path;
+    Picture picture;
+};
