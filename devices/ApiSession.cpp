@@ -4,9 +4,7 @@
 #include "devices/CloudOffline.h"
 #include "foundation/ParseHelpers.h"
 
-namespace {
-
-CString RequestBody(const ApiSessionFields& session, const CMyStringArray& lines)
+CString ApiRequestBody(const ApiSessionFields& session, const CMyStringArray& lines)
 {
     CString body = FormatString("apiid=%d\nuser=%lu\nkey=%s\n", kApiId, static_cast<unsigned long>(session.userId),
                                 session.key.GetString());
@@ -15,6 +13,8 @@ CString RequestBody(const ApiSessionFields& session, const CMyStringArray& lines
         body += parameters + "\n";
     return body;
 }
+
+namespace {
 
 // True for a line "result=1" (name in any case; what follows a second "=" does not count).
 bool IsResultOne(std::string_view line)
@@ -64,7 +64,7 @@ bool ApiSession::Call(const CString& script, const CMyStringArray& lines, ApiRes
     if (session.IsEmpty())
         return false;
     const CString url = session.baseUrl + "/" + script;
-    const CString body = RequestBody(session, lines);
+    const CString body = ApiRequestBody(session, lines);
     constexpr int kPasses = 2;
     for (int pass = 0; pass < kPasses && !result.m_header.HasField("result"); ++pass) {
         CString reply;

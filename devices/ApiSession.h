@@ -25,6 +25,10 @@ struct ApiSessionFields {
     bool IsEmpty() const { return userId == 0 || baseUrl.IsEmpty() || key.IsEmpty(); }
 };
 
+// The body of a request: the lines "apiid=8001", "user=<id>", "key=<key>", then the parameter
+// lines (empty ones left out), each ended by LF.
+CString ApiRequestBody(const ApiSessionFields& session, const CMyStringArray& lines);
+
 class ApiSession {
 public:
     ApiSession() = default;
