@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "devices/ApiResult.h"
+#include "devices/ApiSession.h"
 #include "devices/CardIdMatching.h"
 #include "devices/MemberCache.h"
 #include "devices/MemberScan.h"
@@ -9,6 +11,8 @@
 #include "platform/Clock.h"
 
 namespace {
+
+constexpr const char* kMemberTypes = "typ=0,2";
 
 DWORD IdOf(const CSqlItem& row) { return DWORD(row.GetLong("id")); }
 
@@ -63,6 +67,74 @@ bool MemberDirectory::SaveCache()
     if (!WriteMemberCache(path, m_stamp, m_members))
         return false;
     m_changed = false;
+    return true;
+}
+
+bool MemberDirectory::Refresh(bool full)
+{
+    const ApiSession& session = GetApiSession();
+    if (session.IsEmpty())
+        return false;
+    CMyStringArray lines;
+    lines.Add(kMemberTypes);
+    if (!full && !m_stamp.IsEmpty())
+        lines.Add("stamp=" + m_stamp.FormatSql());
+    ApiResult reply;
+    if (!session.Call("member.php", lines, reply) || reply.m_header.GetInt("result") != 1)
+        return false;
+
+    const SqlResult& rows = reply.m_rows;
+    if (full) {
+        Clear();
+    } else if (GetCount() > 0 && rows.GetCount() > 0
+               && GetRow(0).GetFieldCount() != rows.GetRow(0).GetFieldCount()) {
+        return Refresh(true);  // the service's field layout changed
+    }
+    MergeRows(rows);
+    m_lastRefresh = GetTickCount64();
+    if (rows.GetCount() > 0)
+        m_changed = true;
+    // A second behind the server, so that a change in the same second is fetched again.
+    m_stamp = rows.m_serverTime;
+    if (!m_stamp.IsEmpty())
+        m_stamp.SubtractTime(0, 0, 1);
+    if (full) {
+        m_changed = true;
+        return true;
+    }
+
+    const int count = reply.m_header.GetInt("count");
+    if (GetCount() == count)
+        return true;
+    if (!DropDeleted())
+        return false;
+    return GetCount() == count || Refresh(true);
+}
+
+bool MemberDirectory::DropDeleted()
+{
+    CMyStringArray lines;
+    lines.Add(kMemberTypes);
+    ApiResult reply;
+    if (!GetApiSession().Call("getids.php", lines, reply) || reply.m_header.GetInt("result") != 1
+        || !reply.m_header.HasField("ids"))
+        return false;
+    CMyDWordArray known;
+    known.ParseList(reply.m_header.GetString("ids"));
+    known.Sort();
+
+    auto& rows = m_members.m_rows.Items();
+    size_t kept = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (known.FindSorted(m_ids.GetAt(int(i))) < 0)
+            continue;
+        rows[kept++] = std::move(rows[i]);
+    }
+    if (kept == rows.size())
+        return true;
+    rows.resize(kept);
+    IndexIds();
+    m_changed = true;
     return true;
 }
 

@@ -34,6 +34,25 @@ public:
     // keeps its value.
     void Clear();
 
+    // One "member.php" exchange: with full false and a stamp, only the members changed since
+    // the stamp; with full true every member, replacing the rows. Afterwards, when the number of
+    // rows differs from the service's "count", members the service no longer lists are dropped
+    // (DropDeleted), and a full refresh follows when the numbers still differ. False without a
+    // session, when the service cannot be reached or does not answer "result" 1; the directory
+    // then stays as it was.
+    bool Refresh(bool full);
+    // One "getids.php" exchange: removes every member whose id the service does not list.
+    // False, with nothing removed, when the request fails or the reply lacks "ids".
+    bool DropDeleted();
+
+    // Books a fee as a sale on the member's account ("addbon.php"): article -21 (sunbed) or -20
+    // (drink), the price in cents, the VAT rate of the index (0-2) into the studio's rates, the
+    // member's location. True when the service accepted it. The request is sent again only when
+    // it cannot have reached the service; a booking whose outcome is unknown (time-out, status
+    // 400 or more, a reply without "result") fails and is written to the staff's list
+    // (UncertainBookings.h), so that no member is charged twice for one choice.
+    bool BookFee(DWORD memberId, int article, int price, int vatIndex);
+
     // Loads the cache file from the data folder, replacing everything. False, with the
     // directory empty, for a missing or damaged file; true clears the changed flag.
     bool LoadCache();
