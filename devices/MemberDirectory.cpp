@@ -83,19 +83,20 @@ bool MemberDirectory::Refresh(bool full)
     if (!session.Call("member.php", lines, reply) || reply.m_header.GetInt("result") != 1)
         return false;
 
-    const SqlResult& rows = reply.m_rows;
+    SqlResult& rows = reply.m_rows;
     if (full) {
         Clear();
     } else if (GetCount() > 0 && rows.GetCount() > 0
                && GetRow(0).GetFieldCount() != rows.GetRow(0).GetFieldCount()) {
         return Refresh(true);  // the service's field layout changed
     }
-    MergeRows(rows);
-    m_lastRefresh = GetTickCount64();
-    if (rows.GetCount() > 0)
-        m_changed = true;
+    const bool brought = rows.GetCount() > 0;
     // A second behind the server, so that a change in the same second is fetched again.
     m_stamp = rows.m_serverTime;
+    MergeRows(rows);
+    m_lastRefresh = GetTickCount64();
+    if (brought)
+        m_changed = true;
     if (!m_stamp.IsEmpty())
         m_stamp.SubtractTime(0, 0, 1);
     if (full) {
@@ -138,24 +139,30 @@ bool MemberDirectory::DropDeleted()
     return true;
 }
 
-void MemberDirectory::MergeRows(const SqlResult& reply)
+void MemberDirectory::MergeRows(SqlResult& reply)
 {
-    for (int i = 0; i < reply.GetCount(); ++i) {
-        const CSqlItem& row = reply.GetRow(i);
-        const DWORD id = IdOf(row);
+    auto& rows = m_members.m_rows.Items();
+    for (std::unique_ptr<CSqlItem>& row : reply.m_rows.Items()) {
+        const DWORD id = row ? IdOf(*row) : 0;
         if (id == 0)
             continue;
         const auto known = m_rowOfId.find(id);
         if (known != m_rowOfId.end()) {
-            *m_members.m_rows.GetAt(known->second) = row;
+            rows[size_t(known->second)] = std::move(row);
             continue;
         }
-        const int index = m_members.AddCopy(row);
-        if (index < 0)
-            continue;  // out of memory: the member stays unknown until the next refresh
-        m_ids.Add(id);
-        m_rowOfId.emplace(id, index);
+        const size_t index = rows.size();
+        try {
+            rows.push_back(std::move(row));
+            m_ids.Add(id);
+            m_rowOfId.emplace(id, int(index));
+        } catch (const std::bad_alloc&) {
+            // out of memory: the member stays unknown until the next refresh
+            rows.resize(index);
+            m_ids.SetSize(int(index));
+        }
     }
+    reply.Empty();
     m_cardIndex.Invalidate();
 }
 

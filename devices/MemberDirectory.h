@@ -61,9 +61,10 @@ public:
     bool SaveCache();
 
     // Merges rows as a "member.php" reply lists them: a row whose "id" is new is appended, one
-    // whose "id" is known replaces the fields of that member's row; rows with id 0 are skipped.
-    // Does not touch the changed flag, the stamp or the last refresh.
-    void MergeRows(const SqlResult& reply);
+    // whose "id" is known replaces that member's row in its place; rows with id 0 are skipped.
+    // The rows are taken out of the reply, which is left empty. Does not touch the changed flag,
+    // the stamp or the last refresh.
+    void MergeRows(SqlResult& reply);
 
     // The row index of the member the card ID or app code belongs to, or -1.
     int FindByCardId(const CString& id) const;
