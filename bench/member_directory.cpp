@@ -19,6 +19,7 @@
 #include "devices/ApiResult.h"
 #include "devices/ApiSession.h"
 #include "devices/CardFrames.h"
+#include "devices/MemberCardIndex.h"
 #include "devices/MemberDirectory.h"
 #include "devices/MemberScan.h"
 #include "foundation/Folders.h"
@@ -237,13 +238,34 @@ void Lookup(benchmark::State& state, int count, bool indexed)
     }
 }
 
+// What the first lookup after loading the cache or a full refresh costs.
 void IndexBuild(benchmark::State& state, int count)
 {
     MemberDirectory directory;
     Fill(directory, count);
-    SqlResult none(false);
+    MemberCardIndex index;
     for (auto _ : state) {
-        directory.MergeRows(none);  // marks the index stale
+        index.Build(directory.GetRows());
+        benchmark::DoNotOptimize(index.FindNumber(1));
+    }
+}
+
+// A refresh that brought 10 changed members, up to the next lookup.
+void IndexUpdate(benchmark::State& state, int count)
+{
+    MemberDirectory directory;
+    Fill(directory, count);
+    directory.FindByCardId("0a1b2c3d4e");
+    CMyStringArray names;
+    names.Split(kFields, ";");
+    int next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SqlResult changes(false);
+        for (int i = 0; i < 10; ++i, ++next)
+            changes.AddRow(names, FormatString("%d;%08X;;1;0;", 1 + next % count, next), ";");
+        state.ResumeTiming();
+        directory.MergeRows(changes);
         benchmark::DoNotOptimize(directory.FindByCardId("0a1b2c3d4e"));
     }
 }
@@ -292,6 +314,8 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("full refresh reply parsed and merged" + members).c_str(), FullRefreshReply, size)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("index build" + members).c_str(), IndexBuild, size)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("index update for 10 changed" + members).c_str(), IndexUpdate, size)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("lookup" + members + " [ours]").c_str(), Lookup, size, true)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("lookup" + members + " [peer]").c_str(), Lookup, size, false)

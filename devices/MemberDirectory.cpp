@@ -13,6 +13,8 @@
 namespace {
 
 constexpr const char* kMemberTypes = "typ=0,2";
+// The card index is updated in place while a merge changes at most this share of the rows.
+constexpr int kIndexUpdateShare = 8;
 
 DWORD IdOf(const CSqlItem& row) { return DWORD(row.GetLong("id")); }
 
@@ -52,6 +54,7 @@ bool MemberDirectory::LoadCache()
         return false;
     }
     IndexIds();
+    CardIndex();  // at start-up rather than at the first card
     m_changed = false;
     return true;
 }
@@ -142,6 +145,7 @@ bool MemberDirectory::DropDeleted()
 void MemberDirectory::MergeRows(SqlResult& reply)
 {
     auto& rows = m_members.m_rows.Items();
+    std::vector<int> merged;
     for (std::unique_ptr<CSqlItem>& row : reply.m_rows.Items()) {
         const DWORD id = row ? IdOf(*row) : 0;
         if (id == 0)
@@ -149,6 +153,7 @@ void MemberDirectory::MergeRows(SqlResult& reply)
         const auto known = m_rowOfId.find(id);
         if (known != m_rowOfId.end()) {
             rows[size_t(known->second)] = std::move(row);
+            merged.push_back(known->second);
             continue;
         }
         const size_t index = rows.size();
@@ -156,6 +161,7 @@ void MemberDirectory::MergeRows(SqlResult& reply)
             rows.push_back(std::move(row));
             m_ids.Add(id);
             m_rowOfId.emplace(id, int(index));
+            merged.push_back(int(index));
         } catch (const std::bad_alloc&) {
             // out of memory: the member stays unknown until the next refresh
             rows.resize(index);
@@ -163,7 +169,24 @@ void MemberDirectory::MergeRows(SqlResult& reply)
         }
     }
     reply.Empty();
-    m_cardIndex.Invalidate();
+    UpdateCardIndex(merged);
+}
+
+void MemberDirectory::UpdateCardIndex(const std::vector<int>& merged)
+{
+    if (merged.empty())
+        return;
+    // A handful of changed members (the usual refresh) costs one pass over the index; beyond
+    // that, the next lookup builds it anew.
+    if (merged.size() > size_t(GetCount()) / kIndexUpdateShare) {
+        m_cardIndex.Invalidate();
+        return;
+    }
+    try {
+        m_cardIndex.Update(m_members, merged);
+    } catch (const std::bad_alloc&) {
+        m_cardIndex.Invalidate();
+    }
 }
 
 const MemberCardIndex* MemberDirectory::CardIndex() const

@@ -12,6 +12,7 @@
 //
 // Threads: the user-interface thread alone (start-up, the terminal page, shut-down); no lock.
 #include <unordered_map>
+#include <vector>
 
 #include "data/SqlResult.h"
 #include "devices/MemberCardIndex.h"
@@ -92,6 +93,8 @@ public:
 private:
     // Rebuilds the id lookup after rows were loaded or removed.
     void IndexIds();
+    // After rows at these indices were replaced or appended.
+    void UpdateCardIndex(const std::vector<int>& merged);
     const MemberCardIndex* CardIndex() const;
 
     ULONGLONG m_lastRefresh = 0;
