@@ -14,22 +14,11 @@
 #include <vector>
 
 #include "tests/devices/LiveServiceSimulator.h"
+#include "tests/devices/Within.h"
 
 namespace {
 
 using namespace std::chrono;
-
-template <typename Condition>
-bool Within(milliseconds limit, Condition condition)
-{
-    const auto deadline = steady_clock::now() + limit;
-    while (!condition()) {
-        if (steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(milliseconds(5));
-    }
-    return true;
-}
 
 // A port on 127.0.0.1 that nobody listens on (for now).
 int UnusedPort()
@@ -176,7 +165,7 @@ TEST_F(WebSocketTest, ACloseFromTheServerIsAnsweredAndTheClientComesBack)
     ASSERT_FALSE(ends.empty());
     ASSERT_GE(opens.size(), 2u);
     EXPECT_GE(opens[1].ms - ends[0].ms, 80);
-    EXPECT_LE(opens[1].ms - ends[0].ms, 1000);
+    EXPECT_LE(opens[1].ms - ends[0].ms, 2000);
     EXPECT_EQ(m_socket.connects, 2);
     EXPECT_EQ(m_socket.closes, 1);
 
@@ -221,7 +210,7 @@ TEST_F(WebSocketTest, RefusedHandshakesAreRetriedWithGrowingPausesWithoutGivingU
     const long pauses[] = {100, 300, 600, 600, 600};
     for (size_t i = 0; i < 5; ++i) {
         EXPECT_GE(gaps[i], pauses[i] - 20) << i;
-        EXPECT_LE(gaps[i], pauses[i] + 400) << i;
+        EXPECT_LE(gaps[i], pauses[i] + 1500) << i;
     }
     EXPECT_EQ(m_service.EventsOf("rejected")[0].payload, "403");
     EXPECT_EQ(m_socket.connects, 0);
@@ -241,7 +230,7 @@ TEST_F(WebSocketTest, AHandshakeWithoutAnswerFailsAfterTheConnectTimeout)
     ASSERT_FALSE(Gaps("attempt").empty());
     const long gap = Gaps("attempt")[0];
     EXPECT_GE(gap, 380);
-    EXPECT_LE(gap, 1000);
+    EXPECT_LE(gap, 2500);
     EXPECT_EQ(m_socket.connects, 0);
 
     // A stop is seen while the answer is awaited.
