@@ -14,7 +14,7 @@ const CString kAusweis = "ausweis";
 
 uint64_t MemberCardIndex::HashNoCase(const CString& text, int codePage)
 {
-    // FNV-1a over the lower-case bytes, with a final mix so that sorted keys spread well.
+    // FNV-1a over the lower-case bytes, with a final mix of the high bits into the low ones.
     uint64_t hash = 14695981039346656037ull;
     for (const char c : text.str()) {
         hash ^= platform::AnsiToLower(static_cast<unsigned char>(c), codePage);
