@@ -9,3 +9,9 @@ if(NOT TARGET PkgConfig::cairo)
   pkg_check_modules(cairo REQUIRED IMPORTED_TARGET GLOBAL cairo)
 endif()
 target_link_libraries(bench_pdf PRIVATE PkgConfig::cairo)
+
+# bench_json: nlohmann-json and RapidJSON (both header-only).
+find_package(nlohmann_json REQUIRED)
+find_package(RapidJSON REQUIRED)
+target_link_libraries(bench_json PRIVATE nlohmann_json::nlohmann_json)
+target_include_directories(bench_json SYSTEM PRIVATE ${RAPIDJSON_INCLUDE_DIRS})

@@ -7,10 +7,13 @@
 
 void RecordArchive::Prepare(bool storing)
 {
+    // Only bytes that may have been written need zeroing: a cache of thousands of records
+    // reuses one archive, and most records are a few hundred bytes.
+    std::memset(m_buffer, 0, std::max(m_dirty, m_used));
+    m_dirty = 0;
     m_used = 0;
     m_storing = storing;
     m_failed = false;
-    std::memset(m_buffer, 0, sizeof m_buffer);
 }
 
 void RecordArchive::FailLoad()
@@ -150,13 +153,17 @@ void RecordArchive::FromBlocks(const BYTE* blocks, int count)
         const DWORD piece = std::min<DWORD>(kBlockData, kSize - filled);
         std::memcpy(m_buffer + filled, blocks + size_t(k) * kBlockSize + kBlockHeader, piece);
         filled += piece;
+        m_dirty = filled;
     }
 }
 
 bool RecordArchive::ReadFrom(BufferedFile& file, DWORD length)
 {
     Prepare(false);
-    return length <= kSize && file.Read(m_buffer, UINT(length));
+    if (length > kSize)
+        return false;
+    m_dirty = length;
+    return file.Read(m_buffer, UINT(length));
 }
 
 bool RecordArchive::WriteTo(BufferedFile& file) const

@@ -76,6 +76,7 @@ private:
     void FailLoad();
 
     BYTE m_buffer[kSize];
+    DWORD m_dirty = kSize;  // bytes from the start that may be non-zero (all, before the first Prepare)
     DWORD m_used = 0;
     bool m_storing = true;
     bool m_failed = false;

@@ -49,6 +49,22 @@ void SetDtr(int fd, bool on)
     ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &bits);
 }
 
+// Waits until the driver has sent what was written; false when it has not within timeoutMs.
+// Flushing output right after a write would lose the bytes still on their way: a relay
+// command is written and the port closed at once.
+bool WaitForOutputSent(int fd, int timeoutMs)
+{
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        int queued = 0;
+        if (ioctl(fd, TIOCOUTQ, &queued) != 0 || queued <= 0)
+            return true;
+        if (SteadyClock::now() >= deadline)
+            return false;
+        usleep(1000);
+    }
+}
+
 void CloseDescriptor(int fd)
 {
     if (fd < 0)
@@ -158,8 +174,9 @@ void CNewCommport::Close()
     {
         std::lock_guard guard(m_fdLock);
         if (m_fd >= 0) {
+            const bool sent = WaitForOutputSent(m_fd, WriteTimeoutMs);
             SetDtr(m_fd, false);
-            tcflush(m_fd, TCIOFLUSH);
+            tcflush(m_fd, sent ? TCIFLUSH : TCIOFLUSH);
         }
     }
     m_reader.RequestStop();
@@ -318,10 +335,12 @@ bool CNewCommport::WaitForData(int count, int timeoutMs, BYTE endByte)
     return arrived;
 }
 
-void CNewCommport::ShowOpenError()
+void CNewCommport::ShowOpenError() { platform::UiMessageBox(OpenErrorText(m_port, m_openError), MB_ICONEXCLAMATION, 0); }
+
+CString CNewCommport::OpenErrorText(int port, int error)
 {
     CString text;
-    switch (m_openError) {
+    switch (error) {
     case ENOENT:
     case ENXIO:
     case ENODEV:
@@ -331,8 +350,8 @@ void CNewCommport::ShowOpenError()
         LoadText(text, 130);
         break;
     default:
-        FormatText(text, 131, m_port, static_cast<unsigned long>(m_openError));
+        FormatText(text, 131, port, static_cast<unsigned long>(error));
         break;
     }
-    platform::UiMessageBox(text, MB_ICONEXCLAMATION, 0);
+    return text;
 }

@@ -31,6 +31,7 @@ public:
     // Opens COM port `port` (device path from ComPortPaths). With quiet false a failure to open
     // the device is shown in a message box.
     virtual bool Open(int port, bool quiet);
+    // Bytes written before are sent first (waiting at most WriteTimeoutMs); unread ones are dropped.
     virtual void Close();
     // False for devices that are opened without line settings and reader thread.
     virtual bool UsesReaderThread() { return true; }
@@ -64,6 +65,9 @@ public:
     bool GetNotify() const { return m_notify; }
     void SetNotify(bool notify) { m_notify = notify; }
 
+    // The text of the COM error box for a failed open of `port` with the system error `error`.
+    static CString OpenErrorText(int port, int error);
+
     static constexpr int ReaderStopWaitMs = 3000;
     static constexpr int WriteTimeoutMs = 2000;
     static constexpr int ReopenIntervalMs = 500;
@@ -71,6 +75,8 @@ public:
 protected:
     // The message for the failed open of the device (errno in m_openError).
     void ShowOpenError();
+    // errno of the last failed Open.
+    int GetOpenError() const { return m_openError; }
     // For decoders on the consumer side.
     ReceiveRing& ReceiveBuffer() { return m_ring; }
 

@@ -1,10 +1,23 @@
 #include "devices/Stammdaten.h"
 
+#include <cstdlib>
+
+#include "devices/RelaisItem.h"
 #include "foundation/Scrambler.h"
 
 namespace {
+
 constexpr const char* kUserKey = "user";
 constexpr const char* kPasswordKey = "pw";
+constexpr const char* kRelayPasswordKey = "RelaisPasswort";
+
+CString RelaisItemKey(int index)
+{
+    CString key;
+    key.Format("Relais%d", index);
+    return key;
+}
+
 } // namespace
 
 CString Stammdaten::GetUser() { return ReadGlobalScrambled(kUserKey); }
@@ -14,3 +27,59 @@ CString Stammdaten::GetPw() { return ReadGlobalScrambled(kPasswordKey); }
 void Stammdaten::SetUser(const CString& user) { WriteGlobal(kUserKey, ScrambleText(user, 0)); }
 
 void Stammdaten::SetPw(const CString& password) { WriteGlobal(kPasswordKey, ScrambleText(password, 0)); }
+
+int Stammdaten::ReadGlobalNumber(const char* key, int defaultValue)
+{
+    const CString text = ReadGlobal(key, "");
+    return text.IsEmpty() ? defaultValue : std::atoi(text);
+}
+
+int Stammdaten::GetRelais() { return ReadGlobalNumber("Relais", 0); }
+
+int Stammdaten::GetRelaisAnzahl() { return ReadGlobalNumber("RelaisAnzahl", 1); }
+
+int Stammdaten::GetRelaisWdh() { return ReadGlobalNumber("RelaisWdh", 0); }
+
+int Stammdaten::GetRelaisTyp() { return ReadGlobalNumber("RelaisTyp", 0); }
+
+CString Stammdaten::GetRelaisIp() { return ReadGlobal("RelaisIp", ""); }
+
+int Stammdaten::GetGebuehrGetraenk() { return ReadGlobalNumber("GebuehrGetraenk", 0); }
+
+int Stammdaten::GetSperrenGetraenk() { return ReadGlobalNumber("SperrenGetraenk", 30); }
+
+int Stammdaten::GetUstGetraenk() { return ReadGlobalNumber("UstGetraenk", 2); }
+
+void Stammdaten::SetRelais(int port) { WriteGlobalInt("Relais", port); }
+
+void Stammdaten::SetRelaisAnzahl(int uses) { WriteGlobalInt("RelaisAnzahl", uses); }
+
+void Stammdaten::SetRelaisWdh(int period) { WriteGlobalInt("RelaisWdh", period); }
+
+void Stammdaten::SetRelaisTyp(int type) { WriteGlobalInt("RelaisTyp", type); }
+
+void Stammdaten::SetRelaisIp(const CString& address) { WriteGlobal("RelaisIp", address); }
+
+void Stammdaten::SetGebuehrGetraenk(int cents) { WriteGlobalInt("GebuehrGetraenk", cents); }
+
+void Stammdaten::SetSperrenGetraenk(int minutes) { WriteGlobalInt("SperrenGetraenk", minutes); }
+
+void Stammdaten::SetUstGetraenk(int vatIndex) { WriteGlobalInt("UstGetraenk", vatIndex); }
+
+CString Stammdaten::GetRelaisPasswort()
+{
+    const CString password = ReadGlobalScrambled(kRelayPasswordKey);
+    return password.IsEmpty() ? CString(DefaultRelaisPasswort) : password;
+}
+
+void Stammdaten::SetRelaisPasswort(const CString& password)
+{
+    WriteGlobal(kRelayPasswordKey, ScrambleText(password, 0));
+}
+
+void Stammdaten::GetRelaisItem(int index, RelaisItem& item)
+{
+    item.FromText(ReadGlobal(RelaisItemKey(index), ""));
+}
+
+void Stammdaten::SetRelaisItem(int index, const RelaisItem& item) { WriteGlobal(RelaisItemKey(index), item.ToText()); }

@@ -3,6 +3,8 @@
 // where it is needed, like CUniStammdaten, on any thread.
 #include "foundation/CUniStammdaten.h"
 
+class RelaisItem;
+
 class Stammdaten : public CUniStammdaten {
 public:
     using CUniStammdaten::CUniStammdaten;
@@ -13,4 +15,36 @@ public:
     CString GetPw();
     void SetUser(const CString& user);
     void SetPw(const CString& password);
+
+    // Relay settings in "GLOBAL"; an empty value gives the default named.
+    int GetRelais();              // "Relais": COM port of a serial relay, 0 none
+    int GetRelaisAnzahl();        // "RelaisAnzahl": free uses per period, 1
+    int GetRelaisWdh();           // "RelaisWdh": period of the free uses (0 day, 1 week, 2 month), 0
+    int GetRelaisTyp();           // "RelaisTyp": relay driver, 0
+    CString GetRelaisIp();        // "RelaisIp": web relay address ("host" or "host:port"), empty
+    int GetGebuehrGetraenk();     // "GebuehrGetraenk": drinks fee in cents, 0
+    int GetSperrenGetraenk();     // "SperrenGetraenk": minutes between two free drinks, 30
+    int GetUstGetraenk();         // "UstGetraenk": VAT list index of the drinks fee, 2
+    void SetRelais(int port);
+    void SetRelaisAnzahl(int uses);
+    void SetRelaisWdh(int period);
+    void SetRelaisTyp(int type);
+    void SetRelaisIp(const CString& address);
+    void SetGebuehrGetraenk(int cents);
+    void SetSperrenGetraenk(int minutes);
+    void SetUstGetraenk(int vatIndex);
+
+    // "RelaisPasswort": the web relay's password, kept scrambled; the empty text stands for
+    // the password the relays are delivered with.
+    static constexpr const char* DefaultRelaisPasswort = "pelzo";
+    CString GetRelaisPasswort();
+    void SetRelaisPasswort(const CString& password);
+
+    // Channel `index` from the record "Relais<index>" (see RelaisItem::ToText); the channel is
+    // reset first, so a missing record gives the defaults.
+    void GetRelaisItem(int index, RelaisItem& item);
+    void SetRelaisItem(int index, const RelaisItem& item);
+
+private:
+    int ReadGlobalNumber(const char* key, int defaultValue);
 };

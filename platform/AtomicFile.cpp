@@ -47,14 +47,20 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes)
     ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
     const int error = errno;
     ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temporary.c_str(), path.c_str()) == 0) {
-        SyncFolderOf(path);
+    if (ok && ReplaceFileWith(temporary, path))
         return true;
-    }
     const int failure = ok ? errno : error;
     ::unlink(temporary.c_str());
     errno = failure;
     return false;
+}
+
+bool ReplaceFileWith(const std::string& temporary, const std::string& path)
+{
+    if (::rename(temporary.c_str(), path.c_str()) != 0)
+        return false;
+    SyncFolderOf(path);
+    return true;
 }
 
 } // namespace platform

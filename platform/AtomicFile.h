@@ -12,4 +12,9 @@ namespace platform {
 // path is a UTF-8 system path. False (errno set) when anything fails; the old file then stays.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// The last step of such a write for callers that wrote and synced the temporary file
+// themselves: renames it over the path and syncs the folder. False (errno set) when the
+// rename fails; both files then stay as they were.
+bool ReplaceFileWith(const std::string& temporary, const std::string& path);
+
 } // namespace platform

@@ -8,6 +8,7 @@ its http.server request handler class to serve(). serve() then:
     completes one holds up nobody else,
   - writes "PORT <n>" as the first line on stdout once it accepts connections,
   - serves until the process is ended (SIGTERM or SIGKILL).
+make_server() gives a bound server of the same kind to simulators that run several listeners.
 """
 import argparse
 import http.server
@@ -71,12 +72,18 @@ class _Server(http.server.ThreadingHTTPServer):
         super().handle_error(request, client_address)
 
 
-def serve(handler_class, args):
-    server = _Server((args.host, args.port), handler_class)
-    if args.cert:
+def make_server(handler_class, host, port, cert=None, key=None):
+    """A bound server (TLS 1.2+ when cert and key are given) that the caller runs and closes."""
+    server = _Server((host, port), handler_class)
+    if cert:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.minimum_version = ssl.TLSVersion.TLSv1_2
-        context.load_cert_chain(args.cert, args.key)
+        context.load_cert_chain(cert, key)
         server.tls_context = context
+    return server
+
+
+def serve(handler_class, args):
+    server = make_server(handler_class, args.host, args.port, args.cert, args.key)
     print(f'PORT {server.server_address[1]}', flush=True)
     server.serve_forever()

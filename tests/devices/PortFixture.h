@@ -11,6 +11,7 @@
 #include "tests/devices/PtyPeer.h"
 #include "tests/platform/FakeUiServices.h"
 #include "tests/platform/TempDir.h"
+#include "tests/support/Eventually.h"
 
 // The main window's stand-in; keeps, for each WM_CARD_ID, the last read ID at the time of the post.
 class CardIdRecorder : public platform::ScopedFakeUi {
@@ -68,16 +69,3 @@ public:
     platform::TempDir dir;
     PtyPeer device;
 };
-
-// Waits until the condition holds, at most timeoutMs.
-template <typename Condition>
-bool Eventually(Condition condition, int timeoutMs = 3000)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}

@@ -1,0 +1,214 @@
+// Reading and writing a cloud-table cache of about 5 MB: both JSON models against nlohmann-json
+// and RapidJSON in the same run. After the runs, each peer's time is printed as a ratio of ours
+// (above 1: we are faster).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+#include <string>
+#include <vector>
+
+#include "foundation/JsonValue.h"
+#include "foundation/XJsonValue.h"
+
+namespace {
+
+// {"time": ..., "items": {"<id>": row, ...}} with rows as the cloud tables keep them.
+const std::string& CacheDocument()
+{
+    static const std::string text = [] {
+        static const char* const kFirst[] = { "Anna", "J\xFCrgen", "Zo\xEB", "Bj\xF6rn", "Fran\xE7ois", "Marie" };
+        static const char* const kLast[] = { "M\xFCller", "Schmidt", "Gro\xDF", "Weber", "K\xF6hler", "Dubois" };
+        XJsonValue items;
+        items.MakeContainer(JsonType::Object);
+        std::string document;
+        for (int id = 1; document.size() < 5'000'000; ++id) {
+            XJsonValue row;
+            row.SetInt("id", id);
+            row.SetString("stamp", FormatString("2024-%02d-%02d %02d:%02d:%02d", id % 12 + 1, id % 28 + 1, id % 24,
+                                       id % 60, (id * 7) % 60));
+            row.SetString("_uuid", FormatString("%08X%08X%08X", id * 2654435761u, id ^ 0x5bd1e995u, id * 40503u));
+            row.SetString("vorname", kFirst[id % 6]);
+            row.SetString("name", kLast[(id / 6) % 6]);
+            row.SetString("email", FormatString("kunde%d@example.org", id));
+            row.SetString("notiz", id % 5 ? "" : "Bitte \"Solarium 3\" bevorzugen\nR\xFC" "ckruf");
+            row.Set("saldo", [&] { XJsonValue v; v.Parse(FormatString("%d.%02d", id % 200, id % 100)); return v; }());
+            row.SetInt("typ", id % 3);
+            XJsonValue& groups = row.Set("grp", XJsonValue());
+            for (int g = 0; g <= id % 4; ++g)
+                groups.AppendInt(g * 3 + 1);
+            row.Set("aktiv", XJsonValue(id % 7 != 0));
+            row.Set("karte", id % 11 ? XJsonValue(FormatString("%010u", id * 7919u)) : XJsonValue(static_cast<const char*>(nullptr)));
+            items.Set(FormatString("%d", id), row);
+            if (id % 1000 == 0)
+                document = items.ToText().str();
+        }
+        XJsonValue cache;
+        cache.SetString("time", "2024-05-01 10:00:00");
+        cache.Set("items", items);
+        return cache.ToUtf8Text().str();
+    }();
+    return text;
+}
+
+template <class Model>
+void ParseModel(benchmark::State& state)
+{
+    const std::string& text = CacheDocument();
+    for (auto _ : state) {
+        Model value;
+        if (!value.Parse(text.c_str()))
+            state.SkipWithError("does not read");
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+template <class Model>
+void WriteModel(benchmark::State& state)
+{
+    const std::string& text = CacheDocument();
+    Model value;
+    value.Parse(text.c_str());
+    for (auto _ : state) {
+        std::string out;
+        value.AppendText(out);
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+void ParseNlohmann(benchmark::State& state)
+{
+    const std::string& text = CacheDocument();
+    for (auto _ : state) {
+        auto value = nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+void WriteNlohmann(benchmark::State& state)
+{
+    const std::string& text = CacheDocument();
+    const auto value = nlohmann::json::parse(text);
+    for (auto _ : state) {
+        std::string out = value.dump();
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+void ParseRapidJson(benchmark::State& state)
+{
+    const std::string& text = CacheDocument();
+    for (auto _ : state) {
+        rapidjson::Document value;
+        value.Parse(text.c_str(), text.size());
+        if (value.HasParseError())
+            state.SkipWithError("does not read");
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+void WriteRapidJson(benchmark::State& state)
+{
+    const std::string& text = CacheDocument();
+    rapidjson::Document value;
+    value.Parse(text.c_str(), text.size());
+    for (auto _ : state) {
+        rapidjson::StringBuffer out;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(out);
+        value.Accept(writer);
+        benchmark::DoNotOptimize(out.GetString());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+BENCHMARK(ParseModel<XJsonValue>)->Name("Parse/XJsonValue")->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseModel<JsonValue>)->Name("Parse/JsonValue")->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseNlohmann)->Name("Parse/nlohmann")->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseRapidJson)->Name("Parse/RapidJSON")->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteModel<XJsonValue>)->Name("Write/XJsonValue")->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteModel<JsonValue>)->Name("Write/JsonValue")->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteNlohmann)->Name("Write/nlohmann")->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteRapidJson)->Name("Write/RapidJSON")->Unit(benchmark::kMillisecond);
+
+// Keeps the best time per iteration of each benchmark over its repetitions (noise only adds
+// time), so that the ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                const double seconds = run.real_accumulated_time / double(run.iterations);
+                auto [it, added] = m_seconds.emplace(run.run_name.function_name, seconds);
+                if (!added && seconds < it->second)
+                    it->second = seconds;
+            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                // Only aggregates are shown: the median stands in for the best.
+                m_seconds.emplace(run.run_name.function_name, run.GetAdjustedRealTime() / 1e3);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatios() const
+    {
+        std::printf("\nPeer time / our time, best of the repetitions (above 1: ours is faster), %.1f MB document\n",
+            double(CacheDocument().size()) / 1e6);
+        for (const char* step : { "Parse", "Write" })
+            for (const char* model : { "XJsonValue", "JsonValue" })
+                for (const char* peer : { "nlohmann", "RapidJSON" }) {
+                    const double ours = Seconds(step, model), theirs = Seconds(step, peer);
+                    if (ours > 0 && theirs > 0)
+                        std::printf("  %s %-10s vs %-9s %5.2f   (%.1f ms / %.1f ms)\n", step, model, peer, theirs / ours,
+                            theirs * 1e3, ours * 1e3);
+                }
+    }
+
+private:
+    double Seconds(const std::string& step, const std::string& library) const
+    {
+        const auto it = m_seconds.find(step + "/" + library);
+        return it == m_seconds.end() ? 0 : it->second;
+    }
+
+    std::map<std::string, double> m_seconds;
+};
+
+} // namespace
+
+// Unless told otherwise, every benchmark runs several times in shuffled order, so that a load
+// that comes and goes on the machine does not fall on one library only.
+int main(int argc, char** argv)
+{
+    std::vector<char*> args(argv, argv + argc);
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    const auto given = [&](const char* flag) {
+        return std::any_of(args.begin(), args.end(), [&](const char* a) { return std::strncmp(a, flag, std::strlen(flag)) == 0; });
+    };
+    if (!given("--benchmark_repetitions"))
+        args.insert(args.begin() + 1, repetitions);
+    if (!given("--benchmark_enable_random_interleaving"))
+        args.insert(args.begin() + 1, interleaving);
+    argc = int(args.size());
+    argv = args.data();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,210 @@
+// The member directory at the sizes of one studio (1,000 members) and of a chain (100,000):
+// loading the cache file, a full refresh from the simulated member service, and card lookups.
+// Lookups through the directory's index are measured against the rules applied row by row
+// (the scan); every case also prints its growth from the small to the large directory.
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "RatioReporter.h"
+#include "devices/CardFrames.h"
+#include "devices/MemberDirectory.h"
+#include "devices/MemberScan.h"
+#include "foundation/Folders.h"
+#include "foundation/MyStringArray.h"
+
+namespace {
+
+constexpr int kSizes[] = {1000, 100000};
+constexpr const char* kFields = "id;ausweis;parseid;standort;typ;grp;name;vorname;email";
+
+std::string Hex(std::mt19937& random, int digits)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string text;
+    for (int i = 0; i < digits; ++i)
+        text += hex[random() % 16];
+    return text;
+}
+
+// Card numbers as studios store them: 10 hex digits, 8 hex digits or a decimal number.
+std::string CardNumber(std::mt19937& random, int member)
+{
+    switch (member % 5) {
+    case 0: return std::to_string(100000 + member);
+    case 1: return Hex(random, 8);
+    default: return Hex(random, 10);
+    }
+}
+
+void FillMembers(SqlResult& rows, int count)
+{
+    std::mt19937 random(7);
+    CMyStringArray names;
+    names.Split(kFields, ";");
+    for (int i = 1; i <= count; ++i) {
+        const std::string parseId = i % 3 == 0 ? "app" + std::to_string(i) : "";
+        const std::string line = std::to_string(i) + ";" + CardNumber(random, i) + ";" + parseId + ";"
+            + std::to_string(i % 4) + ";" + std::to_string(i % 3) + ";1,4;Mustermann;Erika;erika" + std::to_string(i)
+            + "@example.org";
+        rows.AddRow(names, line.c_str(), ";");
+    }
+}
+
+// A folder with its "daten" folder as the program's current folder.
+class DataFolder {
+public:
+    DataFolder()
+    {
+        char pattern[] = "/tmp/vek-bench-members-XXXXXX";
+        m_path = mkdtemp(pattern);
+        std::filesystem::create_directory(m_path + "/daten");
+        SetCurrentFolderForTesting(m_path.c_str());
+    }
+    ~DataFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+
+private:
+    std::string m_path;
+};
+
+void Fill(MemberDirectory& directory, int count)
+{
+    SqlResult rows(false);
+    FillMembers(rows, count);
+    directory.MergeRows(rows);
+}
+
+void CacheLoad(benchmark::State& state, int count)
+{
+    DataFolder folder;
+    {
+        MemberDirectory directory;
+        Fill(directory, count);
+        directory.SaveCache();
+    }
+    // Into an empty directory, as at start-up; freeing the rows afterwards is not counted.
+    int loaded = 0;
+    for (auto _ : state) {
+        auto directory = std::make_unique<MemberDirectory>();
+        benchmark::DoNotOptimize(directory->LoadCache());
+        loaded = directory->GetCount();
+        state.PauseTiming();
+        directory.reset();
+        state.ResumeTiming();
+    }
+    state.counters["members"] = loaded;
+}
+
+void CacheSave(benchmark::State& state, int count)
+{
+    DataFolder folder;
+    MemberDirectory directory;
+    Fill(directory, count);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(directory.SaveCache());
+}
+
+// What readers deliver: cards of members anywhere in the list in the forms the rules accept,
+// app codes, and cards nobody owns (which run through every rule).
+std::vector<CString> ReadIds(const MemberDirectory& directory)
+{
+    std::mt19937 random(3);
+    std::vector<CString> ids;
+    for (int i = 0; i < 64; ++i) {
+        const CSqlItem& member = directory.GetRow(int(random() % unsigned(directory.GetCount())));
+        CString ausweis = member.GetString("ausweis");
+        switch (i % 4) {
+        case 0: ids.push_back(ausweis); break;
+        case 1: ids.push_back(ausweis.GetLength() == 10 ? ReverseBitsInHexBytes(ausweis) : ausweis.MakeLower()); break;
+        case 2: ids.push_back(Hex(random, 10).c_str()); break;
+        default: ids.push_back(Hex(random, 8).c_str()); break;
+        }
+    }
+    return ids;
+}
+
+void Lookup(benchmark::State& state, int count, bool indexed)
+{
+    MemberDirectory directory;
+    Fill(directory, count);
+    const std::vector<CString> ids = ReadIds(directory);
+    directory.FindByCardId(ids[0]);  // builds the index
+    size_t next = 0;
+    for (auto _ : state) {
+        const CString& id = ids[next++ % ids.size()];
+        benchmark::DoNotOptimize(indexed ? directory.FindByCardId(id) : FindByCardIdByScan(directory.GetRows(), id));
+    }
+}
+
+void IndexBuild(benchmark::State& state, int count)
+{
+    MemberDirectory directory;
+    Fill(directory, count);
+    SqlResult none(false);
+    for (auto _ : state) {
+        directory.MergeRows(none);  // marks the index stale
+        benchmark::DoNotOptimize(directory.FindByCardId("0a1b2c3d4e"));
+    }
+}
+
+// Adds, for every case measured at both sizes, the growth of its time from the small to the
+// large directory (x100 is linear in the number of members).
+class GrowthReporter : public RatioReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        RatioReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string name = run.benchmark_name();
+            for (const int size : kSizes) {
+                const std::string tag = " " + std::to_string(size) + " members";
+                const size_t at = name.find(tag);
+                if (at != std::string::npos)
+                    m_times[name.substr(0, at) + name.substr(at + tag.size())][size] = run.GetAdjustedRealTime();
+            }
+        }
+    }
+    void Finalize() override
+    {
+        RatioReporter::Finalize();
+        std::printf("\ngrowth of the time from %d to %d members (x%d is linear)\n", kSizes[0], kSizes[1],
+                    kSizes[1] / kSizes[0]);
+        for (const auto& [name, times] : m_times)
+            if (times.size() == 2)
+                std::printf("  %-44s x%8.1f\n", name.c_str(), times.at(kSizes[1]) / times.at(kSizes[0]));
+    }
+
+private:
+    std::map<std::string, std::map<int, double>> m_times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    for (const int size : kSizes) {
+        const std::string members = " " + std::to_string(size) + " members";
+        benchmark::RegisterBenchmark(("cache load" + members).c_str(), CacheLoad, size)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("cache save" + members).c_str(), CacheSave, size)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("index build" + members).c_str(), IndexBuild, size)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("lookup" + members + " [ours]").c_str(), Lookup, size, true)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("lookup" + members + " [peer]").c_str(), Lookup, size, false)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    GrowthReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

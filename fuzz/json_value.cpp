@@ -1,0 +1,21 @@
+// JsonValue text from the network: reads without crashing, and what it writes reads back the same.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "foundation/JsonValue.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    JsonValue value;
+    if (!value.ParseUtf8(text.c_str()))
+        return 0;
+    const CString written = value.ToText();
+    JsonValue again;
+    if (!again.Parse(written) || again.ToText() != written)
+        std::abort();
+    value.GetText();
+    value.Get("class").Get("op").GetText();
+    return 0;
+}

@@ -1,0 +1,44 @@
+#include "platform/gui/CCmdUI.h"
+
+#include "platform/gui/CCmdTarget.h"
+#include "platform/gui/CWnd.h"
+
+void CCmdUI::Enable(BOOL on)
+{
+    if (m_pOther) {
+        // A control that loses its enabled state also loses the focus (EnableWindow sees to it).
+        m_pOther->EnableWindow(on);
+    }
+    m_bEnableChanged = TRUE;
+}
+
+void CCmdUI::SetCheck(int check)
+{
+    if (m_pOther && (m_pOther->SendMessage(WM_GETDLGCODE) & DLGC_BUTTON))
+        m_pOther->SendMessage(BM_SETCHECK, static_cast<WPARAM>(check));
+}
+
+void CCmdUI::SetRadio(BOOL on)
+{
+    SetCheck(on ? 1 : 0);
+}
+
+void CCmdUI::SetText(LPCSTR text)
+{
+    if (!m_pOther || !text) return;
+    CString current;
+    m_pOther->GetWindowText(current);
+    if (current.Compare(text) != 0) m_pOther->SetWindowText(text);
+}
+
+BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler)
+{
+    if (!target) return FALSE;
+    m_bEnableChanged = FALSE;
+    const BOOL handled = target->OnCmdMsg(m_nID, CN_UPDATE_COMMAND_UI, this, nullptr);
+    if (disableIfNoHandler && !m_bEnableChanged) {
+        AFX_CMDHANDLERINFO info;
+        if (!target->OnCmdMsg(m_nID, CN_COMMAND, this, &info)) Enable(FALSE);
+    }
+    return handled;
+}

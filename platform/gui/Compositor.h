@@ -1,0 +1,30 @@
+#pragma once
+// Composes the visible top-level windows of the host's thread into one screen image, bottom to
+// top, layered windows with their constant alpha and colour key. Only what was damaged since
+// the last composition is composed again. Host thread only.
+#include "platform/gui/WinUser.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace platform::gui {
+
+class Compositor {
+public:
+    explicit Compositor(SIZE screen);
+    ~Compositor();
+    Compositor(const Compositor&) = delete;
+    Compositor& operator=(const Compositor&) = delete;
+
+    void Resize(SIZE screen);
+    void AddDamage(const RECT& screenRect);
+    // Composes the damaged area; false when nothing was damaged. damage receives the area.
+    bool Compose(DWORD threadId, RECT& damage);
+    cairo_surface_t* Screen() const { return m_screen; }
+
+private:
+    cairo_surface_t* m_screen = nullptr;
+    SIZE m_size{};
+    RECT m_damage{};
+};
+
+} // namespace platform::gui

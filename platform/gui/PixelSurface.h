@@ -1,0 +1,50 @@
+#pragma once
+// Pixels of a bitmap or of a top-level window: a cairo image surface, 32 bits per pixel, bytes
+// blue, green, red, alpha in memory. A surface without alpha (RGB24) ignores the fourth byte;
+// one with alpha holds premultiplied colours. Used by one thread at a time.
+#include <cstdint>
+
+#include "platform/WinTypes.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace platform::gui {
+
+class PixelSurface {
+public:
+    PixelSurface(int width, int height, bool alpha);
+    // Takes over a reference to an image surface.
+    explicit PixelSurface(cairo_surface_t* surface);
+    ~PixelSurface();
+    PixelSurface(const PixelSurface&) = delete;
+    PixelSurface& operator=(const PixelSurface&) = delete;
+
+    cairo_surface_t* Get() const { return m_surface; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    bool HasAlpha() const { return m_alpha; }
+    int Stride() const;
+    // For direct reading; call Changed after writing.
+    uint8_t* Data();
+    void Changed();
+    // Drawing went to the surface through cairo.
+    void Touch() { ++m_version; }
+    uint64_t Version() const { return m_version; }
+    // An ARGB copy in which pixels of the key colour are transparent; kept until the pixels change.
+    cairo_surface_t* KeyedCopy(COLORREF key);
+    // The same pixels with the alpha byte ignored (an RGB24 view); kept with the surface.
+    cairo_surface_t* OpaqueView();
+
+private:
+    cairo_surface_t* m_surface = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+    bool m_alpha = false;
+    uint64_t m_version = 1;
+    cairo_surface_t* m_keyed = nullptr;
+    COLORREF m_keyedColor = 0;
+    uint64_t m_keyedVersion = 0;
+    cairo_surface_t* m_opaque = nullptr;
+};
+
+} // namespace platform::gui

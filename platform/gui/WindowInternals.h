@@ -1,0 +1,51 @@
+#pragma once
+// Functions shared between the parts of the window system. Not for use outside platform/gui.
+#include <string>
+
+#include "platform/gui/WinUser.h"
+
+namespace platform::gui {
+
+struct WindowRecord;
+
+void NotifyLostMessage(const MSG& msg);
+void NotifyMouseObservers(const MSG& msg);
+
+// The first window of the thread, parents before children, that waits for WM_PAINT.
+HWND FindWindowToPaint(DWORD threadId, HWND filter);
+// Keeps the queue's count of windows waiting for WM_PAINT when a window's paint state changed.
+void PaintStateChanged(WindowRecord& w, bool neededPaintBefore);
+// Adds a rectangle of the client area (null: all of it) to the update region; without
+// WS_CLIPCHILDREN the children under it are invalidated too.
+void InvalidateClient(WindowRecord& w, const RECT* clientRect, bool erase, bool withChildren);
+// Invalidates the window's frame and whole client area, and its children.
+void InvalidateWhole(WindowRecord& w);
+// Invalidates the part of the parent's client area that the window covers (rect in parent
+// client coordinates), for a child that moved, changed size or was hidden.
+void InvalidateParentArea(WindowRecord& w, const RECT& rectInParent);
+// Screen area that must be composed again (window moved, shown, hidden, painted).
+void AddScreenDamage(const RECT& screenRect);
+// A top-level window changed size: its surface is made again on the next paint.
+void DiscardSurface(WindowRecord& w);
+
+// Non-client area.
+void CalcClientRect(const WindowRecord& w, RECT& clientInWindow);  // default WM_NCCALCSIZE
+int NonClientHitTest(WindowRecord& w, POINT screenPoint);         // default WM_NCHITTEST
+void PaintNonClient(WindowRecord& w);                               // default WM_NCPAINT
+int CaptionHeight();
+
+// Input.
+POINT CursorPosition();
+void BeginCaptionMove(HWND hwnd, POINT screenPoint);
+void ForgetWindowInInput(HWND hwnd);  // the window is being destroyed
+void ActivateTopLevel(HWND hwnd, UINT state);
+void ResetInputState();
+
+// Called by CreateWindowEx after the record exists and before the first message, so that the
+// object layer can attach itself (set for one creation on the calling thread).
+using CreationHook = void (*)(HWND hwnd, void* context);
+void SetCreationHook(CreationHook hook, void* context);
+
+SIZE ScreenSize();
+
+} // namespace platform::gui

@@ -1,0 +1,104 @@
+#include "tests/devices/LiveServiceSimulator.h"
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include "data/MyHttp.h"
+
+namespace {
+
+bool Request(bool tls, const CString& url, const char* method, const CString& body, CString& reply)
+{
+    MyHttp http;
+    if (!http.Open(tls) || !http.Connect(url))
+        return false;
+    http.m_method = method;
+    http.m_contentType = "application/json";
+    return http.Send(body, reply);
+}
+
+} // namespace
+
+bool LiveServiceSimulator::Start(const std::string& certFile, const std::string& keyFile)
+{
+    m_tls = !certFile.empty();
+    std::vector<std::string> args;
+    if (m_tls)
+        args = {"--cert", certFile, "--key", keyFile};
+    return m_process.Start("live_service.py", args);
+}
+
+CString LiveServiceSimulator::Host() const
+{
+    return ("127.0.0.1:" + std::to_string(Port())).c_str();
+}
+
+CString LiveServiceSimulator::Url(const char* path) const
+{
+    return CString(m_tls ? "https://" : "http://") + Host() + path;
+}
+
+bool LiveServiceSimulator::Control(const char* command, const CString& json)
+{
+    CString reply;
+    return Request(m_tls, Url("/control/") + command, "POST", json, reply) && reply == "ok";
+}
+
+bool LiveServiceSimulator::SendText(const std::string& text, int fragments, bool pingBetween)
+{
+    std::ostringstream json;
+    json << "{\"text\":" << Quote(text) << ",\"fragments\":" << fragments
+         << ",\"pingBetween\":" << (pingBetween ? "true" : "false") << "}";
+    return Control("send", json.str().c_str());
+}
+
+std::vector<LiveServiceSimulator::Event> LiveServiceSimulator::Events()
+{
+    std::vector<Event> events;
+    CString reply;
+    if (!Request(m_tls, Url("/control/events"), "GET", "", reply))
+        return events;
+    std::istringstream lines(reply.str());
+    std::string line;
+    while (std::getline(lines, line)) {
+        Event event;
+        std::istringstream fields(line);
+        fields >> event.ms >> event.kind;
+        std::getline(fields >> std::ws, event.payload);
+        events.push_back(event);
+    }
+    return events;
+}
+
+std::vector<LiveServiceSimulator::Event> LiveServiceSimulator::EventsOf(const std::string& kind)
+{
+    std::vector<Event> events;
+    for (Event& event : Events())
+        if (event.kind == kind)
+            events.push_back(std::move(event));
+    return events;
+}
+
+bool LiveServiceSimulator::WaitFor(const std::string& kind, size_t count, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (EventsOf(kind).size() >= count)
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+std::string LiveServiceSimulator::Quote(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
