@@ -15,3 +15,7 @@ find_package(nlohmann_json REQUIRED)
 find_package(RapidJSON REQUIRED)
 target_link_libraries(bench_json PRIVATE nlohmann_json::nlohmann_json)
 target_include_directories(bench_json SYSTEM PRIVATE ${RAPIDJSON_INCLUDE_DIRS})
+
+# bench_record_store: SQLite in WAL mode.
+find_package(SQLite3 REQUIRED)
+target_link_libraries(bench_record_store PRIVATE SQLite::SQLite3)

@@ -32,11 +32,6 @@ std::unique_ptr<BYTE[]> NewBlocks(DWORD count)
     return std::unique_ptr<BYTE[]>(new (std::nothrow) BYTE[size_t(std::max<DWORD>(count, 1)) * kBlockSize]());
 }
 
-std::unique_ptr<RecordArchive> NewArchive(bool storing)
-{
-    return std::unique_ptr<RecordArchive>(new (std::nothrow) RecordArchive(storing));
-}
-
 ULONGLONG RunBytes(DWORD count) { return ULONGLONG(count) * kBlockSize; }
 
 CString Line(const char* format, auto... values)
@@ -133,8 +128,7 @@ void CVarBase::SetFileName(const CString& path)
 {
     OperationGuard guard(*this, "SETFILENAME", 0);
     m_fileName = path;
-    m_index.clear();
-    InvalidateIndex();
+    ClearIndex();
 }
 
 ULONGLONG CVarBase::GetFileLength()
@@ -165,29 +159,43 @@ BOOL CVarBase::DeleteStoreFile()
     m_openCount = 0;
     m_heldRanges.Clear();
     m_headerHolds = 0;
-    m_index.clear();
-    InvalidateIndex();
+    ClearIndex();
     const std::string native = platform::ToNativePath(m_fileName);
     if (::unlink(native.c_str()) == 0)
         return TRUE;
     return errno == ENOENT;
 }
 
-void CVarBase::ReadRaw(DWORD first, DWORD count, BYTE* buffer)
+ULONGLONG CVarBase::ReadRaw(DWORD first, DWORD count, BYTE* buffer)
 {
     std::memset(buffer, 0, size_t(RunBytes(count)));
-    const ULONGLONG length = m_file.GetLength();
-    const ULONGLONG offset = BlockOffset(first);
-    if (offset >= length)
-        return;
-    m_file.Seek(LONGLONG(offset), CFile::begin);
-    m_file.Read(buffer, UINT(std::min(RunBytes(count), length - offset)));
+    const size_t wanted = size_t(RunBytes(count));
+    size_t done = 0;
+    while (done < wanted) {
+        const ssize_t n = ::pread(m_file.m_hFile, buffer + done, wanted - done, off_t(BlockOffset(first) + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            CFileException::ThrowOsError(errno, m_fileName);
+        if (n == 0)
+            break;
+        done += size_t(n);
+    }
+    return done;
 }
 
 void CVarBase::WriteRaw(DWORD first, DWORD count, const BYTE* data)
 {
-    m_file.Seek(LONGLONG(BlockOffset(first)), CFile::begin);
-    m_file.Write(data, UINT(RunBytes(count)));
+    const size_t wanted = size_t(RunBytes(count));
+    size_t done = 0;
+    while (done < wanted) {
+        const ssize_t n = ::pwrite(m_file.m_hFile, data + done, wanted - done, off_t(BlockOffset(first) + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            CFileException::ThrowOsError(n < 0 ? errno : ENOSPC, m_fileName);
+        done += size_t(n);
+    }
 }
 
 void CVarBase::NoteFileError(const CFileException& error)
@@ -245,6 +253,10 @@ BOOL CVarBase::LockRange(ULONGLONG offset, ULONGLONG length, BOOL force)
         return TRUE;
     if (!IsOpen() || length == 0)
         return FALSE;
+    if (m_heldRanges.Covers(offset, length)) {
+        m_heldRanges.Add(offset, length);
+        return TRUE;
+    }
     const ULONGLONG start = GetTickCount64();
     for (;;) {
         if (TryLockRange(offset, length)) {
@@ -296,13 +308,12 @@ BOOL CVarBase::LockHeader(BYTE* header)
         return FALSE;
     bool isHeader = true;
     try {
-        const ULONGLONG length = m_file.GetLength();
+        const ULONGLONG length = ReadRaw(0, 1, m_header);
         if (length == 0) {
             StoreBlocks::MakeStoreHeader(m_header, 1);
             WriteRaw(0, 1, m_header);
         } else {
-            ReadRaw(0, 1, m_header);
-            isHeader = length >= kBlockSize && StoreBlocks::IsStoreHeader(m_header);
+            isHeader = length == kBlockSize && StoreBlocks::IsStoreHeader(m_header);
         }
     } catch (const CFileException& error) {
         UnlockRange(0, kBlockSize, TRUE);
@@ -344,27 +355,27 @@ void CVarBase::UnlockHeader(const BYTE* header, BOOL write)
 
 BOOL CVarBase::ReadBlocks(DWORD first, DWORD count, BYTE* buffer)
 {
+    ULONGLONG bytes = 0;
+    return ReadBlocksCounted(first, count, buffer, bytes) && bytes > 0;
+}
+
+bool CVarBase::ReadBlocksCounted(DWORD first, DWORD count, BYTE* buffer, ULONGLONG& bytesRead)
+{
     std::memset(buffer, 0, size_t(RunBytes(count)));
+    bytesRead = 0;
     OperationGuard guard(*this, "READBLOCKS", 0);
     if (!guard || !Open())
-        return FALSE;
-    BOOL ok = FALSE;
-    try {
-        const DWORD blocks = BlocksForLength(m_file.GetLength());
-        if (first < blocks) {
-            const DWORD n = std::min(count, blocks - first);
-            if (LockRange(BlockOffset(first), RunBytes(n), FALSE)) {
-                try {
-                    ReadRaw(first, n, buffer);
-                    ok = TRUE;
-                } catch (const CFileException& error) {
-                    NoteFileError(error);
-                }
-                UnlockRange(BlockOffset(first), RunBytes(n), FALSE);
-            }
+        return false;
+    // The lock may reach past the end of the file; that part is simply not read.
+    bool ok = false;
+    if (LockRange(BlockOffset(first), RunBytes(count), FALSE)) {
+        try {
+            bytesRead = ReadRaw(first, count, buffer);
+            ok = true;
+        } catch (const CFileException& error) {
+            NoteFileError(error);
         }
-    } catch (const CFileException& error) {
-        NoteFileError(error);
+        UnlockRange(BlockOffset(first), RunBytes(count), FALSE);
     }
     Close();
     return ok;
@@ -389,12 +400,12 @@ BOOL CVarBase::SaveRaw(DWORD first, DWORD count, const BYTE* data, DWORD checkId
     BOOL ok = FALSE;
     try {
         bool refused = false;
-        if (checkId != 0 && BlocksForLength(m_file.GetLength()) >= first + count) {
+        if (checkId != 0) {
             const auto existing = NewBlocks(count);
+            // A run that reaches past the end of the file is not checked.
             if (!existing)
                 refused = true;
-            else {
-                ReadRaw(first, count, existing.get());
+            else if (ReadRaw(first, count, existing.get()) > RunBytes(count - 1)) {
                 for (DWORD k = 0; k < count && !refused; ++k) {
                     const StoreBlocks::BlockHeader block = StoreBlocks::ReadHeader(existing.get() + RunBytes(k));
                     refused = block.live != 0 && block.id != 0 && block.id != checkId;
@@ -422,8 +433,7 @@ BOOL CVarBase::BuildIndex()
     OperationGuard guard(*this, "BUILDINDEX", 0);
     if (!guard)
         return FALSE;
-    m_index.clear();
-    InvalidateIndex();
+    ClearIndex();
     const auto piece = NewBlocks(kPieceBlocks);
     if (!piece || !Open())
         return FALSE;
@@ -438,7 +448,7 @@ BOOL CVarBase::BuildIndex()
             for (DWORD k = 0; k < n && ok; ++k) {
                 const StoreBlocks::BlockHeader block = StoreBlocks::ReadHeader(piece.get() + RunBytes(k));
                 if (block.live != 0)
-                    m_index[at + k] = { block.id, block.live, block.type, block.sequence, block.count };
+                    IndexBlock(at + k, { block.id, block.live, block.type, block.sequence, block.count });
             }
             if (ok && at == 0 && (length < kBlockSize || !StoreBlocks::IsStoreHeader(piece.get()))) {
                 WriteLogEntry({ "BUILDINDEX - WRONG HEADER", "File: " + m_fileName });
@@ -454,7 +464,7 @@ BOOL CVarBase::BuildIndex()
         ok = false;
     }
     if (!ok)
-        m_index.clear();
+        ClearIndex();
     m_indexValid = ok;
     Close();
     return ok;
@@ -484,24 +494,45 @@ void CVarBase::SetIndex(DWORD first, const BYTE* blocks, DWORD count)
             m_index.resize(size_t(first) + count);
         for (DWORD k = 0; k < count; ++k) {
             const StoreBlocks::BlockHeader block = StoreBlocks::ReadHeader(blocks + RunBytes(k));
-            m_index[first + k] = block.live ? IndexEntry { block.id, block.live, block.type, block.sequence, block.count }
-                                            : IndexEntry {};
+            IndexBlock(first + k, block.live ? IndexEntry { block.id, block.live, block.type, block.sequence, block.count }
+                                             : IndexEntry {});
         }
-        m_indexLength = m_file.GetLength();
+        m_indexLength = std::max(m_indexLength, BlockOffset(first + count));
     } catch (...) {
-        m_index.clear();
-        InvalidateIndex();
+        ClearIndex();
     }
+}
+
+void CVarBase::ClearIndex()
+{
+    m_index.clear();
+    m_runStarts.clear();
+    InvalidateIndex();
+}
+
+void CVarBase::IndexBlock(DWORD block, const IndexEntry& entry)
+{
+    IndexEntry& old = m_index[block];
+    if (block > 0 && old.live && old.sequence == 0) {
+        const auto [begin, end] = m_runStarts.equal_range(RunKey(old.type, old.id));
+        for (auto at = begin; at != end; ++at)
+            if (at->second == block) {
+                m_runStarts.erase(at);
+                break;
+            }
+    }
+    old = entry;
+    if (block > 0 && entry.live && entry.sequence == 0)
+        m_runStarts.emplace(RunKey(entry.type, entry.id), block);
 }
 
 std::vector<CVarBase::Run> CVarBase::FindRuns(BYTE type, DWORD id) const
 {
     std::vector<Run> runs;
-    for (size_t i = 1; i < m_index.size(); ++i) {
-        const IndexEntry& entry = m_index[i];
-        if (entry.live && entry.type == type && entry.id == id && entry.sequence == 0)
-            runs.push_back({ DWORD(i), entry.count });
-    }
+    const auto [begin, end] = m_runStarts.equal_range(RunKey(type, id));
+    for (auto at = begin; at != end; ++at)
+        runs.push_back({ at->second, m_index[at->second].count });
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.first < b.first; });
     // Two copies of a record exist only after a writer died between writing a moved record and
     // freeing its old blocks; a record moves when it grows, so the larger copy is the newer.
     std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.count > b.count; });
@@ -563,21 +594,14 @@ CVarBase::RunRead CVarBase::ReadRun(CVarData& record, DWORD first, DWORD count, 
             UnlockRange(BlockOffset(first), RunBytes(count), TRUE);
     };
     const auto blocks = NewBlocks(count);
-    ULONGLONG length = 0;
-    try {
-        length = m_file.GetLength();
-    } catch (const CFileException& error) {
-        NoteFileError(error);
+    ULONGLONG bytesInFile = 0;
+    if (!blocks || !ReadBlocksCounted(first, count, blocks.get(), bytesInFile)) {
         unlock();
         return RunRead::failed;
     }
-    if (BlockOffset(first) >= length) {
+    if (bytesInFile == 0) {
         unlock();
         return RunRead::moved;
-    }
-    if (!blocks || !ReadBlocks(first, count, blocks.get())) {
-        unlock();
-        return RunRead::failed;
     }
     const StoreBlocks::BlockHeader head = StoreBlocks::ReadHeader(blocks.get());
     if (head.live == 0 || head.sequence != 0 || head.type != BYTE(record.m_type) || head.id != id
@@ -586,9 +610,9 @@ CVarBase::RunRead CVarBase::ReadRun(CVarData& record, DWORD first, DWORD count, 
         return RunRead::moved;
     }
     RunRead result = RunRead::complete;
-    switch (StoreBlocks::CheckRun(blocks.get(), std::min(RunBytes(count), length - BlockOffset(first)))) {
+    switch (StoreBlocks::CheckRun(blocks.get(), bytesInFile)) {
     case StoreBlocks::RunState::complete: {
-        const auto archive = NewArchive(false);
+        RecordArchive* archive = GetArchive();
         if (!archive) {
             result = RunRead::failed;
             break;
@@ -675,15 +699,14 @@ BOOL CVarBase::LoadAt(CVarData& record, DWORD block)
     BYTE first[kBlockSize];
     BOOL ok = FALSE;
     if (block != 0 && ReadBlocks(block, 1, first)) {
+        // A block of another type or a free block is no record of this type.
         const StoreBlocks::BlockHeader head = StoreBlocks::ReadHeader(first);
-        if (head.type != BYTE(record.m_type))
-            m_typeMismatch = true;
-        else {
+        if (head.type == BYTE(record.m_type)) {
             const RunRead read = ReadRun(record, block, head.count, head.id, false);
             ok = read == RunRead::complete;
             if (read == RunRead::damaged || read == RunRead::unfinished)
                 WriteLogEntry({ Line("LOADAT(%lu) - DAMAGED RECORD", (unsigned long)head.id),
-                           Line("Block: %lu / Blockcount: %d", (unsigned long)block, int(head.count)) });
+                                Line("Block: %lu / Blockcount: %d", (unsigned long)block, int(head.count)) });
         }
     }
     Close();
@@ -702,12 +725,19 @@ BOOL CVarBase::PlaceBlocks(CVarData& record, const BYTE* blocks, DWORD count)
     return TRUE;
 }
 
-// The record's archive cut into blocks marked with its live flag, type and id; count >= 1.
-static std::unique_ptr<BYTE[]> RecordBlocks(CVarData& record, DWORD& count, DWORD extraBlocks = 0)
+RecordArchive* CVarBase::GetArchive()
 {
-    const auto archive = NewArchive(true);
+    if (!m_archive)
+        m_archive.reset(new (std::nothrow) RecordArchive(true));
+    return m_archive.get();
+}
+
+std::unique_ptr<BYTE[]> CVarBase::RecordBlocks(CVarData& record, DWORD& count, DWORD extraBlocks)
+{
+    RecordArchive* archive = GetArchive();
     if (!archive)
         return nullptr;
+    archive->Prepare(true);
     record.Serialize(*archive);
     count = DWORD(std::max(archive->GetBlockCount(), 1));
     auto blocks = NewBlocks(count + extraBlocks);
@@ -738,9 +768,9 @@ CVarBase::InsertResult CVarBase::InsertHeld(CVarData& record, BYTE* header, BOOL
             return fail();
         for (const Run& run : FindRuns(BYTE(record.m_type), record.m_id)) {
             const auto blocks = NewBlocks(run.count);
-            if (!blocks || !ReadBlocks(run.first, run.count, blocks.get()))
+            ULONGLONG inFile = 0;
+            if (!blocks || !ReadBlocksCounted(run.first, run.count, blocks.get(), inFile))
                 return fail();
-            const ULONGLONG inFile = std::min(RunBytes(run.count), m_indexLength - BlockOffset(run.first));
             if (StoreBlocks::CheckRun(blocks.get(), inFile) != StoreBlocks::RunState::unfinished) {
                 UnlockHeader(header, FALSE);
                 return InsertResult::exists;
@@ -774,7 +804,7 @@ BOOL CVarBase::Insert(CVarData& record, BOOL assignNewId)
 
 void CVarBase::FreeOtherCopies(const CVarData& record, const Run& keep)
 {
-    if (!EnsureIndex())
+    if (!m_indexValid && !BuildIndex())
         return;
     for (const Run& run : FindRuns(BYTE(record.m_type), record.m_id)) {
         if (run.first == keep.first || !LockRange(BlockOffset(run.first), RunBytes(run.count), TRUE))

@@ -22,6 +22,7 @@
 // Records are the caller's objects; the store never keeps them.
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "data/HeldRanges.h"
@@ -32,6 +33,7 @@
 #include "platform/WinTypes.h"
 
 class CVarData;
+class RecordArchive;
 
 class CVarBase {
 public:
@@ -130,10 +132,22 @@ private:
     // Keeps a file error to be shown once the operation has let go of its locks.
     void NoteFileError(const CFileException& error);
 
-    void ReadRaw(DWORD first, DWORD count, BYTE* buffer);
+    // Unlocked reads and writes; they throw CFileException. ReadRaw zero-fills what lies past the
+    // end of the file and returns the bytes it read.
+    ULONGLONG ReadRaw(DWORD first, DWORD count, BYTE* buffer);
     void WriteRaw(DWORD first, DWORD count, const BYTE* data);
+    // ReadBlocks that also tells how many of the bytes lie inside the file.
+    bool ReadBlocksCounted(DWORD first, DWORD count, BYTE* buffer, ULONGLONG& bytesRead);
+    // The store's one archive (60 kB, kept for the life of the store); null when memory ran out.
+    RecordArchive* GetArchive();
+    // The record's archive cut into count blocks (at least one) marked with its live flag, type and
+    // id, in a buffer of count + extraBlocks zeroed blocks.
+    std::unique_ptr<BYTE[]> RecordBlocks(CVarData& record, DWORD& count, DWORD extraBlocks = 0);
     BOOL TryLockRange(ULONGLONG offset, ULONGLONG length);
     void InvalidateIndex() { m_indexValid = false; }
+    void ClearIndex();
+    void IndexBlock(DWORD block, const IndexEntry& entry);
+    static ULONGLONG RunKey(BYTE type, DWORD id) { return ULONGLONG(type) << 32 | id; }
     void SetIndex(DWORD first, const BYTE* blocks, DWORD count);
     // Rebuilds the index when it is invalid or the file's length changed since it was built.
     BOOL EnsureIndex();
@@ -157,10 +171,11 @@ private:
     BOOL PlaceBlocks(CVarData& record, const BYTE* blocks, DWORD count);
 
     std::vector<IndexEntry> m_index;
+    // The first blocks of the runs in the index, by type and id.
+    std::unordered_multimap<ULONGLONG, DWORD> m_runStarts;
     bool m_indexValid { false };
     ULONGLONG m_indexLength { 0 };  // the file's length when the index was built
     unsigned m_indexBuilds { 0 };
-    bool m_typeMismatch { false };
     CString m_fileName;
     int m_openCount { 0 };
     CFile m_file;
@@ -169,6 +184,7 @@ private:
     BYTE m_header[256] {};
     int m_headerHolds { 0 };
     HeldRanges m_heldRanges;
+    std::unique_ptr<RecordArchive> m_archive;
     bool m_fileErrorPending { false };
     int m_pendingErrno { 0 };
 };

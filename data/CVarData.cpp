@@ -173,7 +173,12 @@ BOOL CVarData::MoveNext()
             break;
         const ULONGLONG offset = StoreBlocks::BlockOffset(at);
         const ULONGLONG inFile = std::min<ULONGLONG>(ULONGLONG(block.count) * kBlockSize, m_enumLength - offset);
-        bool loaded = StoreBlocks::CheckRun(PieceBlock(at), inFile) == StoreBlocks::RunState::complete;
+        const StoreBlocks::RunState state = StoreBlocks::CheckRun(PieceBlock(at), inFile);
+        if (state == StoreBlocks::RunState::unfinished) {
+            ++m_enumPosition;  // left by a writer that did not finish; never a stored record
+            continue;
+        }
+        bool loaded = state == StoreBlocks::RunState::complete;
         if (loaded) {
             const std::unique_ptr<RecordArchive> archive(new (std::nothrow) RecordArchive(false));
             if (!archive)

@@ -11,23 +11,29 @@ std::vector<HeldRanges::Range> HeldRanges::Remove(ULONGLONG offset, ULONGLONG le
                                    [&](const Range& r) { return r.begin == removed.begin && r.end == removed.end; });
     if (held != m_ranges.end())
         m_ranges.erase(held);
+    return Uncovered(removed);
+}
 
+bool HeldRanges::Covers(ULONGLONG offset, ULONGLONG length) const { return Uncovered({ offset, offset + length }).empty(); }
+
+std::vector<HeldRanges::Range> HeldRanges::Uncovered(const Range& range) const
+{
     std::vector<Range> covering;
     for (const Range& r : m_ranges)
-        if (r.begin < removed.end && r.end > removed.begin)
+        if (r.begin < range.end && r.end > range.begin)
             covering.push_back(r);
     std::sort(covering.begin(), covering.end(), [](const Range& a, const Range& b) { return a.begin < b.begin; });
 
     std::vector<Range> free;
-    ULONGLONG at = removed.begin;
+    ULONGLONG at = range.begin;
     for (const Range& r : covering) {
         if (r.begin > at)
             free.push_back({ at, r.begin });
         at = std::max(at, r.end);
-        if (at >= removed.end)
+        if (at >= range.end)
             break;
     }
-    if (at < removed.end)
-        free.push_back({ at, removed.end });
+    if (at < range.end)
+        free.push_back({ at, range.end });
     return free;
 }

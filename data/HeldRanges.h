@@ -19,9 +19,14 @@ public:
     // Forgets one hold of exactly this range and returns the pieces of it that no remaining hold
     // covers, in ascending order. A range that is not held is returned whole.
     std::vector<Range> Remove(ULONGLONG offset, ULONGLONG length);
+    // True when held ranges cover every byte of this one.
+    bool Covers(ULONGLONG offset, ULONGLONG length) const;
     void Clear() { m_ranges.clear(); }
     bool IsEmpty() const { return m_ranges.empty(); }
 
 private:
+    // The pieces of [begin, end) that no held range covers.
+    std::vector<Range> Uncovered(const Range& range) const;
+
     std::vector<Range> m_ranges;
 };

@@ -42,7 +42,7 @@ TEST_F(StoreTest, WriterKilledAtRandomMomentsLeavesEveryRecordWhole)
     const unsigned seed = std::random_device {}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> pause(100, 3000);
+    std::uniform_int_distribution<int> pause(500, 15000);  // microseconds
 
     DWORD seen[kRecords + 1] {};
     for (int round = 0; round < 150; ++round) {
@@ -77,7 +77,10 @@ TEST_F(StoreTest, WriterKilledAtRandomMomentsLeavesEveryRecordWhole)
             ASSERT_EQ(listed.values.GetSize(), ValueCount(listed.GetId(), listed.version));
         }
     }
-    EXPECT_GT(seen[1], 20u) << "the writer made too little progress for the test to mean anything";
+    DWORD saves = 0;
+    for (DWORD id = 1; id <= kRecords; ++id)
+        saves += seen[id];
+    EXPECT_GT(saves, 300u) << "the writer made too little progress for the test to mean anything";
     EXPECT_EQ(LogText().find("DAMAGED"), std::string::npos) << LogText();
 }
 
