@@ -7,7 +7,6 @@
 #include "foundation/CUniStammdaten.h"
 #include "foundation/Folders.h"
 #include "foundation/ParseHelpers.h"
-#include "platform/CodePage.h"
 #include "platform/ConfigFolder.h"
 #include "platform/NativePath.h"
 #include "platform/ProfileApi.h"

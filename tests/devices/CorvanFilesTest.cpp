@@ -12,6 +12,8 @@
 #include "foundation/CUniStammdaten.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
+#include "platform/ManualClock.h"
+#include "tests/platform/FakeUiServices.h"
 #include "tests/devices/CorvanFixture.h"
 
 using namespace Corvan;
@@ -263,6 +265,29 @@ TEST_F(CorvanFilesTest, CustomerGroups)
     EXPECT_FALSE(partial.Load());
     EXPECT_EQ(partial.GetName(9), "G9") << "what was read before the end stays";
     EXPECT_EQ(partial.GetId(10), -1) << "a record cut in two is not taken";
+}
+
+TEST_F(CorvanFilesTest, AFileThatCannotBeOpenedIsWaitedForFiveSeconds)
+{
+    InstallKovelIni(SiblingFolder());
+    // A folder in the file's place exists but never opens as a file.
+    std::filesystem::create_directory(SiblingFolder() / "data0" / "gruppen.dat");
+    std::filesystem::create_directory(SiblingFolder() / "data0" / "geraete_KASSE-1.dat");
+    platform::ManualClock clock;
+    platform::ScopedClock useClock(clock);
+    platform::ScopedFakeUi ui;
+
+    const ULONGLONG start = clock.NowMs();
+    CCorvanKundengruppen groups;
+    EXPECT_FALSE(groups.Load());
+    EXPECT_GE(clock.NowMs() - start, 5000u);
+    EXPECT_LE(clock.NowMs() - start, 5500u);
+    ASSERT_EQ(ui.boxes.size(), 1u) << "the file-error box names the group file";
+    EXPECT_NE(ui.boxes[0].text.Find("gruppen.dat"), -1);
+
+    CGeraetListe list;
+    EXPECT_FALSE(list.Load("KASSE-1"));
+    EXPECT_EQ(ui.boxes.size(), 1u) << "the device list fails quietly";
 }
 
 TEST_F(CorvanFilesTest, SiblingDataIni)
