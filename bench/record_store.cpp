@@ -100,7 +100,8 @@ public:
             // A usage record fits one block's data: the blob goes through the archive as the
             // store's block would.
             std::fill(m_block, m_block + RecordArchive::kBlockSize, BYTE(0));
-            std::copy(bytes, bytes + std::min(length, RecordArchive::kBlockData), m_block + RecordArchive::kBlockHeader);
+            const int copied = std::min(length, RecordArchive::kBlockData);
+            std::copy(bytes, bytes + copied, m_block + RecordArchive::kBlockHeader);
             m_archive->FromBlocks(m_block, 1);
             record.Serialize(*m_archive);
         }

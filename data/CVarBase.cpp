@@ -34,6 +34,13 @@ std::unique_ptr<BYTE[]> NewBlocks(DWORD count)
 
 ULONGLONG RunBytes(DWORD count) { return ULONGLONG(count) * kBlockSize; }
 
+CString BlockLine(DWORD first, DWORD count)
+{
+    CString text;
+    text.Format("Block: %lu / Blockcount: %lu", (unsigned long)first, (unsigned long)count);
+    return text;
+}
+
 CString Line(const char* format, auto... values)
 {
     CString text;
@@ -268,7 +275,7 @@ BOOL CVarBase::LockRange(ULONGLONG offset, ULONGLONG length, BOOL force)
         Sleep(kLockPauseMs);
     }
     WriteLogEntry({ "LOCKRANGE - LOCK TIMEOUT",
-               Line("Offset: %llu / Length: %llu", (unsigned long long)offset, (unsigned long long)length) });
+                    Line("Offset: %llu / Length: %llu", (unsigned long long)offset, (unsigned long long)length) });
     return FALSE;
 }
 
@@ -494,8 +501,8 @@ void CVarBase::SetIndex(DWORD first, const BYTE* blocks, DWORD count)
             m_index.resize(size_t(first) + count);
         for (DWORD k = 0; k < count; ++k) {
             const StoreBlocks::BlockHeader block = StoreBlocks::ReadHeader(blocks + RunBytes(k));
-            IndexBlock(first + k, block.live ? IndexEntry { block.id, block.live, block.type, block.sequence, block.count }
-                                             : IndexEntry {});
+            const IndexEntry entry { block.id, block.live, block.type, block.sequence, block.count };
+            IndexBlock(first + k, block.live ? entry : IndexEntry {});
         }
         m_indexLength = std::max(m_indexLength, BlockOffset(first + count));
     } catch (...) {
@@ -654,12 +661,12 @@ LoadResult CVarBase::FindAndLoad(CVarData& record, DWORD id, bool hold, Run& fou
             case RunRead::moved: moved = true; break;
             case RunRead::unfinished:
                 WriteLogEntry({ Line("LOAD(%lu) - INCOMPLETE RECORD IGNORED", (unsigned long)id),
-                           Line("Block: %lu / Blockcount: %lu", (unsigned long)run.first, (unsigned long)run.count) });
+                                BlockLine(run.first, run.count) });
                 break;
             case RunRead::damaged:
                 WriteLogEntry({ Line("LOAD(%lu) - DAMAGED RECORD", (unsigned long)id),
-                           Line("Block: %lu / Blockcount: %lu", (unsigned long)run.first, (unsigned long)run.count),
-                           Line("Block Object: %d", int(type)) });
+                                BlockLine(run.first, run.count),
+                                Line("Block Object: %d", int(type)) });
                 damaged = true;
                 break;
             }
@@ -706,7 +713,7 @@ BOOL CVarBase::LoadAt(CVarData& record, DWORD block)
             ok = read == RunRead::complete;
             if (read == RunRead::damaged || read == RunRead::unfinished)
                 WriteLogEntry({ Line("LOADAT(%lu) - DAMAGED RECORD", (unsigned long)head.id),
-                                Line("Block: %lu / Blockcount: %d", (unsigned long)block, int(head.count)) });
+                                BlockLine(block, head.count) });
         }
     }
     Close();
@@ -797,7 +804,7 @@ BOOL CVarBase::Insert(CVarData& record, BOOL assignNewId)
         result = InsertHeld(record, header, assignNewId);
     if (result == InsertResult::exists)
         WriteLogEntry({ Line("INSERT(%lu) - RECORD EXISTS", (unsigned long)record.m_id),
-                   Line("Block Object: %d", int(BYTE(record.m_type))) });
+                        Line("Block Object: %d", int(BYTE(record.m_type))) });
     Close();
     return result == InsertResult::inserted;
 }
@@ -824,7 +831,7 @@ void CVarBase::FreeOtherCopies(const CVarData& record, const Run& keep)
             if (carrying > 0 && zeros && SaveRaw(run.first, carrying, zeros.get(), record.m_id)) {
                 SetIndex(run.first, zeros.get(), carrying);
                 WriteLogEntry({ Line("SAVE(%lu) - SECOND COPY FREED", (unsigned long)record.m_id),
-                           Line("Block: %lu / Blockcount: %lu", (unsigned long)run.first, (unsigned long)carrying) });
+                                BlockLine(run.first, carrying) });
             }
         }
         UnlockRange(BlockOffset(run.first), RunBytes(run.count), TRUE);
@@ -840,8 +847,8 @@ BOOL CVarBase::MoveRecord(CVarData& record, const Run& held, const BYTE* blocks,
     if (!ok) {
         // The old blocks are untouched: the record stays as it was.
         WriteLogEntry({ Line("SAVE(%lu) - INSERT NEW DATA FAILED", (unsigned long)record.m_id),
-                   Line("Block Id: %lu", (unsigned long)record.m_id), Line("Blockcount: %d", int(held.count)),
-                   Line("Block Object: %d", int(BYTE(record.m_type))) });
+                        Line("Block Id: %lu", (unsigned long)record.m_id), Line("Blockcount: %d", int(held.count)),
+                        Line("Block Object: %d", int(BYTE(record.m_type))) });
     } else {
         // Only now that the new blocks are written do the old ones go.
         const auto zeros = NewBlocks(held.count);
@@ -883,9 +890,9 @@ void CVarBase::LogTestBlockFailed(const CVarData& record, const BYTE* test)
 {
     const StoreBlocks::BlockHeader found = StoreBlocks::ReadHeader(test);
     WriteLogEntry({ Line("SAVE(%lu) - TEST BLOCK FAILED", (unsigned long)record.m_id),
-               Line("Block Id: %lu / Test Id: %lu", (unsigned long)record.m_id, (unsigned long)found.id),
-               Line("Blockcount: %d / Testcount: %d", int(record.m_blockCount), int(found.count)),
-               Line("Block Object: %d / Test Object: %d", int(BYTE(record.m_type)), int(found.type)) });
+                    Line("Block Id: %lu / Test Id: %lu", (unsigned long)record.m_id, (unsigned long)found.id),
+                    Line("Blockcount: %d / Testcount: %d", int(record.m_blockCount), int(found.count)),
+                    Line("Block Object: %d / Test Object: %d", int(BYTE(record.m_type)), int(found.type)) });
     InvalidateIndex();
 }
 
@@ -954,7 +961,7 @@ BOOL CVarBase::Update(CVarData& record, DWORD id, const std::function<bool()>& c
     }
     if (!ok && !declined)
         WriteLogEntry({ Line("UPDATE(%lu) - RECORD NOT STORED", (unsigned long)id),
-                   Line("Block Object: %d", int(BYTE(record.m_type))) });
+                        Line("Block Object: %d", int(BYTE(record.m_type))) });
     Close();
     return ok;
 }

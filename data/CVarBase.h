@@ -13,7 +13,8 @@
 // rewritten in place only when its run lies inside one page of the file (a page is written
 // whole), otherwise its new blocks are written elsewhere before the old ones are freed. Should
 // a kill leave both copies, the larger one (the newer, as a record only moves when it grows or
-// does not fit one page) is loaded and the next write frees the other.
+// does not fit one page) is loaded and the next write frees the other. (A terminal whose index
+// is older than that kill may still see the older copy alone until its index is rebuilt.)
 //
 // Damage (a wrong header, blocks that contradict each other, a cut-off file) is written to the
 // store's log, "<store file>-log.txt", and fails the operation that met it.

@@ -46,7 +46,6 @@ void CVarData::Reset()
     if (m_headerHeld)
         Release();
     m_firstBlock = 0;
-    m_stamp = 0;
     m_blockCount = 0;
     m_live = FALSE;
     m_id = 0;

@@ -63,8 +63,7 @@ private:
     friend class CVarBase;
 
     void EndEnumeration();
-    // Makes the work buffer hold blocks [first, first + count) of the enumeration; false when the
-    // read failed.
+    // Reads the work buffer's 1024 blocks from first on; false when the read failed.
     bool LoadPiece(DWORD first);
     const BYTE* PieceBlock(DWORD block) const;
     bool InPiece(DWORD first, DWORD count) const;
@@ -80,7 +79,6 @@ private:
     ULONGLONG m_enumLength { 0 };
     DWORD m_type;
     DWORD m_firstBlock { 0 };
-    DWORD m_stamp { 0 };
     DWORD m_blockCount { 0 };
     BOOL m_live { FALSE };
     BOOL m_headerHeld { FALSE };

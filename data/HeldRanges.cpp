@@ -14,7 +14,10 @@ std::vector<HeldRanges::Range> HeldRanges::Remove(ULONGLONG offset, ULONGLONG le
     return Uncovered(removed);
 }
 
-bool HeldRanges::Covers(ULONGLONG offset, ULONGLONG length) const { return Uncovered({ offset, offset + length }).empty(); }
+bool HeldRanges::Covers(ULONGLONG offset, ULONGLONG length) const
+{
+    return Uncovered({ offset, offset + length }).empty();
+}
 
 std::vector<HeldRanges::Range> HeldRanges::Uncovered(const Range& range) const
 {

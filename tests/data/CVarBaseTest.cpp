@@ -439,7 +439,9 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase { "RunThatStartsAgain", [](StoreImage& image, DWORD first) { image.Block(first + 2)[1] = 0; },
                      "LOAD(5) - DAMAGED RECORD\n" },
         DamageCase { "BlockOfAnotherRecordInside",
-                     [](StoreImage& image, DWORD first) { StoreBlocks::MarkRecordBlock(image.Block(first + 1), 1, 7, 4); },
+                     [](StoreImage& image, DWORD first) {
+                         StoreBlocks::MarkRecordBlock(image.Block(first + 1), 1, SizedRecord::kType, 4);
+                     },
                      "LOAD(5) - DAMAGED RECORD\n" },
         DamageCase { "ZeroBlockCount",
                      [](StoreImage& image, DWORD first) {

@@ -56,7 +56,7 @@ private:
     CVarBase& m_store;
 };
 
-// Values that make a record exactly blocks * 248 archive bytes... or one byte less.
+// The most filler values that keep a record within this many blocks (248 archive bytes each).
 inline int ValuesForBlocks(int blocks) { return (blocks * RecordArchive::kBlockData - 8) / 4; }
 
 class StoreTest : public ::testing::Test {
@@ -95,7 +95,10 @@ class StoreImage {
 public:
     explicit StoreImage(DWORD nextId = 1) { AddBlock(); StoreBlocks::MakeStoreHeader(Block(0), nextId); }
 
-    BYTE* Block(DWORD block) { return reinterpret_cast<BYTE*>(m_bytes.data()) + size_t(block) * StoreBlocks::kBlockSize; }
+    BYTE* Block(DWORD block)
+    {
+        return reinterpret_cast<BYTE*>(m_bytes.data()) + size_t(block) * StoreBlocks::kBlockSize;
+    }
     DWORD AddBlock()
     {
         m_bytes.resize(m_bytes.size() + StoreBlocks::kBlockSize, '\0');
@@ -112,8 +115,9 @@ public:
         blocks[2] = BYTE(count);
         const DWORD first = DWORD(m_bytes.size() / StoreBlocks::kBlockSize);
         for (int k = 0; k < count; ++k) {
-            StoreBlocks::MarkRecordBlock(blocks.data() + size_t(k) * StoreBlocks::kBlockSize, 1, BYTE(type), id);
-            std::memcpy(Block(AddBlock()), blocks.data() + size_t(k) * StoreBlocks::kBlockSize, StoreBlocks::kBlockSize);
+            BYTE* block = blocks.data() + size_t(k) * StoreBlocks::kBlockSize;
+            StoreBlocks::MarkRecordBlock(block, 1, BYTE(type), id);
+            std::memcpy(Block(AddBlock()), block, StoreBlocks::kBlockSize);
         }
         return first;
     }

@@ -86,8 +86,9 @@ TEST(VekDatenTest, UseWordsClampTheDayAndKeepPaidUsesPaid)
         const VekItem back = VekItem::FromWord(c.word);
         EXPECT_EQ(back.GetFee(), std::min<DWORD>(c.fee, 65535));
         EXPECT_EQ(back.GetDate().IsEmpty(), c.date.IsEmpty());
-        if (!c.date.IsEmpty())
+        if (!c.date.IsEmpty()) {
             EXPECT_EQ(back.GetDate().GetDay(), int(c.word & 31));
+        }
     }
 }
 
