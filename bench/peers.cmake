@@ -23,3 +23,7 @@ target_sources(bench_member_directory PRIVATE ${PROJECT_SOURCE_DIR}/tests/suppor
 
 # bench_gui_frame: plain cairo and pango drawing the same frame as the window system.
 target_link_libraries(bench_gui_frame PRIVATE PkgConfig::pangocairo PkgConfig::cairo)
+
+# bench_record_store: SQLite in WAL mode.
+find_package(SQLite3 REQUIRED)
+target_link_libraries(bench_record_store PRIVATE SQLite::SQLite3)

@@ -20,7 +20,9 @@ namespace Corvan {
 
 class CorvanArchive {
 public:
+    // The bytes must outlive the reader.
     explicit CorvanArchive(std::string_view bytes) : m_bytes(bytes) {}
+    explicit CorvanArchive(std::string&&) = delete;
 
     int32_t ReadInt32();
     uint32_t ReadUInt32();
