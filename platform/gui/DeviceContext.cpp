@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "platform/gui/Host.h"
+#include "platform/gui/SurfaceDC.h"
 #include "platform/gui/WindowInternals.h"
 #include "platform/gui/WindowRecord.h"
 #include "platform/gui/WindowSystem.h"
@@ -103,6 +104,22 @@ DeviceContext::~DeviceContext()
 {
     if (cr) cairo_destroy(cr);
     if (bitmap) bitmap->selectedInto = nullptr;
+    if (external) cairo_surface_destroy(external);
+}
+
+HDC CreateSurfaceDC(cairo_surface_t* surface, SIZE extent, int dpi)
+{
+    if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return nullptr;
+    auto dc = std::make_unique<DeviceContext>();
+    dc->kind = DeviceContext::Kind::Surface;
+    dc->external = cairo_surface_reference(surface);
+    if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE)
+        dc->pixels = std::make_shared<PixelSurface>(cairo_surface_reference(surface));
+    dc->extent = extent;
+    dc->physicalSize = extent;
+    dc->dpi = dpi > 0 ? dpi : 96;
+    DefaultObjects(dc->state);
+    return Register(std::move(dc));
 }
 
 DeviceContext* FindDC(HDC dc)
@@ -235,7 +252,7 @@ cairo_t* PrepareCairo(DeviceContext& dc)
 
 void Touched(DeviceContext& dc)
 {
-    if (dc.pixels && !dc.external) {
+    if (dc.pixels) {
         if (dc.cr) cairo_surface_flush(dc.pixels->Get());
         dc.pixels->Touch();
     }

@@ -1,6 +1,9 @@
 // The device context against small expected pictures: GDI's pixel rules, clipping, bitmaps and
 // their bits, blits with a colour key and alpha, gradients, mapping modes and regions.
+#include <cairo-pdf.h>
+
 #include "CanvasSupport.h"
+#include "platform/gui/SurfaceDC.h"
 
 using namespace guitest;
 
@@ -223,6 +226,42 @@ TEST(DcObjects, SelectObjectGivesBackThePreviousObjectAndDeletedHandlesFail)
     EXPECT_EQ(::SelectObject(c.dc, handle), nullptr);
     EXPECT_TRUE(::DeleteObject(::GetStockObject(BLACK_PEN))) << "stock objects stay";
     EXPECT_EQ(::GetObjectType(::GetStockObject(BLACK_PEN)), static_cast<DWORD>(OBJ_PEN));
+}
+
+} // namespace
+
+namespace {
+
+TEST(DcSurface, ADcOverAPageSurfaceReportsItsPageAndDrawsOnIt)
+{
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 30, 20);
+    HDC dc = platform::gui::CreateSurfaceDC(image, SIZE{30, 20}, 300);
+    cairo_surface_destroy(image);  // the DC keeps its own reference
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 300);
+    EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH), 30);
+    EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_RASPRINTER);
+    RECT r{5, 5, 10, 10};
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(GetPixel(dc, 6, 6), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 2, 2), RGB(0, 0, 0));
+    DeleteDC(dc);
+
+    std::string pdf;
+    cairo_surface_t* page = cairo_pdf_surface_create_for_stream(
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &pdf, 595, 842);
+    HDC pageDc = platform::gui::CreateSurfaceDC(page, SIZE{595, 842}, 72);
+    TextOut(pageDc, 50, 50, "Quittung", 8);
+    EXPECT_EQ(GetPixel(pageDc, 50, 50), CLR_INVALID) << "no pixels on a vector page";
+    DeleteDC(pageDc);
+    cairo_surface_finish(page);
+    cairo_surface_destroy(page);
+    EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+    EXPECT_NE(pdf.find("/Font"), std::string::npos);
 }
 
 } // namespace

@@ -203,6 +203,24 @@ TEST_F(DrawTextTest, TextIsReadInTheCodePageOfTheFontsCharacterSet)
     EXPECT_EQ(centralMetrics.tmCharSet, EASTEUROPE_CHARSET);
 }
 
+TEST_F(DrawTextTest, UnderlineAndStrikeOutAddTheirLines)
+{
+    auto ink = [&](BYTE underline, BYTE strikeOut) {
+        CFont f;
+        f.CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, underline, strikeOut, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+        Canvas canvas(60, 40);
+        canvas.dc.SelectObject(&f);
+        canvas.dc.TextOut(2, 2, "nnn", 3);
+        canvas.dc.SelectStockObject(SYSTEM_FONT);
+        return InkBounds(canvas.dc, 60, 40);
+    };
+    const RECT plain = ink(0, 0);
+    EXPECT_GT(ink(1, 0).bottom, plain.bottom) << "the underline lies below the baseline";
+    const RECT struck = ink(0, 1);
+    EXPECT_EQ(struck.bottom, plain.bottom);
+    EXPECT_LE(struck.left, plain.left) << "the stroke runs the whole width";
+}
+
 TEST_F(DrawTextTest, EscapementTurnsTheTextCounterClockwise)
 {
     CFont upwards;
