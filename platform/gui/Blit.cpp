@@ -25,7 +25,7 @@ enum class SourceKind { Plain, Keyed, Opaque };
 bool ResolveSource(DeviceContext& src, DeviceContext& dest, int x, int y, int w, int h, SourceKind kind, COLORREF key,
                    SourceArea& out)
 {
-    cairo_surface_t* surface = TargetSurface(src);
+    cairo_surface_t* surface = src.pixels && !src.external ? src.pixels->SourceForReading() : TargetSurface(src);
     if (!surface) return false;
     if (src.cr) cairo_surface_flush(surface);
     double sx = x, sy = y;
