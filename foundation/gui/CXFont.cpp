@@ -4,23 +4,11 @@
 
 #include "foundation/Translation.h"
 #include "foundation/gui/DrawingHelpers.h"
-#include "platform/gui/CDC.h"
+#include "foundation/gui/ScreenDC.h"
 
 namespace {
 
 constexpr int kPolish = 6;
-
-// The screen's DC for the lifetime of the object.
-class ScreenDC {
-public:
-    ScreenDC() { m_dc.Attach(::GetDC(nullptr)); }
-    ~ScreenDC() { ::ReleaseDC(nullptr, m_dc.Detach()); }
-    CDC* operator->() { return &m_dc; }
-    CDC* get() { return &m_dc; }
-
-private:
-    CDC m_dc;
-};
 
 } // namespace
 
@@ -65,11 +53,11 @@ void GetFontMetrics(TEXTMETRIC& metrics, int pointSize, const CString& face)
     std::memset(static_cast<void*>(&metrics), 0, sizeof metrics);
     ScreenDC screen;
     CXFont font;
-    if (!font.CreatePointFontForLanguage(pointSize, face.IsEmpty() ? GetDefaultFontFace() : face, screen.get()))
+    if (!font.CreatePointFontForLanguage(pointSize, face.IsEmpty() ? GetDefaultFontFace() : face, &screen))
         return;
-    CFont* previous = screen->SelectObject(&font);
-    screen->GetTextMetrics(&metrics);
-    screen->SelectObject(previous);
+    CFont* previous = screen.SelectObject(&font);
+    screen.GetTextMetrics(&metrics);
+    screen.SelectObject(previous);
 }
 
 void GetDefaultLogFont(LOGFONT& font, int pointSize)
@@ -77,5 +65,5 @@ void GetDefaultLogFont(LOGFONT& font, int pointSize)
     std::memset(static_cast<void*>(&font), 0, sizeof font);
     ScreenDC screen;
     CXFont made;
-    if (made.CreatePointFontForLanguage(pointSize, GetDefaultFontFace(), screen.get())) made.GetLogFont(&font);
+    if (made.CreatePointFontForLanguage(pointSize, GetDefaultFontFace(), &screen)) made.GetLogFont(&font);
 }

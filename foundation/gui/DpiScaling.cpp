@@ -4,8 +4,7 @@
 
 #include "foundation/gui/CXFont.h"
 #include "foundation/gui/DrawingHelpers.h"
-#include "platform/gui/WinGdi.h"
-#include "platform/gui/WinUser.h"
+#include "foundation/gui/ScreenDC.h"
 
 namespace {
 
@@ -15,10 +14,7 @@ CSize g_dialogBaseUnits(0, 0);  // width 0: not computed
 
 int ScreenDpi()
 {
-    HDC screen = ::GetDC(nullptr);
-    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSX);
-    ::ReleaseDC(nullptr, screen);
-    return dpi;
+    return ScreenDC().GetDeviceCaps(LOGPIXELSX);
 }
 
 double ScreenFactor(double lowest, double highest)
