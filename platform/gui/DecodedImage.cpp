@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include "platform/gui/GdiObjects.h"
@@ -75,27 +76,18 @@ std::shared_ptr<PixelSurface> ToSurface(GdkPixbuf* pixbuf)
     return surface;
 }
 
-} // namespace
+struct PixbufUnref {
+    void operator()(GdkPixbuf* pixbuf) const { g_object_unref(pixbuf); }
+};
+using PixbufPtr = std::unique_ptr<GdkPixbuf, PixbufUnref>;
 
-RotateFlipType RotateFlipForExifOrientation(int orientation)
-{
-    switch (orientation) {
-    case 2: return RotateFlipType::RotateNoneFlipX;
-    case 3: return RotateFlipType::Rotate180FlipNone;
-    case 4: return RotateFlipType::Rotate180FlipX;
-    case 5: return RotateFlipType::Rotate90FlipX;
-    case 6: return RotateFlipType::Rotate90FlipNone;
-    case 7: return RotateFlipType::Rotate270FlipX;
-    case 8: return RotateFlipType::Rotate270FlipNone;
-    default: return RotateFlipType::RotateNoneFlipNone;
-    }
-}
-
-bool DecodedImage::Load(const void* data, size_t size, std::string* error)
+// Decodes with the loader the first bytes name, scaled down past the size limit; 8-bit RGB or
+// RGBA. Null (with a reason when asked) when the picture cannot be decoded.
+PixbufPtr DecodePixbuf(const void* data, size_t size, std::string* error, int* exifOrientation)
 {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
-        return false;
+        return PixbufPtr();
     };
     const auto* bytes = static_cast<const uint8_t*>(data);
     const char* type = bytes ? LoaderFor(bytes, size) : nullptr;
@@ -117,7 +109,9 @@ bool DecodedImage::Load(const void* data, size_t size, std::string* error)
     else if (closeError) why = closeError->message;
     if (gerror) g_error_free(gerror);
     if (closeError) g_error_free(closeError);
-    if (!written || !closed || !pixbuf) {
+    if (!written || !closed || !pixbuf || gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 ||
+        gdk_pixbuf_get_n_channels(pixbuf) < 3 || gdk_pixbuf_get_width(pixbuf) <= 0 ||
+        gdk_pixbuf_get_height(pixbuf) <= 0) {
         g_object_unref(loader);
         return fail(why.empty() ? "the picture could not be decoded" : why);
     }
@@ -126,9 +120,65 @@ bool DecodedImage::Load(const void* data, size_t size, std::string* error)
         orientation = std::atoi(value);
         if (orientation < 1 || orientation > 8) orientation = 1;
     }
-    m_pixels = ToSurface(pixbuf);
-    m_exifOrientation = orientation;
+    *exifOrientation = orientation;
+    PixbufPtr kept(static_cast<GdkPixbuf*>(g_object_ref(pixbuf)));
     g_object_unref(loader);
+    return kept;
+}
+
+} // namespace
+
+RotateFlipType RotateFlipForExifOrientation(int orientation)
+{
+    switch (orientation) {
+    case 2: return RotateFlipType::RotateNoneFlipX;
+    case 3: return RotateFlipType::Rotate180FlipNone;
+    case 4: return RotateFlipType::Rotate180FlipX;
+    case 5: return RotateFlipType::Rotate90FlipX;
+    case 6: return RotateFlipType::Rotate90FlipNone;
+    case 7: return RotateFlipType::Rotate270FlipX;
+    case 8: return RotateFlipType::Rotate270FlipNone;
+    default: return RotateFlipType::RotateNoneFlipNone;
+    }
+}
+
+bool DecodedImage::Load(const void* data, size_t size, std::string* error)
+{
+    int orientation = 1;
+    const PixbufPtr pixbuf = DecodePixbuf(data, size, error, &orientation);
+    if (!pixbuf) return false;
+    m_pixels = ToSurface(pixbuf.get());
+    m_exifOrientation = orientation;
+    return true;
+}
+
+bool DecodeRgba(const void* data, size_t size, RgbaPixels& out, std::string* error)
+{
+    int orientation = 1;
+    const PixbufPtr pixbuf = DecodePixbuf(data, size, error, &orientation);
+    if (!pixbuf) return false;
+    GdkPixbuf* p = pixbuf.get();
+    const int width = gdk_pixbuf_get_width(p);
+    const int height = gdk_pixbuf_get_height(p);
+    const int channels = gdk_pixbuf_get_n_channels(p);
+    const bool alpha = gdk_pixbuf_get_has_alpha(p) && channels == 4;
+    const int stride = gdk_pixbuf_get_rowstride(p);
+    const guchar* pixels = gdk_pixbuf_read_pixels(p);
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        const guchar* s = pixels + static_cast<ptrdiff_t>(y) * stride;
+        uint8_t* d = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+        for (int x = 0; x < width; ++x, s += channels, d += 4) {
+            d[0] = s[0];
+            d[1] = s[1];
+            d[2] = s[2];
+            d[3] = alpha ? s[3] : 255;
+        }
+    }
+    out.width = width;
+    out.height = height;
+    out.rgba = std::move(rgba);
+    out.exifOrientation = orientation;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gui/WinGdi.h"
 
@@ -31,6 +32,19 @@ enum class RotateFlipType {
 
 // The turn that sets upright a picture with this EXIF orientation (tag 274; 1 or unknown: none).
 RotateFlipType RotateFlipForExifOrientation(int orientation);
+
+// Pixels as the file holds them: 4 bytes per pixel (red, green, blue, alpha, not premultiplied),
+// rows from the top, not turned by the EXIF orientation.
+struct RgbaPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    int exifOrientation = 1;
+};
+
+// Decodes a picture as DecodedImage::Load does (same formats, same size limit) into straight
+// RGBA; false (with a reason when asked) when it cannot, leaving `out` as it was.
+bool DecodeRgba(const void* data, size_t size, RgbaPixels& out, std::string* error = nullptr);
 
 class DecodedImage {
 public:

@@ -157,6 +157,29 @@ TEST(DecodedImage, AJpegWithOrientationSixStandsUpWithItsSidesExchanged)
     EXPECT_TRUE(Near(PixelOf(image, 4, 12), RGB(0, 0, 255)));
 }
 
+TEST(DecodeRgba, KeepsTheFilesOwnColoursAndOrientationAndRefusesWhatImageRefuses)
+{
+    const Bytes png = Png(2, 1, {0x40FF8000, 0xFF0000FF});
+    platform::gui::RgbaPixels pixels;
+    ASSERT_TRUE(platform::gui::DecodeRgba(png.data(), png.size(), pixels));
+    ASSERT_EQ(pixels.width, 2);
+    ASSERT_EQ(pixels.height, 1);
+    EXPECT_EQ(pixels.rgba, (std::vector<uint8_t>{0xFF, 0x80, 0x00, 0x40, 0x00, 0x00, 0xFF, 0xFF}))
+        << "straight alpha: a faint pixel keeps its exact colour";
+
+    const Bytes jpeg = JpegWithOrientation(6);
+    ASSERT_TRUE(platform::gui::DecodeRgba(jpeg.data(), jpeg.size(), pixels));
+    EXPECT_EQ(pixels.exifOrientation, 6);
+    EXPECT_EQ(pixels.width, 16) << "not turned";
+
+    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg'/>";
+    std::string error;
+    EXPECT_FALSE(platform::gui::DecodeRgba(svg.data(), svg.size(), pixels, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(platform::gui::DecodeRgba(png.data(), png.size() / 2, pixels));
+    EXPECT_EQ(pixels.width, 16) << "a failure leaves the pixels as they were";
+}
+
 TEST(DecodedImage, EveryOrientationHasItsTurn)
 {
     // 3 x 2 with a marked top-left pixel; where it ends up after setting each orientation upright.
