@@ -205,6 +205,21 @@ void CVarBase::WriteRaw(DWORD first, DWORD count, const BYTE* data)
     }
 }
 
+void CVarBase::WriteRun(DWORD first, DWORD count, const BYTE* data)
+{
+    // A run becomes a record when its first block is written and stops being one when that block
+    // is freed; pages are written whole, so a writer killed between the two writes leaves only
+    // blocks without a first block.
+    const DWORD head = StoreBlocks::BlocksInFirstPage(first, count);
+    const bool appears = StoreBlocks::ReadHeader(data).live != 0;
+    if (!appears)
+        WriteRaw(first, head, data);
+    if (head < count)
+        WriteRaw(first + head, count - head, data + RunBytes(head));
+    if (appears)
+        WriteRaw(first, head, data);
+}
+
 void CVarBase::NoteFileError(const CFileException& error)
 {
     m_fileErrorPending = true;
@@ -338,21 +353,27 @@ BOOL CVarBase::LockHeader(BYTE* header)
     return TRUE;
 }
 
+bool CVarBase::WriteHeader(const BYTE* header)
+{
+    try {
+        WriteRaw(0, 1, header);
+        std::memcpy(m_header, header, kBlockSize);
+        return true;
+    } catch (const CFileException& error) {
+        NoteFileError(error);
+        return false;
+    }
+}
+
 void CVarBase::UnlockHeader(const BYTE* header, BOOL write)
 {
     OperationGuard guard(*this, "UNLOCKHEADER", 0);
     if (!guard || m_headerHolds == 0)
         return;
-    if (write) {
-        try {
-            WriteRaw(0, 1, header);
-            std::memcpy(m_header, header, kBlockSize);
-        } catch (const CFileException& error) {
-            m_headerHolds = 0;
-            UnlockRange(0, kBlockSize, TRUE);
-            NoteFileError(error);
-            return;
-        }
+    if (write && !WriteHeader(header)) {
+        m_headerHolds = 0;
+        UnlockRange(0, kBlockSize, TRUE);
+        return;
     }
     if (--m_headerHolds == 0)
         UnlockRange(0, kBlockSize, TRUE);
@@ -422,7 +443,7 @@ BOOL CVarBase::SaveRaw(DWORD first, DWORD count, const BYTE* data, DWORD checkId
             }
         }
         if (!refused) {
-            WriteRaw(first, count, data);
+            WriteRun(first, count, data);
             ok = TRUE;
         }
     } catch (const CFileException& error) {
@@ -769,6 +790,10 @@ CVarBase::InsertResult CVarBase::InsertHeld(CVarData& record, BYTE* header, BOOL
     if (assignNewId) {
         record.m_id = StoreBlocks::GetNextId(header);
         StoreBlocks::SetNextId(header, record.m_id + 1);
+        // Used up before the record is placed: a writer killed in between must not leave a stored
+        // record whose id is handed out again.
+        if (!WriteHeader(header))
+            return fail();
     } else {
         // Another terminal may have stored this id since the index was read: look in the file.
         if (!BuildIndex())
@@ -789,7 +814,7 @@ CVarBase::InsertResult CVarBase::InsertHeld(CVarData& record, BYTE* header, BOOL
     const auto blocks = RecordBlocks(record, count);
     if (!blocks || !PlaceBlocks(record, blocks.get(), count))
         return fail();
-    UnlockHeader(header, assignNewId);
+    UnlockHeader(header, FALSE);
     return InsertResult::inserted;
 }
 

@@ -11,10 +11,14 @@
 //
 // Writes never leave a record half old and half new for a writer that is killed: a record is
 // rewritten in place only when its run lies inside one page of the file (a page is written
-// whole), otherwise its new blocks are written elsewhere before the old ones are freed. Should
-// a kill leave both copies, the larger one (the newer, as a record only moves when it grows or
-// does not fit one page) is loaded and the next write frees the other. (A terminal whose index
-// is older than that kill may still see the older copy alone until its index is rebuilt.)
+// whole), otherwise its new blocks are written elsewhere before the old ones are freed. A run's
+// first block is what makes it a record: a new run is written with the page of its first block
+// last, a run is freed with that page first, so a killed writer leaves at most blocks without a
+// first block, which no reader takes for a record (they stay used). Should a kill leave both
+// copies, the larger one (the newer, as a record only moves when it grows or does not fit one
+// page) is loaded and the next write frees the other. (A terminal whose index is older than
+// that kill may still see the older copy alone until its index is rebuilt.) A new id is used
+// up in the header before its record is placed.
 //
 // Damage (a wrong header, blocks that contradict each other, a cut-off file) is written to the
 // store's log, "<store file>-log.txt", and fails the operation that met it.
@@ -96,8 +100,9 @@ public:
     // count blocks into buffer (count * 256 bytes; blocks past the end read as zero) under a
     // range lock; false when first lies past the end or the lock or read failed.
     BOOL ReadBlocks(DWORD first, DWORD count, BYTE* buffer);
-    // Writes count blocks under a range lock. With a check id, refuses (logged) when the file
-    // holds a live block of another id in the run.
+    // Writes count blocks under a range lock, the page of the first block last when that block is
+    // live and first when it is free. With a check id, refuses (logged) when the file holds a live
+    // block of another id in the run.
     BOOL SaveRaw(DWORD first, DWORD count, const BYTE* data, DWORD checkId);
     // Holds block 0 (nests) and copies it into header (256 bytes); writes a new header into an
     // empty file. False when the lock was not had in time or the file failed.
@@ -137,6 +142,10 @@ private:
     // end of the file and returns the bytes it read.
     ULONGLONG ReadRaw(DWORD first, DWORD count, BYTE* buffer);
     void WriteRaw(DWORD first, DWORD count, const BYTE* data);
+    // WriteRaw in SaveRaw's page order.
+    void WriteRun(DWORD first, DWORD count, const BYTE* data);
+    // Writes block 0 while it is held and keeps it as the header copy; false on a file error.
+    bool WriteHeader(const BYTE* header);
     // ReadBlocks that also tells how many of the bytes lie inside the file.
     bool ReadBlocksCounted(DWORD first, DWORD count, BYTE* buffer, ULONGLONG& bytesRead);
     // The store's one archive (60 kB, kept for the life of the store); null when memory ran out.

@@ -155,17 +155,11 @@ BOOL CVarData::MoveNext()
                 block = {};
             }
         }
-        if (block.live == 0) {
+        // Blocks of other types are passed one by one: a block left over from a writer that was
+        // killed need not be followed by the rest of its run, and jumping by its count could pass
+        // over a record placed there since.
+        if (block.live == 0 || block.type != type || block.sequence != 0 || block.count == 0) {
             ++m_enumPosition;
-            continue;
-        }
-        if (block.type != type) {
-            // Past the rest of the other record's run.
-            m_enumPosition += block.count > block.sequence ? DWORD(block.count - block.sequence) : 1;
-            continue;
-        }
-        if (block.sequence != 0 || block.count == 0) {
-            ++m_enumPosition;  // not the start of a run
             continue;
         }
         if (!InPiece(at, block.count) && !LoadPiece(at))

@@ -83,11 +83,16 @@ RunState CheckRun(const BYTE* blocks, ULONGLONG bytesInFile)
     return RunState::complete;
 }
 
+DWORD BlocksInFirstPage(DWORD first, DWORD count)
+{
+    const ULONGLONG pageEnd = (BlockOffset(first) / kPageSize + 1) * kPageSize;
+    return DWORD(std::min<ULONGLONG>(count, (pageEnd - BlockOffset(first)) / kBlockSize));
+}
+
 bool CrossesPage(DWORD first, DWORD count)
 {
-    const ULONGLONG begin = BlockOffset(first);
-    const ULONGLONG last = BlockOffset(first) + ULONGLONG(std::max<DWORD>(count, 1)) * kBlockSize - 1;
-    return begin / kPageSize != last / kPageSize;
+    count = std::max<DWORD>(count, 1);
+    return BlocksInFirstPage(first, count) < count;
 }
 
 } // namespace StoreBlocks

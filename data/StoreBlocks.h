@@ -46,7 +46,8 @@ void SetNextId(BYTE* header, DWORD nextId);
 enum class RunState {
     complete,    // every block carries the record
     unfinished,  // the first blocks carry it and the rest are free or past the end of the file:
-                 // a write that was cut short, which never finished storing the record
+                 // a write that was cut short, which never finished storing the record (the
+                 // store writes a new run's first page last, so that it leaves none of these)
     damaged,     // anything else: blocks that contradict each other or a cut-off block
 };
 
@@ -55,6 +56,8 @@ enum class RunState {
 // inside the file (bytes past the end read as zero).
 RunState CheckRun(const BYTE* blocks, ULONGLONG bytesInFile);
 
+// How many blocks of the run [first, first + count) lie in the page of its first block.
+DWORD BlocksInFirstPage(DWORD first, DWORD count);
 // True when writing the run [first, first + count) touches more than one page of the file:
 // a writer killed in the middle of such a write can leave some pages written and others not.
 bool CrossesPage(DWORD first, DWORD count);

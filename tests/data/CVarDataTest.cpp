@@ -44,6 +44,23 @@ TEST_F(StoreTest, EnumerationSeesOnlyItsOwnTypeInBlockOrderAndSkipsDeletedRecord
     EXPECT_EQ(ListIds(store, 8), (std::vector<DWORD> { 2, 6 }));
 }
 
+TEST_F(StoreTest, EnumerationFindsARecordBehindALeftoverBlockOfAnotherType)
+{
+    // Block 1: the second block of a four-block run of type 11 whose other blocks were never
+    // written; block 2 was free and now holds a record.
+    StoreImage image(1);
+    const DWORD leftover = image.AddBlock();
+    image.Block(leftover)[1] = 1;
+    image.Block(leftover)[2] = 4;
+    StoreBlocks::MarkRecordBlock(image.Block(leftover), 1, 11, 9);
+    SizedRecord record(store);
+    record.Fill(1, 1);
+    image.AddRecord(record, SizedRecord::kType, 4);
+    WriteFile(image.Bytes());
+
+    EXPECT_EQ(ListIds(store, SizedRecord::kType), (std::vector<DWORD> { 4 }));
+}
+
 TEST_F(StoreTest, EnumerationStartsAgainAfterItsEnd)
 {
     for (DWORD id = 1; id <= 2; ++id) {

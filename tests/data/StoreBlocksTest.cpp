@@ -123,6 +123,9 @@ TEST(StoreBlocksTest, RunCrossesAPageWhenItsBytesSpanTwoPages)
     EXPECT_TRUE(StoreBlocks::CrossesPage(1, 16));
     EXPECT_FALSE(StoreBlocks::CrossesPage(16, 16));
     EXPECT_TRUE(StoreBlocks::CrossesPage(15, 2));
+    EXPECT_EQ(StoreBlocks::BlocksInFirstPage(1, 15), 15u);
+    EXPECT_EQ(StoreBlocks::BlocksInFirstPage(13, 4), 3u);
+    EXPECT_EQ(StoreBlocks::BlocksInFirstPage(16, 40), 16u);
 }
 
 } // namespace

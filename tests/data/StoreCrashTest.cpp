@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <random>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,6 +84,81 @@ TEST_F(StoreTest, WriterKilledAtRandomMomentsLeavesEveryRecordWhole)
         saves += seen[id];
     EXPECT_GT(saves, 300u) << "the writer made too little progress for the test to mean anything";
     EXPECT_EQ(LogText().find("DAMAGED"), std::string::npos) << LogText();
+}
+
+// Runs step in a child process whose writes stop at byte limit of any file, as a full disk or a
+// writer killed between two pages would stop them; gives step's result.
+bool RunWithWritesCutAt(ULONGLONG limit, const std::function<bool()>& step)
+{
+    const pid_t child = fork();
+    if (child < 0) {
+        ADD_FAILURE() << "fork failed";
+        return false;
+    }
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit cut { rlim_t(limit), rlim_t(limit) };
+        setrlimit(RLIMIT_FSIZE, &cut);
+        _exit(step() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A record 5 in block 1 and an 11-block filler up to block 12: the next run placed at the end
+// starts at block 13 and crosses the first page's end at block 16.
+void WriteStoreEndingAtBlock13(const std::string& path)
+{
+    CVarBase writer;
+    writer.SetFileName(path.c_str());
+    SizedRecord record(writer);
+    record.SetId(5);
+    record.Fill(1, 1);
+    ASSERT_TRUE(record.InsertRecord());
+    SizedRecord filler(writer);
+    filler.SetId(7);
+    filler.Fill(1, ValuesForBlocks(11));
+    ASSERT_TRUE(filler.InsertRecord());
+    ASSERT_EQ(writer.GetBlockCount(), 13u);
+}
+
+TEST_F(StoreTest, MoveCutShortAtAPageEndLeavesTheOldRecordAndNothingThatLaterLooksDamaged)
+{
+    WriteStoreEndingAtBlock13(StorePath());
+    const bool moved = RunWithWritesCutAt(StoreBlocks::kPageSize, [&] {
+        SizedRecord record(store);
+        return record.UpdateRecord(5, [&] { record.Fill(2, ValuesForBlocks(4)); return true; }) != FALSE;
+    });
+    EXPECT_FALSE(moved);
+
+    // The next record is placed right behind what the cut write left.
+    SizedRecord next(store);
+    InsertSized(next, 6, 1, 1);
+    SizedRecord record(store);
+    ASSERT_EQ(record.LoadRecord(5), LoadResult::found);
+    EXPECT_EQ(record.version, 1u);
+    ASSERT_TRUE(record.UpdateRecord(5, [&] { record.Fill(3, ValuesForBlocks(4)); return true; }));
+    ASSERT_EQ(record.LoadRecord(5), LoadResult::found);
+    EXPECT_EQ(record.version, 3u);
+    ASSERT_EQ(next.LoadRecord(6), LoadResult::found);
+    EXPECT_EQ(LogText().find("DAMAGED"), std::string::npos) << LogText();
+    EXPECT_EQ(LogText().find("INCOMPLETE"), std::string::npos) << LogText();
+}
+
+TEST_F(StoreTest, NewIdIsUsedUpBeforeItsRecordIsPlaced)
+{
+    WriteStoreEndingAtBlock13(StorePath());
+    const bool inserted = RunWithWritesCutAt(StoreBlocks::kPageSize, [&] {
+        SizedRecord record(store);
+        record.Fill(1, ValuesForBlocks(4));
+        return record.InsertRecord() != FALSE;
+    });
+    EXPECT_FALSE(inserted);
+    // The id was given out before the blocks were written: a writer killed after writing them
+    // leaves no record whose id a later insert gets again.
+    EXPECT_EQ(store.GetNextId(), 2u);
 }
 
 } // namespace
