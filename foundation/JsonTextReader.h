@@ -41,7 +41,6 @@ public:
 
 private:
     static bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
     void SkipWhiteSpace()
     {

@@ -12,6 +12,9 @@ int ReadLeadingInt(const char* text);
 // The same reading in 64 bits, saturated at the 64-bit range; reads no further than the view.
 int64_t ReadLeadingInteger(std::string_view text);
 
+// '0' to '9', whatever the locale.
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 // The value of a hexadecimal digit in either case, -1 for any other character.
 constexpr int HexDigitValue(char c)
 {
