@@ -4,6 +4,7 @@
 // (the scan); every case also prints its growth from the small to the large directory.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -13,11 +14,17 @@
 #include <unistd.h>
 
 #include "RatioReporter.h"
+#include "devices/ApiLogin.h"
+#include "devices/ApiPost.h"
+#include "devices/ApiResult.h"
+#include "devices/ApiSession.h"
 #include "devices/CardFrames.h"
+#include "devices/MemberCardIndex.h"
 #include "devices/MemberDirectory.h"
 #include "devices/MemberScan.h"
 #include "foundation/Folders.h"
 #include "foundation/MyStringArray.h"
+#include "tests/support/SimulatorProcess.h"
 
 namespace {
 
@@ -114,6 +121,91 @@ void CacheSave(benchmark::State& state, int count)
         benchmark::DoNotOptimize(directory.SaveCache());
 }
 
+// The simulated member service (plain HTTP) holding the members, and the terminal's session
+// with it.
+class Service {
+public:
+    static constexpr DWORD kUserId = 4711;
+    static constexpr const char* kPassword = "geheim";
+
+    explicit Service(int count)
+    {
+        SqlResult rows(false);
+        FillMembers(rows, count);
+        CMyStringArray names;
+        names.Split(kFields, ";");
+        std::string commands = R"([{"op":"account","username":"studio","password":")" + std::string(kPassword)
+            + R"(","user":)" + std::to_string(kUserId) + R"(},{"op":"member_fields","names":[)";
+        for (int i = 0; i < names.GetSize(); ++i)
+            commands += (i ? ",\"" : "\"") + names[i].str() + "\"";
+        commands += R"(]},{"op":"members","rows":[)";
+        for (int i = 0; i < rows.GetCount(); ++i) {
+            commands += i ? ",{" : "{";
+            for (int k = 0; k < names.GetSize(); ++k)
+                commands += (k ? ",\"" : "\"") + names[k].str() + "\":\"" + rows.GetRow(i).GetString(names[k]).str() + "\"";
+            commands += "}";
+        }
+        commands += "]}]";
+        char pattern[] = "/tmp/vek-bench-service-XXXXXX";
+        m_commands = mkdtemp(pattern);
+        std::ofstream(m_commands + "/commands.json") << commands;
+        m_started = m_process.Start("member_service.py", {"--commands", m_commands + "/commands.json"}, 120000);
+        GetApiSession().SetFields(
+            {FormatString("http://127.0.0.1:%d/api", m_process.Port()), kUserId, MakeApiLoginKey(kPassword)});
+    }
+    ~Service()
+    {
+        GetApiSession().Clear();
+        m_process.Stop();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_commands, ignored);
+    }
+    bool IsStarted() const { return m_started; }
+
+private:
+    SimulatorProcess m_process;
+    std::string m_commands;
+    bool m_started = false;
+};
+
+void FullRefresh(benchmark::State& state, int count)
+{
+    Service service(count);
+    if (!service.IsStarted())
+        return state.SkipWithError("the member service did not start");
+    MemberDirectory directory;
+    for (auto _ : state)
+        if (!directory.Refresh(true))
+            return state.SkipWithError("refresh failed");
+    state.counters["members"] = directory.GetCount();
+}
+
+// The terminal's part of a full refresh: the reply parsed and merged into an empty directory.
+void FullRefreshReply(benchmark::State& state, int count)
+{
+    Service service(count);
+    if (!service.IsStarted())
+        return state.SkipWithError("the member service did not start");
+    const ApiSessionFields session = GetApiSession().GetFields();
+    CMyStringArray lines;
+    lines.Add("typ=0,2");
+    CString reply;
+    if (ApiPost(session.baseUrl + "/member.php", ApiRequestBody(session, lines), reply) != kApiPostAnswered)
+        return state.SkipWithError("no reply");
+    for (auto _ : state) {
+        auto result = std::make_unique<ApiResult>();
+        auto directory = std::make_unique<MemberDirectory>();
+        ParseApiReply(reply, *result);
+        directory->MergeRows(result->m_rows);
+        benchmark::DoNotOptimize(directory->GetCount());
+        state.PauseTiming();  // the rows are freed outside the measurement
+        result.reset();
+        directory.reset();
+        state.ResumeTiming();
+    }
+    state.counters["reply_bytes"] = reply.GetLength();
+}
+
 // What readers deliver: cards of members anywhere in the list in the forms the rules accept,
 // app codes, and cards nobody owns (which run through every rule).
 std::vector<CString> ReadIds(const MemberDirectory& directory)
@@ -146,13 +238,34 @@ void Lookup(benchmark::State& state, int count, bool indexed)
     }
 }
 
+// What the first lookup after loading the cache or a full refresh costs.
 void IndexBuild(benchmark::State& state, int count)
 {
     MemberDirectory directory;
     Fill(directory, count);
-    SqlResult none(false);
+    MemberCardIndex index;
     for (auto _ : state) {
-        directory.MergeRows(none);  // marks the index stale
+        index.Build(directory.GetRows());
+        benchmark::DoNotOptimize(index.FindNumber(1));
+    }
+}
+
+// A refresh that brought 10 changed members, up to the next lookup.
+void IndexUpdate(benchmark::State& state, int count)
+{
+    MemberDirectory directory;
+    Fill(directory, count);
+    directory.FindByCardId("0a1b2c3d4e");
+    CMyStringArray names;
+    names.Split(kFields, ";");
+    int next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SqlResult changes(false);
+        for (int i = 0; i < 10; ++i, ++next)
+            changes.AddRow(names, FormatString("%d;%08X;;1;0;", 1 + next % count, next), ";");
+        state.ResumeTiming();
+        directory.MergeRows(changes);
         benchmark::DoNotOptimize(directory.FindByCardId("0a1b2c3d4e"));
     }
 }
@@ -196,7 +309,13 @@ int main(int argc, char** argv)
         const std::string members = " " + std::to_string(size) + " members";
         benchmark::RegisterBenchmark(("cache load" + members).c_str(), CacheLoad, size)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("cache save" + members).c_str(), CacheSave, size)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("full refresh from the service" + members).c_str(), FullRefresh, size)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("full refresh reply parsed and merged" + members).c_str(), FullRefreshReply, size)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("index build" + members).c_str(), IndexBuild, size)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("index update for 10 changed" + members).c_str(), IndexUpdate, size)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("lookup" + members + " [ours]").c_str(), Lookup, size, true)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("lookup" + members + " [peer]").c_str(), Lookup, size, false)

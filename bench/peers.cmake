@@ -15,3 +15,15 @@ find_package(nlohmann_json REQUIRED)
 find_package(RapidJSON REQUIRED)
 target_link_libraries(bench_json PRIVATE nlohmann_json::nlohmann_json)
 target_include_directories(bench_json SYSTEM PRIVATE ${RAPIDJSON_INCLUDE_DIRS})
+
+# bench_member_directory: the simulated member service (tools/member_service.py) as the other side
+# of a refresh, started like the tests start it. The peer of its lookups is the row-by-row scan in
+# devices/MemberScan.h.
+target_sources(bench_member_directory PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/SimulatorProcess.cpp)
+
+# bench_gui_frame: plain cairo and pango drawing the same frame as the window system.
+target_link_libraries(bench_gui_frame PRIVATE PkgConfig::pangocairo PkgConfig::cairo)
+
+# bench_record_store: SQLite in WAL mode.
+find_package(SQLite3 REQUIRED)
+target_link_libraries(bench_record_store PRIVATE SQLite::SQLite3)

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "data/HttpAbort.h"
 #include "data/WinHttpErrors.h"
 
 namespace {
@@ -17,6 +18,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kMaxRedirects = 10;
+// Longest wait for the network between two looks at the thread's abort condition.
+constexpr int kAbortPollMs = 50;
 
 void InitCurlOnce()
 {
@@ -194,12 +197,17 @@ int OnProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off
 
 } // namespace
 
+// The transfer runs in a multi handle of its own, which also keeps the open connections between
+// requests, so that the wait for the network can be left for the thread's abort condition.
 struct HttpConnection::Handle {
     CURL* curl = nullptr;
+    CURLM* multi = nullptr;
     ~Handle()
     {
         if (curl)
             curl_easy_cleanup(curl);
+        if (multi)
+            curl_multi_cleanup(multi);
     }
 };
 
@@ -212,6 +220,7 @@ HttpConnection::HttpConnection(bool tls, const CString& host, WORD port, const C
 {
     InitCurlOnce();
     m_handle->curl = curl_easy_init();
+    m_handle->multi = curl_multi_init();
 }
 
 HttpConnection::~HttpConnection() = default;
@@ -258,6 +267,53 @@ void SetMethodAndBody(CURL* curl, const std::string& method, std::string_view bo
         curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
 }
 
+CURLcode CurlCodeOf(CURLMcode code) { return code == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT; }
+
+// The transfer as curl_easy_perform runs it, but waiting at most kAbortPollMs at a time; aborted
+// tells whether the thread's abort condition ended it.
+CURLcode Perform(CURL* curl, CURLM* multi, bool& aborted)
+{
+    aborted = false;
+    CURLMcode code = curl_multi_add_handle(multi, curl);
+    if (code != CURLM_OK)
+        return CurlCodeOf(code);
+    CURLcode result = CURLE_OK;
+    for (;;) {
+        int running = 0;
+        code = curl_multi_perform(multi, &running);
+        if (code != CURLM_OK) {
+            result = CurlCodeOf(code);
+            break;
+        }
+        bool done = false;
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == curl) {
+                result = message->data.result;
+                done = true;
+            }
+        }
+        if (done)
+            break;
+        if (running == 0) {  // ended without saying how: not expected of libcurl
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (IsHttpAbortRequested()) {
+            aborted = true;
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        code = curl_multi_poll(multi, nullptr, 0, kAbortPollMs, nullptr);
+        if (code != CURLM_OK) {
+            result = CurlCodeOf(code);
+            break;
+        }
+    }
+    curl_multi_remove_handle(multi, curl);
+    return result;
+}
+
 } // namespace
 
 bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
@@ -269,13 +325,15 @@ bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
         return false;
     };
     CURL* curl = m_handle->curl;
-    if (!curl)
+    if (!curl || !m_handle->multi)
         return fail(HttpStep::OpenRequest, ERROR_NOT_ENOUGH_MEMORY);
     if (!IsToken(request.method.str()))
         return fail(HttpStep::OpenRequest, ERROR_INVALID_PARAMETER);
     for (const CString& line : request.headers)
         if (!IsValidHeaderLine(line.str()))
             return fail(HttpStep::SendRequest, ERROR_WINHTTP_INVALID_HEADER);
+    if (IsHttpAbortRequested())
+        return fail(HttpStep::SendRequest, ERROR_WINHTTP_OPERATION_CANCELLED);
 
     std::string url = m_origin + "/" + EscapePath(request.path.str());
     std::string method = request.method.str();
@@ -324,7 +382,8 @@ bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &exchange);
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
 
-        const CURLcode result = curl_easy_perform(curl);
+        bool aborted = false;
+        const CURLcode result = Perform(curl, m_handle->multi, aborted);
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         response.status = DWORD(status);
@@ -334,7 +393,11 @@ bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
                 return fail(HttpStep::NoMemory, ERROR_NOT_ENOUGH_MEMORY);
             long certificateCheck = 0;
             curl_easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &certificateCheck);
-            const DWORD error = exchange.timedOut ? ERROR_WINHTTP_TIMEOUT : WinHttpErrorFromCurl(result, certificateCheck);
+            DWORD error = WinHttpErrorFromCurl(result, certificateCheck);
+            if (aborted)
+                error = ERROR_WINHTTP_OPERATION_CANCELLED;
+            else if (exchange.timedOut)
+                error = ERROR_WINHTTP_TIMEOUT;
             curl_off_t uploaded = 0;
             curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &uploaded);
             HttpStep step = HttpStep::ReadData;

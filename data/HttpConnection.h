@@ -5,6 +5,7 @@
 // time-outs of HttpSettings, redirects followed (at most 10, never from https to http, which
 // leaves the redirect response itself as the answer) and failures reported as WinHTTP error
 // numbers (WinHttpErrors.h) together with the step at which WinHTTP would have failed.
+// Another thread ends a request early through the sending thread's abort scope (HttpAbort.h).
 //
 // An object is used by one thread at a time; separate objects may run on separate threads.
 #include <memory>
@@ -52,7 +53,9 @@ public:
     static bool IsValidHost(const CString& host);
 
     // One request and its whole response. True when the response was read completely, whatever
-    // its status; false with systemError and failedStep set otherwise.
+    // its status; false with systemError and failedStep set otherwise. Within 50 ms of the
+    // thread's abort condition holding (HttpAbort.h) it fails with
+    // ERROR_WINHTTP_OPERATION_CANCELLED at the step it had reached; the connection stays usable.
     bool Send(const HttpRequest& request, HttpResponse& response);
 
 private:

@@ -9,6 +9,8 @@
 // An object has no lock and is used by one thread at a time; threads that send concurrently use
 // separate objects. Time-outs, the CA file and the debug trace come from HttpSettings, read when
 // Open creates a session.
+// A thread that must stop within a bound aborts its requests from its stop through an abort
+// scope (HttpAbort.h): Send then fails with ERROR_WINHTTP_OPERATION_CANCELLED.
 #include <memory>
 #include <optional>
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "data/HttpAbort.h"
 #include "data/HttpSettings.h"
 #include "devices/ApiLogin.h"
 #include "devices/ApiSession.h"
@@ -54,6 +55,7 @@ bool TryOnce()
 void RunPingThread(platform::StoppableThread& self)
 {
     PingState& state = GetPingState();
+    HttpAbortScope abortOnStop([&self] { return self.IsStopRequested(); });
     while (!self.IsStopRequested() && !state.answered) {
         if (GetTickCount64() <= state.nextTryMs) {
             self.WaitForStop(kIdleStepMs);

@@ -14,7 +14,6 @@ inline constexpr DWORD kApiPingIntervalMs = 30000;
 
 // Nothing when the thread runs already.
 void StartApiPingThread();
-// Asks the thread to end and waits at most 1000 ms for it. A try under way ends by the HTTP
-// time-outs; the process waits for it at exit at the latest.
+// Asks the thread to end and waits at most 1000 ms for it; a try under way is aborted.
 void StopApiPingThread();
 bool IsApiPingThreadRunning();

@@ -59,6 +59,12 @@ public:
     // False while an open port's device has gone away.
     bool IsDevicePresent() const { return m_fd >= 0; }
     int GetPort() const { return m_port; }
+    // The port the device is set up for until the next Open names one; an open port stays.
+    void SetPort(int port)
+    {
+        if (!m_open)
+            m_port = port;
+    }
     const CString& GetDevicePath() const { return m_path; }
     int GetBaudRate() const { return m_baudRate; }
     void SetBaudRate(int baudRate) { m_baudRate = baudRate; }

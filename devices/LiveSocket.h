@@ -5,8 +5,9 @@
 // the receiver deletes. An event that cannot be posted is freed here.
 //
 // Threads: Connect, Close, SetSubscribed(false) and the receiver window belong to the
-// user-interface thread; OnConnected (with its blocking login), OnJson, OnClosing and OnClosed
-// run on the connection thread. The connected and subscribed flags may be read anywhere.
+// user-interface thread; OnConnected (with its blocking login, which Close aborts), OnJson,
+// OnClosing and OnClosed run on the connection thread. The connected and subscribed flags may
+// be read anywhere.
 // A login that fails (or gives no token) ends the connection, which is tried again after the
 // growing pause; the token is kept across connections and dropped when the service did not
 // confirm a subscription made with it, so that the next connection logs in again.

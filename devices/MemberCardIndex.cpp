@@ -14,7 +14,7 @@ const CString kAusweis = "ausweis";
 
 uint64_t MemberCardIndex::HashNoCase(const CString& text, int codePage)
 {
-    // FNV-1a over the lower-case bytes, with a final mix so that sorted keys spread well.
+    // FNV-1a over the lower-case bytes, with a final mix of the high bits into the low ones.
     uint64_t hash = 14695981039346656037ull;
     for (const char c : text.str()) {
         hash ^= platform::AnsiToLower(static_cast<unsigned char>(c), codePage);
@@ -25,29 +25,67 @@ uint64_t MemberCardIndex::HashNoCase(const CString& text, int codePage)
     return hash ^ (hash >> 32);
 }
 
+void MemberCardIndex::AddEntries(const SqlResult& rows, int row)
+{
+    const CSqlItem& member = rows.GetRow(row);
+    const CString& parseId = member.GetString(kParseId);
+    if (!parseId.IsEmpty())
+        m_parseIds.push_back({HashNoCase(parseId, m_codePage), row});
+    const CString& ausweis = member.GetString(kAusweis);
+    if (ausweis.IsEmpty())
+        return;
+    m_ausweis.push_back({HashNoCase(ausweis, m_codePage), row});
+    DWORD number = 0;
+    if (ReadCardNumber(ausweis, number) && number != 0)
+        m_numbers.push_back({number, row});
+}
+
+void MemberCardIndex::SortTables()
+{
+    for (Table* table : {&m_parseIds, &m_ausweis, &m_numbers})
+        std::sort(table->begin(), table->end());
+}
+
 void MemberCardIndex::Build(const SqlResult& rows)
 {
     Invalidate();
-    const int codePage = platform::GetAnsiCodePage();
+    m_codePage = platform::GetAnsiCodePage();
     const int count = rows.GetCount();
     m_parseIds.reserve(size_t(count));
     m_ausweis.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) {
-        const CSqlItem& row = rows.GetRow(i);
-        const CString& parseId = row.GetString(kParseId);
-        if (!parseId.IsEmpty())
-            m_parseIds.push_back({HashNoCase(parseId, codePage), i});
-        const CString& ausweis = row.GetString(kAusweis);
-        if (ausweis.IsEmpty())
-            continue;
-        m_ausweis.push_back({HashNoCase(ausweis, codePage), i});
-        DWORD number = 0;
-        if (ReadCardNumber(ausweis, number) && number != 0)
-            m_numbers.push_back({number, i});
+    for (int i = 0; i < count; ++i)
+        AddEntries(rows, i);
+    SortTables();
+    m_valid = true;
+}
+
+void MemberCardIndex::Update(const SqlResult& rows, const std::vector<int>& changedRows)
+{
+    if (!IsValid()) {
+        Invalidate();
+        return;
     }
-    for (Table* table : {&m_parseIds, &m_ausweis, &m_numbers})
-        std::sort(table->begin(), table->end());
-    m_codePage = codePage;
+    m_valid = false;
+    std::vector<bool> changed(size_t(rows.GetCount()));
+    for (const int row : changedRows)
+        changed[size_t(row)] = true;
+    // The old entries of the changed rows go; their new entries are sorted and merged in.
+    std::vector<size_t> kept;
+    for (Table* table : {&m_parseIds, &m_ausweis, &m_numbers}) {
+        table->erase(std::remove_if(table->begin(), table->end(), [&changed](const Entry& entry) {
+            return size_t(entry.row) < changed.size() && changed[size_t(entry.row)];
+        }), table->end());
+        kept.push_back(table->size());
+    }
+    for (size_t row = 0; row < changed.size(); ++row)
+        if (changed[row])
+            AddEntries(rows, int(row));
+    size_t k = 0;
+    for (Table* table : {&m_parseIds, &m_ausweis, &m_numbers}) {
+        const auto middle = table->begin() + std::ptrdiff_t(kept[k++]);
+        std::sort(middle, table->end());
+        std::inplace_merge(table->begin(), middle, table->end());
+    }
     m_valid = true;
 }
 

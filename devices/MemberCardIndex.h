@@ -6,7 +6,8 @@
 // page the index was built with); a hit is confirmed against the row itself, so two texts with
 // the same hash never mix.
 //
-// Built from the rows and valid until they change; the owner rebuilds it. One thread at a time.
+// Built from the rows; after rows were replaced or appended the owner updates it with their
+// indices, and after rows were removed or reordered it rebuilds it. One thread at a time.
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,10 @@ public:
     // Replaces the tables by those of the rows. May throw std::bad_alloc (the index is then
     // empty and not valid).
     void Build(const SqlResult& rows);
+    // The tables for the rows at these indices (replaced or appended since the index was built
+    // or last updated) brought up to date, in one pass over the tables. Only for a valid index.
+    // May throw std::bad_alloc (the index is then not valid).
+    void Update(const SqlResult& rows, const std::vector<int>& changedRows);
     void Invalidate();
     // True when built from the current rows under the code page now in use.
     bool IsValid() const;
@@ -39,6 +44,9 @@ private:
     using Table = std::vector<Entry>;
 
     static uint64_t HashNoCase(const CString& text, int codePage);
+    // Appends the entries of one row to the tables, unsorted.
+    void AddEntries(const SqlResult& rows, int row);
+    void SortTables();
     int FindText(const Table& table, const SqlResult& rows, const CString& field, const CString& text) const;
 
     Table m_parseIds;

@@ -13,6 +13,8 @@
 namespace {
 
 constexpr const char* kMemberTypes = "typ=0,2";
+// The card index is updated in place while a merge changes at most this share of the rows.
+constexpr int kIndexUpdateShare = 8;
 
 DWORD IdOf(const CSqlItem& row) { return DWORD(row.GetLong("id")); }
 
@@ -52,6 +54,7 @@ bool MemberDirectory::LoadCache()
         return false;
     }
     IndexIds();
+    CardIndex();  // at start-up rather than at the first card
     m_changed = false;
     return true;
 }
@@ -83,19 +86,20 @@ bool MemberDirectory::Refresh(bool full)
     if (!session.Call("member.php", lines, reply) || reply.m_header.GetInt("result") != 1)
         return false;
 
-    const SqlResult& rows = reply.m_rows;
+    SqlResult& rows = reply.m_rows;
     if (full) {
         Clear();
     } else if (GetCount() > 0 && rows.GetCount() > 0
                && GetRow(0).GetFieldCount() != rows.GetRow(0).GetFieldCount()) {
         return Refresh(true);  // the service's field layout changed
     }
-    MergeRows(rows);
-    m_lastRefresh = GetTickCount64();
-    if (rows.GetCount() > 0)
-        m_changed = true;
+    const bool brought = rows.GetCount() > 0;
     // A second behind the server, so that a change in the same second is fetched again.
     m_stamp = rows.m_serverTime;
+    MergeRows(rows);
+    m_lastRefresh = GetTickCount64();
+    if (brought)
+        m_changed = true;
     if (!m_stamp.IsEmpty())
         m_stamp.SubtractTime(0, 0, 1);
     if (full) {
@@ -138,25 +142,51 @@ bool MemberDirectory::DropDeleted()
     return true;
 }
 
-void MemberDirectory::MergeRows(const SqlResult& reply)
+void MemberDirectory::MergeRows(SqlResult& reply)
 {
-    for (int i = 0; i < reply.GetCount(); ++i) {
-        const CSqlItem& row = reply.GetRow(i);
-        const DWORD id = IdOf(row);
+    auto& rows = m_members.m_rows.Items();
+    std::vector<int> merged;
+    for (std::unique_ptr<CSqlItem>& row : reply.m_rows.Items()) {
+        const DWORD id = row ? IdOf(*row) : 0;
         if (id == 0)
             continue;
         const auto known = m_rowOfId.find(id);
         if (known != m_rowOfId.end()) {
-            *m_members.m_rows.GetAt(known->second) = row;
+            rows[size_t(known->second)] = std::move(row);
+            merged.push_back(known->second);
             continue;
         }
-        const int index = m_members.AddCopy(row);
-        if (index < 0)
-            continue;  // out of memory: the member stays unknown until the next refresh
-        m_ids.Add(id);
-        m_rowOfId.emplace(id, index);
+        const size_t index = rows.size();
+        try {
+            rows.push_back(std::move(row));
+            m_ids.Add(id);
+            m_rowOfId.emplace(id, int(index));
+            merged.push_back(int(index));
+        } catch (const std::bad_alloc&) {
+            // out of memory: the member stays unknown until the next refresh
+            rows.resize(index);
+            m_ids.SetSize(int(index));
+        }
     }
-    m_cardIndex.Invalidate();
+    reply.Empty();
+    UpdateCardIndex(merged);
+}
+
+void MemberDirectory::UpdateCardIndex(const std::vector<int>& merged)
+{
+    if (merged.empty())
+        return;
+    // A handful of changed members (the usual refresh) costs one pass over the index; beyond
+    // that, the next lookup builds it anew.
+    if (merged.size() > size_t(GetCount()) / kIndexUpdateShare) {
+        m_cardIndex.Invalidate();
+        return;
+    }
+    try {
+        m_cardIndex.Update(m_members, merged);
+    } catch (const std::bad_alloc&) {
+        m_cardIndex.Invalidate();
+    }
 }
 
 const MemberCardIndex* MemberDirectory::CardIndex() const

@@ -12,6 +12,7 @@
 //
 // Threads: the user-interface thread alone (start-up, the terminal page, shut-down); no lock.
 #include <unordered_map>
+#include <vector>
 
 #include "data/SqlResult.h"
 #include "devices/MemberCardIndex.h"
@@ -61,9 +62,10 @@ public:
     bool SaveCache();
 
     // Merges rows as a "member.php" reply lists them: a row whose "id" is new is appended, one
-    // whose "id" is known replaces the fields of that member's row; rows with id 0 are skipped.
-    // Does not touch the changed flag, the stamp or the last refresh.
-    void MergeRows(const SqlResult& reply);
+    // whose "id" is known replaces that member's row in its place; rows with id 0 are skipped.
+    // The rows are taken out of the reply, which is left empty. Does not touch the changed flag,
+    // the stamp or the last refresh.
+    void MergeRows(SqlResult& reply);
 
     // The row index of the member the card ID or app code belongs to, or -1.
     int FindByCardId(const CString& id) const;
@@ -91,6 +93,8 @@ public:
 private:
     // Rebuilds the id lookup after rows were loaded or removed.
     void IndexIds();
+    // After rows at these indices were replaced or appended.
+    void UpdateCardIndex(const std::vector<int>& merged);
     const MemberCardIndex* CardIndex() const;
 
     ULONGLONG m_lastRefresh = 0;

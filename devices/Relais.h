@@ -46,7 +46,8 @@ public:
     enum class Fault { None, PortOpen, PortWrite, NoAnswer, Refused };
 
     Relais();
-    // Stops the worker and the sender (waiting for a send under way) and closes the port.
+    // Stops the worker and the sender (aborting a web relay request under way, waiting for a
+    // serial send) and closes the port.
     ~Relais() override;
 
     // Settings and channels back to their defaults; the web relay address and password stay.

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "data/HttpAbort.h"
+
 RelaisSender::RelaisSender(SendFunction send, DWORD retryMs) : m_send(std::move(send)), m_retryMs(retryMs) {}
 
 RelaisSender::~RelaisSender()
@@ -54,6 +56,11 @@ bool RelaisSender::SendGuarded(const RelaisOutput& output)
 
 void RelaisSender::Run()
 {
+    // The lock is free while a send runs, so the condition can take it.
+    HttpAbortScope abortOnStop([this] {
+        std::lock_guard stopGuard(m_lock);
+        return m_stop;
+    });
     std::unique_lock guard(m_lock);
     for (;;) {
         if (m_failed && !m_pending)

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "data/HttpAbort.h"
 #include "devices/UserNotification.h"
 #include "foundation/JsonValue.h"
 
@@ -53,6 +54,7 @@ bool UserNotificationSender::WaitUntilIdle(DWORD ms)
 int32_t UserNotificationSender::SendLoop(void* argument, std::atomic<bool>* stop)
 {
     auto* self = static_cast<UserNotificationSender*>(argument);
+    HttpAbortScope abortOnStop([stop] { return stop->load(); });
     while (!*stop) {
         std::unique_ptr<JsonValue> message;
         {

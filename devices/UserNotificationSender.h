@@ -29,7 +29,8 @@ public:
 
     // Queues a copy of the message; false when the queue is full or the thread cannot start.
     bool Queue(const JsonValue& message);
-    // Ends the thread, waiting at most waitMs; what is still queued is dropped.
+    // Ends the thread, waiting at most waitMs; the message being sent is aborted (it counts as
+    // failed) and what is still queued is dropped.
     void Stop(DWORD waitMs = kStopWaitMs);
     // Waits at most ms until nothing is queued or being sent; true when that is so.
     bool WaitUntilIdle(DWORD ms);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "data/HttpAbort.h"
 #include "devices/RandomBytes.h"
 #include "platform/Clock.h"
 
@@ -320,6 +321,7 @@ void WebSocket::SleepUnlessStopped(DWORD ms, const std::atomic<bool>& stop)
 int32_t WebSocket::ConnectionThread(void* socket, std::atomic<bool>* stop)
 {
     auto* self = static_cast<WebSocket*>(socket);
+    HttpAbortScope abortOnStop([stop] { return stop->load(); });  // a reaction's blocking requests
     size_t pause = 0;
     while (!*stop) {
         int result;

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "document/DrawTextFlags.h"
 #include "document/PageMeasureText.h"
+#include "platform/gui/WinGdi.h"
 
 PageDocument::PageDocument()
 {

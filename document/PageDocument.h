@@ -16,6 +16,7 @@
 #include "platform/Collections.h"
 #include "platform/WinTypes.h"
 
+class CDC;
 class PdfWriter;
 
 // Fit flags of FitToRect.
@@ -57,6 +58,12 @@ public:
     // An item rectangle on the device, with the current scale and output rectangle.
     RECT MapRect(const RECT& rect) const;
 
+    // Draws one item on the DC with the current scale and output rectangle.
+    void DrawItem(CDC* dc, const PageItem& item);
+    // Draws the 0-based page into the rectangle (PAGE_FIT_* flags) on its framed background,
+    // without the printer-only items; returns 1.
+    int DrawPage(CDC* dc, int page, int flags, int left, int top, int right, int bottom);
+
     // PDF output through the writer (library or own mode).
     void DrawItemPdf(PdfWriter& writer, const PageItem& item);
     BOOL RenderPdf(PdfWriter& writer, int landscape, int ascii85);
@@ -85,6 +92,10 @@ public:
     CDWordArray m_outlinePages;
 
 private:
+    void DrawText(CDC* dc, const PageItem& item, const RECT& r);
+    void DrawImage(CDC* dc, const PageItem& item, const RECT& r);
+    void DrawPdfPage(CDC* dc, const PageItem& item, const RECT& r);
+    void DrawQrCode(CDC* dc, const PageItem& item, const RECT& r);
     // The three items of the caption a PDF page shows at the top right of the page.
     void MakeCaptionItems(const PageItem& pdfPage, PageItem caption[3]) const;
     // True when every item is a page break or a PDF page of one file (the document is then a

@@ -3,7 +3,6 @@
 #include <iterator>
 #include <string>
 
-#include "document/DrawTextFlags.h"
 #include "document/PageDocument.h"
 #include "document/PdfWriter.h"
 #include "document/QuickPdf.h"
@@ -11,6 +10,7 @@
 #include "foundation/Translation.h"
 #include "platform/AtomicFile.h"
 #include "platform/NativePath.h"
+#include "platform/gui/WinGdi.h"
 
 namespace {
 

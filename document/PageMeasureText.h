@@ -3,5 +3,7 @@
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 
-// Measured with the standard Helvetica-Bold metrics (the size a PDF viewer shows it at).
+// With a screen (a host shows the windows): measured in the face on the screen, the width 3 %
+// generous. Without one: from the standard Helvetica-Bold metrics, the size a PDF viewer shows
+// the text at. size in points.
 SIZE PageMeasureText(const CString& face, int size, const CString& text);

@@ -2,6 +2,8 @@
 
 #include "document/QuickPdf.h"
 #include "platform/CodePage.h"
+#include "platform/gui/CDC.h"
+#include "platform/gui/CairoDrawing.h"
 
 bool PdfPageSource::Load(const CString& file)
 {
@@ -27,6 +29,14 @@ void PdfPageSource::Unload()
     path.Empty();
 }
 
+int PdfPageSource::GetPageCount() const
+{
+    QuickPdf& pdf = GetQuickPdf();
+    if (documentId == 0 || !pdf.IsUsable())
+        return 0;
+    return pdf.fn.DPLPageCount(pdf.instanceId);
+}
+
 SIZE PdfPageSource::GetFirstPageSize() const
 {
     SIZE size;
@@ -37,4 +47,19 @@ SIZE PdfPageSource::GetFirstPageSize() const
     size.cx = LONG(pdf.fn.DPLPageWidth(pdf.instanceId));
     size.cy = LONG(pdf.fn.DPLPageHeight(pdf.instanceId));
     return size;
+}
+
+bool RenderPdfPage(CDC* dc, int page, double dpi)
+{
+    QuickPdf& pdf = GetQuickPdf();
+    if (!dc || !pdf.IsUsable())
+        return false;
+    pdf.fn.DPLSelectPage(pdf.instanceId, page);
+    const int selected = pdf.fn.DPLSelectedPage(pdf.instanceId);
+    cairo_t* cr = platform::gui::BeginCairoDrawing(dc->GetSafeHdc());
+    if (!cr)
+        return false;
+    const int result = pdf.fn.DPLRenderPageToDC(pdf.instanceId, dpi, selected, cr);
+    platform::gui::EndCairoDrawing(dc->GetSafeHdc());
+    return result == 1;
 }

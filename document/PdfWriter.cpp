@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "document/DrawTextFlags.h"
 #include "document/QuickPdf.h"
 #include "document/StandardFontMetrics.h"
 #include "document/WinAnsiText.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/NativePath.h"
+#include "platform/gui/WinGdi.h"
 
 namespace {
 

@@ -1,13 +1,11 @@
 #include "document/Picture.h"
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
-
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <unordered_map>
 
 #include "platform/NativePath.h"
+#include "platform/gui/DecodedImage.h"
 
 namespace {
 
@@ -43,13 +41,19 @@ PictureFormat FormatOf(const std::string& bytes)
     return PictureFormat::Other;
 }
 
-// Colour components of the first frame header of a JPEG stream, 0 when there is none.
-int JpegComponents(const std::string& b)
+struct JpegFrame {
+    int components = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The first frame header of a JPEG stream; no components when there is none.
+JpegFrame JpegFrameOf(const std::string& b)
 {
     size_t at = 2;
     while (at + 4 <= b.size()) {
         if (BYTE(b[at]) != 0xFF)
-            return 0;
+            return {};
         const BYTE marker = BYTE(b[at + 1]);
         if (marker == 0xFF) {  // fill byte
             ++at;
@@ -58,13 +62,18 @@ int JpegComponents(const std::string& b)
         const size_t length = size_t(BYTE(b[at + 2])) << 8 | BYTE(b[at + 3]);
         const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
                            marker != 0xCC;
-        if (frame)
-            return at + 9 < b.size() ? BYTE(b[at + 9]) : 0;
+        if (frame) {
+            if (at + 9 >= b.size())
+                return {};
+            // length(2) precision(1) height(2) width(2) components(1)
+            return {BYTE(b[at + 9]), int(BYTE(b[at + 7])) << 8 | BYTE(b[at + 8]),
+                    int(BYTE(b[at + 5])) << 8 | BYTE(b[at + 6])};
+        }
         if (marker == 0xD9 || marker == 0xDA || length < 2)
-            return 0;
+            return {};
         at += 2 + length;
     }
-    return 0;
+    return {};
 }
 
 // Colour table of an 8-bit palette PNG (PLTE chunk) or BMP file; empty for any other file.
@@ -99,10 +108,6 @@ std::vector<COLORREF> PaletteOf(const std::string& b, PictureFormat format)
     return table;
 }
 
-struct PixbufDeleter {
-    void operator()(GObject* object) const { g_object_unref(object); }
-};
-
 } // namespace
 
 bool Picture::Load(const CString& path)
@@ -120,42 +125,19 @@ bool Picture::Load(const CString& path)
 bool Picture::LoadFromMemory(std::string bytes)
 {
     Destroy();
-    std::unique_ptr<GObject, PixbufDeleter> loader(G_OBJECT(gdk_pixbuf_loader_new()));
-    GdkPixbufLoader* pixbufLoader = GDK_PIXBUF_LOADER(loader.get());
-    GError* error = nullptr;
-    const bool written = gdk_pixbuf_loader_write(pixbufLoader, reinterpret_cast<const guchar*>(bytes.data()),
-                                                 bytes.size(), &error);
-    g_clear_error(&error);
-    const bool closed = gdk_pixbuf_loader_close(pixbufLoader, &error);
-    g_clear_error(&error);
-    GdkPixbuf* pixbuf = written && closed ? gdk_pixbuf_loader_get_pixbuf(pixbufLoader) : nullptr;
-    if (!pixbuf || gdk_pixbuf_get_bits_per_sample(pixbuf) != 8)
+    platform::gui::RgbaPixels pixels;
+    if (!platform::gui::DecodeRgba(bytes.data(), bytes.size(), pixels))
         return false;
-
-    const int width = gdk_pixbuf_get_width(pixbuf);
-    const int height = gdk_pixbuf_get_height(pixbuf);
-    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
-    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
-    const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
-    if (width <= 0 || height <= 0 || channels < 3)
-        return false;
-
-    m_rgba.resize(size_t(width) * size_t(height) * 4);
-    for (int y = 0; y < height; ++y) {
-        const guchar* row = pixels + size_t(y) * size_t(stride);
-        BYTE* out = m_rgba.data() + size_t(y) * size_t(width) * 4;
-        for (int x = 0; x < width; ++x, row += channels, out += 4) {
-            out[0] = row[0];
-            out[1] = row[1];
-            out[2] = row[2];
-            out[3] = channels == 4 ? row[3] : 255;
-        }
-    }
-    m_width = width;
-    m_height = height;
+    m_rgba = std::move(pixels.rgba);
+    m_width = pixels.width;
+    m_height = pixels.height;
     m_format = FormatOf(bytes);
     if (m_format == PictureFormat::Jpeg) {
-        m_jpegComponents = JpegComponents(bytes);
+        // The file's bytes stand for the pixels only when the decoder kept the frame's size
+        // (it scales very large pictures down).
+        const JpegFrame frame = JpegFrameOf(bytes);
+        if (frame.width == m_width && frame.height == m_height)
+            m_jpegComponents = frame.components;
         m_jpegBytes = std::move(bytes);
     } else {
         TakePalette(bytes);

@@ -36,7 +36,8 @@ public:
     const std::vector<COLORREF>& GetColorTable() const { return m_colorTable; }
     const std::vector<BYTE>& GetIndices() const { return m_indices; }
 
-    // JPEG files: the file's bytes and the number of colour components of its frame.
+    // JPEG files: the file's bytes and the number of colour components of its frame (0 when the
+    // pixels were scaled down from the frame's size, so the bytes do not stand for them).
     const std::string& GetJpegBytes() const { return m_jpegBytes; }
     int GetJpegComponents() const { return m_jpegComponents; }
 

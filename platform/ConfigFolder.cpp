@@ -19,12 +19,13 @@ std::string HomeFolder()
 
 } // namespace
 
-std::string GetConfigFolder()
+std::string GetUserConfigHome()
 {
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    const std::string base = config && *config ? std::string(config) : HomeFolder() + "/.config";
-    return base + "/vek";
+    return config && *config ? std::string(config) : HomeFolder() + "/.config";
 }
+
+std::string GetConfigFolder() { return GetUserConfigHome() + "/vek"; }
 
 bool EnsureConfigFolder()
 {

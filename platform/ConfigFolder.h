@@ -5,6 +5,9 @@
 
 namespace platform {
 
+// The user's settings folder of every program, $XDG_CONFIG_HOME or ~/.config: a UTF-8
+// system path without a trailing "/".
+std::string GetUserConfigHome();
 // A UTF-8 system path without a trailing "/".
 std::string GetConfigFolder();
 // Creates the folder and its parents when missing; false when that fails.

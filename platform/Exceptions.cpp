@@ -139,6 +139,8 @@ BOOL CArchiveException::GetErrorMessage(char* text, UINT maxLength, UINT* help) 
 
 void AfxThrowMemoryException() { throw CMemoryException(); }
 
+void AfxThrowInvalidArgException() { throw CInvalidArgException(); }
+
 void AfxThrowFileException(int cause, LONG osError, const char* fileName)
 {
     throw CFileException(cause, osError, fileName);

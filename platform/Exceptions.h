@@ -21,6 +21,11 @@ public:
     BOOL GetErrorMessage(char* text, UINT maxLength, UINT* help = nullptr) const override;
 };
 
+class CInvalidArgException : public CException {
+public:
+    const char* what() const noexcept override { return "invalid argument"; }
+};
+
 class CFileException : public CException {
 public:
     enum Cause {
@@ -88,5 +93,6 @@ public:
 };
 
 [[noreturn]] void AfxThrowMemoryException();
+[[noreturn]] void AfxThrowInvalidArgException();
 [[noreturn]] void AfxThrowFileException(int cause, LONG osError = -1, const char* fileName = nullptr);
 [[noreturn]] void AfxThrowArchiveException(int cause, const char* fileName = nullptr);

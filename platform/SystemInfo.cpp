@@ -73,4 +73,13 @@ CString GetCurrentFolder()
     return getcwd(folder, sizeof folder) ? FromNativePath(folder) : CString();
 }
 
+CString GetExecutablePath()
+{
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return CString();
+    return FromNativePath(std::string(path, size_t(length)));
+}
+
 } // namespace platform

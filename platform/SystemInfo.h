@@ -26,5 +26,7 @@ namespace platform {
 CString ComputerNameFromHostName(std::string_view hostName);
 // The current folder; empty when it cannot be read.
 CString GetCurrentFolder();
+// The full path of the running program's file; empty when the system cannot give it.
+CString GetExecutablePath();
 
 } // namespace platform

@@ -15,7 +15,8 @@ Routes (every HTTP connection serves one request and is closed):
 
 Control interface for the tests (POST with a JSON body, answered "ok"):
   /control/login      {"mode": m}   ok | fail (success 0) | notoken | error500 | successtext
-                                    (success "1") | successtrue (success true)
+                                    (success "1") | successtrue (success true) | silent (never
+                                    answers)
   /control/handshake  {"mode": m}   accept | 403 | silent (never answers) | close (drops TCP)
   /control/subscribe  {"mode": m}   confirm | ignore (no answer to a subscription)
   /control/notify     {"status": n} the status of notification answers (200)
@@ -171,6 +172,11 @@ class Server:
                 return
             length = int(headers.get('content-length') or 0)
             body = await reader.readexactly(length) if length > 0 else b''
+            if method == 'POST' and path == '/login' and self.service.login_mode == 'silent':
+                self.record_login(body)
+                while await reader.read(65536):
+                    pass
+                return
             self.route(writer, method, path, headers, body)
             await writer.drain()
         except (asyncio.IncompleteReadError, asyncio.LimitOverrunError, ConnectionError, ssl.SSLError):
@@ -183,11 +189,7 @@ class Server:
         service = self.service
         text = body.decode('utf-8', 'replace')
         if method == 'POST' and path == '/login':
-            try:
-                login = json.loads(text)
-                service.record('login', f'{login.get("user", "")} {login.get("key", "")}')
-            except ValueError:
-                service.record('login', '(not JSON)')
+            self.record_login(body)
             status, answer = LOGIN_ANSWERS[service.login_mode](service.new_token())
             http_answer(writer, status, answer)
         elif method == 'POST' and path.endswith('/sendUserNotification'):
@@ -200,6 +202,13 @@ class Server:
             http_answer(writer, 200, 'ok', 'text/plain')
         else:
             http_answer(writer, 404, 'no such route', 'text/plain')
+
+    def record_login(self, body):
+        try:
+            login = json.loads(body.decode('utf-8', 'replace'))
+            self.service.record('login', f'{login.get("user", "")} {login.get("key", "")}')
+        except ValueError:
+            self.service.record('login', '(not JSON)')
 
     def control(self, command, arguments):
         service = self.service

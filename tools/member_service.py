@@ -28,6 +28,7 @@ import datetime
 import hashlib
 import json
 import os
+import re
 import socket
 import sys
 import threading
@@ -45,6 +46,7 @@ TIME_FORMAT = '%Y-%m-%d %H:%M:%S'
 ESCAPES = {0x09: b'\\t', 0x0a: b'\\n', 0x0d: b'\\r', 0x22: b'\\"', 0x27: b"\\'", 0x5c: b'\\\\'}
 UNESCAPES = {ord(e[1:]): b for b, e in ESCAPES.items()}
 HEX_DIGITS = b'0123456789abcdefABCDEF'
+NEEDS_ESCAPE = re.compile(rb'[\x00-\x1f"\'\\\x7f-\xff]')  # the bytes escape_text changes
 
 
 def ansi(text):
@@ -53,6 +55,8 @@ def ansi(text):
 
 def escape_text(raw):
     """The client's backslash escapes over bytes."""
+    if not NEEDS_ESCAPE.search(raw):
+        return bytes(raw)
     out = bytearray()
     for b in raw:
         if b in ESCAPES:
@@ -373,9 +377,12 @@ def run_command(command):
     elif op == 'member_fields':
         SERVICE.member_fields = [str(name) for name in command['names']]
     elif op == 'members':
-        SERVICE.members = []
+        # by id in one pass (a later row of the same id replaces the earlier in its place)
+        members = {}
         for row in command['rows']:
-            SERVICE.put_member(row)
+            row = {str(k): str(v) for k, v in row.items()}
+            members[row.get('id', '')] = {'row': row, 'changed': SERVICE.now()}
+        SERVICE.members = list(members.values())
     elif op == 'member':
         SERVICE.put_member(command['row'])
     elif op == 'delete_member':

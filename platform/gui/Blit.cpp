@@ -25,7 +25,7 @@ enum class SourceKind { Plain, Keyed, Opaque };
 bool ResolveSource(DeviceContext& src, DeviceContext& dest, int x, int y, int w, int h, SourceKind kind, COLORREF key,
                    SourceArea& out)
 {
-    cairo_surface_t* surface = TargetSurface(src);
+    cairo_surface_t* surface = src.pixels ? src.pixels->SourceForReading() : TargetSurface(src);
     if (!surface) return false;
     if (src.cr) cairo_surface_flush(surface);
     double sx = x, sy = y;
@@ -35,8 +35,8 @@ bool ResolveSource(DeviceContext& src, DeviceContext& dest, int x, int y, int w,
     out.y = sy + src.origin.y;
     out.width = sw;
     out.height = sh;
-    if (kind == SourceKind::Keyed && src.pixels && !src.external) surface = src.pixels->KeyedCopy(key);
-    else if (kind == SourceKind::Opaque && src.pixels && !src.external) surface = src.pixels->OpaqueView();
+    if (kind == SourceKind::Keyed && src.pixels) surface = src.pixels->KeyedCopy(key);
+    else if (kind == SourceKind::Opaque && src.pixels) surface = src.pixels->OpaqueView();
     if (surface == TargetSurface(dest)) {
         const int cw = std::max(1, int(std::ceil(std::abs(sw)))), ch = std::max(1, int(std::ceil(std::abs(sh))));
         cairo_surface_t* copy = cairo_surface_create_similar_image(surface, cairo_image_surface_get_format(surface), cw, ch);

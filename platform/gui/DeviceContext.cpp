@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "platform/gui/Host.h"
+#include "platform/gui/SurfaceDC.h"
 #include "platform/gui/WindowInternals.h"
 #include "platform/gui/WindowRecord.h"
 #include "platform/gui/WindowSystem.h"
@@ -103,6 +104,22 @@ DeviceContext::~DeviceContext()
 {
     if (cr) cairo_destroy(cr);
     if (bitmap) bitmap->selectedInto = nullptr;
+    if (external) cairo_surface_destroy(external);
+}
+
+HDC CreateSurfaceDC(cairo_surface_t* surface, SIZE extent, int dpi)
+{
+    if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return nullptr;
+    auto dc = std::make_unique<DeviceContext>();
+    dc->kind = DeviceContext::Kind::Surface;
+    dc->external = cairo_surface_reference(surface);
+    if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE)
+        dc->pixels = std::make_shared<PixelSurface>(cairo_surface_reference(surface));
+    dc->extent = extent;
+    dc->physicalSize = extent;
+    dc->dpi = dpi > 0 ? dpi : 96;
+    DefaultObjects(dc->state);
+    return Register(std::move(dc));
 }
 
 DeviceContext* FindDC(HDC dc)
@@ -235,7 +252,7 @@ cairo_t* PrepareCairo(DeviceContext& dc)
 
 void Touched(DeviceContext& dc)
 {
-    if (dc.pixels && !dc.external) {
+    if (dc.pixels) {
         if (dc.cr) cairo_surface_flush(dc.pixels->Get());
         dc.pixels->Touch();
     }
@@ -438,29 +455,41 @@ HGDIOBJ GetCurrentObject(HDC handle, UINT type)
 
 // ---- attributes ----------------------------------------------------------------------------------
 
-#define DC_ATTRIBUTE(Type, Set, Get, field, failure)                  \
-    Type Set(HDC handle, Type value)                                  \
-    {                                                                 \
-        DeviceContext* dc = FindDC(handle);                           \
-        if (!dc) return failure;                                      \
-        Type old = dc->state.field;                                   \
-        dc->state.field = value;                                      \
-        return old;                                                   \
-    }                                                                 \
-    Type Get(HDC handle)                                              \
-    {                                                                 \
-        DeviceContext* dc = FindDC(handle);                           \
-        return dc ? dc->state.field : failure;                        \
-    }
+namespace {
+template <class T>
+T ExchangeAttribute(HDC handle, T DcState::*field, T value, T failure)
+{
+    DeviceContext* dc = FindDC(handle);
+    if (!dc) return failure;
+    const T old = dc->state.*field;
+    dc->state.*field = value;
+    return old;
+}
 
-DC_ATTRIBUTE(COLORREF, SetTextColor, GetTextColor, textColor, CLR_INVALID)
-DC_ATTRIBUTE(COLORREF, SetBkColor, GetBkColor, bkColor, CLR_INVALID)
-DC_ATTRIBUTE(int, SetBkMode, GetBkMode, bkMode, 0)
-DC_ATTRIBUTE(UINT, SetTextAlign, GetTextAlign, textAlign, 0xFFFFFFFF)
-DC_ATTRIBUTE(int, SetStretchBltMode, GetStretchBltMode, stretchMode, 0)
-DC_ATTRIBUTE(int, SetROP2, GetROP2, rop2, 0)
-DC_ATTRIBUTE(int, SetPolyFillMode, GetPolyFillMode, polyFillMode, 0)
-#undef DC_ATTRIBUTE
+template <class T>
+T ReadAttribute(HDC handle, T DcState::*field, T failure)
+{
+    DeviceContext* dc = FindDC(handle);
+    return dc ? dc->state.*field : failure;
+}
+} // namespace
+
+COLORREF SetTextColor(HDC dc, COLORREF color) { return ExchangeAttribute(dc, &DcState::textColor, color, CLR_INVALID); }
+COLORREF GetTextColor(HDC dc) { return ReadAttribute(dc, &DcState::textColor, CLR_INVALID); }
+COLORREF SetBkColor(HDC dc, COLORREF color) { return ExchangeAttribute(dc, &DcState::bkColor, color, CLR_INVALID); }
+COLORREF GetBkColor(HDC dc) { return ReadAttribute(dc, &DcState::bkColor, CLR_INVALID); }
+int SetBkMode(HDC dc, int mode) { return ExchangeAttribute(dc, &DcState::bkMode, mode, 0); }
+int GetBkMode(HDC dc) { return ReadAttribute(dc, &DcState::bkMode, 0); }
+UINT SetTextAlign(HDC dc, UINT align) { return ExchangeAttribute(dc, &DcState::textAlign, align, 0xFFFFFFFFu); }
+UINT GetTextAlign(HDC dc) { return ReadAttribute(dc, &DcState::textAlign, 0xFFFFFFFFu); }
+int SetStretchBltMode(HDC dc, int mode) { return ExchangeAttribute(dc, &DcState::stretchMode, mode, 0); }
+int GetStretchBltMode(HDC dc) { return ReadAttribute(dc, &DcState::stretchMode, 0); }
+int SetROP2(HDC dc, int mode) { return ExchangeAttribute(dc, &DcState::rop2, mode, 0); }
+int GetROP2(HDC dc) { return ReadAttribute(dc, &DcState::rop2, 0); }
+int SetPolyFillMode(HDC dc, int mode) { return ExchangeAttribute(dc, &DcState::polyFillMode, mode, 0); }
+int GetPolyFillMode(HDC dc) { return ReadAttribute(dc, &DcState::polyFillMode, 0); }
+COLORREF SetDCBrushColor(HDC dc, COLORREF color) { return ExchangeAttribute(dc, &DcState::dcBrushColor, color, CLR_INVALID); }
+COLORREF SetDCPenColor(HDC dc, COLORREF color) { return ExchangeAttribute(dc, &DcState::dcPenColor, color, CLR_INVALID); }
 
 int SetArcDirection(HDC handle, int direction)
 {
@@ -478,24 +507,6 @@ BOOL SetBrushOrgEx(HDC handle, int x, int y, POINT* old)
     if (old) *old = dc->state.brushOrigin;
     dc->state.brushOrigin = POINT{x, y};
     return TRUE;
-}
-
-COLORREF SetDCBrushColor(HDC handle, COLORREF color)
-{
-    DeviceContext* dc = FindDC(handle);
-    if (!dc) return CLR_INVALID;
-    const COLORREF old = dc->state.dcBrushColor;
-    dc->state.dcBrushColor = color;
-    return old;
-}
-
-COLORREF SetDCPenColor(HDC handle, COLORREF color)
-{
-    DeviceContext* dc = FindDC(handle);
-    if (!dc) return CLR_INVALID;
-    const COLORREF old = dc->state.dcPenColor;
-    dc->state.dcPenColor = color;
-    return old;
 }
 
 // ---- mapping modes -------------------------------------------------------------------------------

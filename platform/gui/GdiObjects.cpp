@@ -409,6 +409,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, void*, 
         return nullptr;
     const int height = std::abs(info->bmiHeader.biHeight);
     auto pixels = std::make_shared<PixelSurface>(info->bmiHeader.biWidth, height, true);
+    pixels->SetDirectAccess();
     if (bits) *bits = pixels->Data();
     return AddBitmap(pixels);
 }

@@ -48,7 +48,8 @@ private:
     std::string m_clipboard;
 };
 
-// Installs the host for the calling thread (null removes it); the host must outlive its use.
+// Installs the host for the calling thread (null removes it). Destroy a host only after the
+// threads that post or send to its thread have stopped: their wake-up calls reach the host.
 void InstallHost(Host* host);
 Host* GetHost();
 

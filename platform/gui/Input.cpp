@@ -314,7 +314,7 @@ void InjectKey(UINT virtualKey, bool down)
     if (virtualKey == VK_LMENU || virtualKey == VK_RMENU) setKey(VK_MENU);
 
     HWND target = s.focus ? s.focus : s.active;
-    if (!target || !IsWindow(target)) return;
+    if (!target || !IsWindow(target) || InputBlocked(target)) return;
     const bool alt = (s.keys[VK_MENU] & 0x80) != 0;
     const bool system = alt || virtualKey == VK_F10 || virtualKey == VK_MENU;
     const UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
@@ -329,7 +329,7 @@ void InjectText(std::string_view utf8)
 {
     InputState& s = State();
     HWND target = s.focus ? s.focus : s.active;
-    if (!target || !IsWindow(target)) return;
+    if (!target || !IsWindow(target) || InputBlocked(target)) return;
     const std::string ansi = platform::Utf8ToAnsi(utf8);
     const bool alt = (s.keys[VK_MENU] & 0x80) != 0;
     for (unsigned char ch : ansi) PostInput(target, alt ? WM_SYSCHAR : WM_CHAR, ch, 1);

@@ -5,6 +5,8 @@
 #include <map>
 
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/gui/Host.h"
 #include "platform/gui/CDC.h"
 #include "platform/gui/CGdiObject.h"
 #include "platform/gui/CWnd.h"
@@ -118,6 +120,21 @@ void ReportException(const char* what)
     }
     if (reporter) reporter(what);
     else std::fprintf(stderr, "window system: exception in a window procedure: %s\n", what);
+}
+
+bool SetClipboardAnsi(const std::string& text)
+{
+    Host* host = GetHost();
+    return host && host->SetClipboardUtf8(platform::AnsiToUtf8(text));
+}
+
+bool GetClipboardAnsi(std::string& text)
+{
+    Host* host = GetHost();
+    std::string utf8;
+    if (!host || !host->GetClipboardUtf8(utf8)) return false;
+    text = platform::Utf8ToAnsi(utf8);
+    return true;
 }
 
 void SetScreenDpi(int dpi)

@@ -76,7 +76,7 @@ std::shared_ptr<MessageQueue> MessageQueue::ForCurrentThread()
 
 void MessageQueue::ReplaceCurrent()
 {
-    EventSource* source = t_queue ? t_queue->m_eventSource : nullptr;
+    EventSource* source = t_queue ? t_queue->m_eventSource.load() : nullptr;
     if (t_queue) t_queue->Close();
     t_queue.reset();
     ForCurrentThread()->SetEventSource(source);
@@ -342,7 +342,7 @@ void MessageQueue::WaitForWork(ULONGLONG deadline)
         const ULONGLONG now = NowMs();
         timeoutMs = deadline > now ? static_cast<int>(std::min<ULONGLONG>(deadline - now, 0x7FFFFFFF)) : 0;
     }
-    if (m_eventSource) {
+    if (EventSource* source = m_eventSource) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_woken || !m_sent.empty() || !m_posted.empty() || m_quit) {
@@ -350,7 +350,7 @@ void MessageQueue::WaitForWork(ULONGLONG deadline)
                 return;
             }
         }
-        m_eventSource->WaitEvents(timeoutMs);
+        source->WaitEvents(timeoutMs);
         std::lock_guard<std::mutex> lock(m_mutex);
         m_woken = false;
         return;
@@ -367,7 +367,8 @@ BOOL MessageQueue::Get(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, UI
     const bool remove = (removeFlags & PM_REMOVE) != 0;
     for (;;) {
         DispatchIncomingSends();
-        if (m_eventSource) m_eventSource->PollEvents();
+        EventSource* source = m_eventSource;
+        if (source) source->PollEvents();
         if (TakePosted(msg, filter, filterMin, filterMax, remove)) {
             if (remove) m_last = *msg;
             return TRUE;
@@ -384,7 +385,7 @@ BOOL MessageQueue::Get(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, UI
             if (remove) m_last = *msg;
             return TRUE;
         }
-        if (m_eventSource) m_eventSource->Present();
+        if (source) source->Present();
         if (!wait) return FALSE;
         ULONGLONG deadline = ~0ULL;
         for (const Timer& t : m_timers) deadline = std::min(deadline, t.due);

@@ -5,6 +5,7 @@
 //
 // Post, Send (from another thread), Wake and Close may be called from any thread; everything
 // else only by the owning thread.
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -92,7 +93,7 @@ private:
 
     std::vector<Timer> m_timers;
     UINT_PTR m_nextThreadTimerId = 0x7FFF0000;
-    EventSource* m_eventSource = nullptr;
+    std::atomic<EventSource*> m_eventSource{nullptr};  // read by other threads when they wake the queue
     int m_paintHint = 0;
     int m_inSendDepth = 0;
     MSG m_last{};

@@ -9,11 +9,9 @@ namespace platform::gui {
 PixelSurface::PixelSurface(int width, int height, bool alpha)
     : m_width(std::max(1, width)), m_height(std::max(1, height)), m_alpha(alpha)
 {
+    // Cairo clears a new image: bitmaps start black (and transparent), as GDI's do. Marked dirty,
+    // so that cairo does not take it for clear after writes it did not see.
     m_surface = cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, m_width, m_height);
-    // New bitmaps start black (and transparent), as GDI's do.
-    cairo_surface_flush(m_surface);
-    std::memset(cairo_image_surface_get_data(m_surface), 0,
-                static_cast<size_t>(cairo_image_surface_get_stride(m_surface)) * static_cast<size_t>(m_height));
     cairo_surface_mark_dirty(m_surface);
 }
 
@@ -50,7 +48,7 @@ void PixelSurface::Changed()
 
 cairo_surface_t* PixelSurface::KeyedCopy(COLORREF key)
 {
-    if (m_keyed && m_keyedColor == key && m_keyedVersion == m_version) return m_keyed;
+    if (m_keyed && m_keyedColor == key && m_keyedVersion == m_version && !m_directAccess) return m_keyed;
     if (!m_keyed) m_keyed = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_width, m_height);
     cairo_surface_flush(m_keyed);
     const uint8_t* src = Data();
@@ -71,6 +69,12 @@ cairo_surface_t* PixelSurface::KeyedCopy(COLORREF key)
     m_keyedColor = key;
     m_keyedVersion = m_version;
     return m_keyed;
+}
+
+cairo_surface_t* PixelSurface::SourceForReading()
+{
+    if (m_directAccess) cairo_surface_mark_dirty(m_surface);
+    return m_surface;
 }
 
 cairo_surface_t* PixelSurface::OpaqueView()

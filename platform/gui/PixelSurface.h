@@ -34,6 +34,12 @@ public:
     cairo_surface_t* KeyedCopy(COLORREF key);
     // The same pixels with the alpha byte ignored (an RGB24 view); kept with the surface.
     cairo_surface_t* OpaqueView();
+    // The caller holds a pointer to the pixels and writes them when it likes (a DIB section):
+    // nothing derived from the pixels is kept.
+    void SetDirectAccess() { m_directAccess = true; }
+    bool DirectAccess() const { return m_directAccess; }
+    // The surface, told of writes it may not have seen.
+    cairo_surface_t* SourceForReading();
 
 private:
     cairo_surface_t* m_surface = nullptr;
@@ -45,6 +51,7 @@ private:
     COLORREF m_keyedColor = 0;
     uint64_t m_keyedVersion = 0;
     cairo_surface_t* m_opaque = nullptr;
+    bool m_directAccess = false;
 };
 
 } // namespace platform::gui

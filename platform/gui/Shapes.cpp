@@ -243,7 +243,7 @@ void InvertDeviceRect(cairo_t* cr, const RECT& r)
 // Direct access to one target pixel, or null outside the surface or the clip.
 uint32_t* PixelAt(DeviceContext& dc, int x, int y)
 {
-    if (dc.external || !dc.pixels) return nullptr;
+    if (!dc.pixels) return nullptr;
     const POINT p = ToDevicePoint(dc, x, y);
     if (!EffectiveClip(dc).Contains(p.x, p.y)) return nullptr;
     const int tx = p.x + dc.origin.x, ty = p.y + dc.origin.y;
@@ -703,7 +703,7 @@ COLORREF SetPixel(HDC handle, int x, int y, COLORREF color)
 {
     DeviceContext* dc = FindDC(handle);
     if (!dc) return CLR_INVALID;
-    if (dc->external) {
+    if (dc->external && !dc->pixels) {
         Drawing d(handle);
         const POINT p = ToDevicePoint(*dc, x, y);
         FillColorRect(d.cr(), RECT{p.x, p.y, p.x + 1, p.y + 1}, color);

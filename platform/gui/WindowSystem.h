@@ -4,6 +4,7 @@
 // place of a mouse hook), a send that tells whether it was delivered, and the screen's logical
 // DPI. Call them on a user-interface thread unless said otherwise.
 #include <functional>
+#include <string>
 
 #include "platform/gui/WinUser.h"
 
@@ -48,6 +49,11 @@ void RemoveMouseObserver(int id);
 // (default: a line on stderr), so that one faulty handler does not end the program.
 void SetExceptionReporter(std::function<void(const char* what)> reporter);
 void ReportException(const char* what);
+
+// The clipboard's text in the ANSI code page (the host's clipboard: X11's CLIPBOARD under SDL);
+// on the host's thread.
+bool SetClipboardAnsi(const std::string& text);
+bool GetClipboardAnsi(std::string& text);
 
 // The logical DPI that GetDeviceCaps(LOGPIXELSX/Y) reports for the screen; 96 by default.
 void SetScreenDpi(int dpi);

@@ -5,12 +5,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "data/HttpAbort.h"
 #include "data/HttpDebugLog.h"
 #include "data/WinHttpErrors.h"
 #include "tests/platform/TempDir.h"
@@ -283,6 +286,44 @@ TEST_F(MyHttpTest, FailuresGiveTheStepAndTheWinHttpErrorNumber)
         EXPECT_EQ(m_http.m_elapsed, 0u);
         EXPECT_TRUE(m_http.IsConnected());  // only the request is given up
     }
+}
+
+TEST_F(MyHttpTest, TheThreadsAbortConditionEndsARequestAtOnce)
+{
+    using namespace std::chrono_literals;
+    LocalSocket neverAccepts(true);
+    const struct {
+        const char* name;
+        std::string path;
+        int port;
+        std::chrono::milliseconds abortAfter;
+        DWORD step;
+    } cases[] = {
+        {"waiting for the handshake", "echo", neverAccepts.Port(), 300ms, MyHttp::kStepSendRequest},
+        {"waiting for the answer", "silent", 0, 300ms, MyHttp::kStepReceiveResponse},
+        {"aborted before it starts", "echo", 0, 0ms, MyHttp::kStepSendRequest},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> abort {c.abortAfter == 0ms};
+        std::atomic<bool> completed {true};
+        std::chrono::steady_clock::time_point ended;
+        std::thread request([&] {
+            HttpAbortScope scope([&abort] { return abort.load(); });
+            completed = Exchange(c.path, "body", c.port);
+            ended = std::chrono::steady_clock::now();
+        });
+        std::this_thread::sleep_for(c.abortAfter);
+        const auto aborted = std::chrono::steady_clock::now();
+        abort = true;
+        request.join();
+        EXPECT_LT(ended - aborted, 250ms);
+        EXPECT_FALSE(completed);
+        EXPECT_EQ(m_http.m_failureStep, c.step);
+        EXPECT_EQ(m_http.m_systemError, ERROR_WINHTTP_OPERATION_CANCELLED);
+        EXPECT_EQ(m_http.m_status, 0u);
+    }
+    EXPECT_TRUE(Exchange("echo")) << "a thread without the scope is not aborted";
 }
 
 TEST_F(MyHttpTest, CertificatesAreVerified)

@@ -109,7 +109,21 @@ TEST_F(ApiPingThreadTest, KeepsTryingWhileTheLoginFailsAndStopsWhenAsked)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
     EXPECT_FALSE(IsApiPingThreadRunning());
     EXPECT_EQ(ReconnectedPosts(), 0);
+}
 
+TEST_F(ApiPingThreadTest, StopAbortsAPingTheServiceDoesNotAnswer)
+{
+    ASSERT_TRUE(LogIn());
+    ASSERT_TRUE(service.Fail("ping.php", "slow", -1, 20000));
+    ShowCloudOffline();
+    ASSERT_TRUE(Eventually([this] { return service.Requests("ping.php").size() == 1; }, kWaitMs));
+
+    const auto start = std::chrono::steady_clock::now();
+    StopApiPingThread();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_FALSE(IsApiPingThreadRunning());
+    EXPECT_EQ(service.Requests("ping.php").size(), 1u) << "the stopped thread tries no more";
+    EXPECT_EQ(ReconnectedPosts(), 0);
 }
 
 } // namespace

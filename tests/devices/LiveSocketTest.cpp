@@ -219,6 +219,22 @@ TEST_F(LiveSocketTest, ConnectStartsOnceAndOnlyWithAHost)
     EXPECT_TRUE(m_socket.GetConnectionThread().IsRunning());
 }
 
+TEST_F(LiveSocketTest, CloseAbortsALoginTheServiceDoesNotAnswer)
+{
+    ASSERT_TRUE(m_service.Control("login", "{\"mode\":\"silent\"}"));
+    auto socket = std::make_unique<QuickLiveSocket>();
+    ASSERT_TRUE(socket->Connect());
+    ASSERT_TRUE(m_service.WaitFor("login"));
+    std::this_thread::sleep_for(milliseconds(200));  // the login waits for its answer
+
+    const auto started = steady_clock::now();
+    socket->Close();
+    EXPECT_FALSE(socket->GetConnectionThread().IsRunning());
+    socket.reset();
+    EXPECT_LT(steady_clock::now() - started, milliseconds(1000));
+    EXPECT_TRUE(m_service.EventsOf("subscribe").empty());
+}
+
 TEST_F(LiveSocketTest, ShutDownSkipsTheWaitForTheServiceWhenTheFlagIsCleared)
 {
     Subscribe();

@@ -103,7 +103,8 @@ TEST(MemberDirectory, AppCodeNeverFallsBackToCardNumbers)
 }
 
 // The index must answer exactly as the scan in row order: rows with duplicate card numbers in
-// mixed case, mirrored forms, numbers with leading zeros and blanks, and IDs drawn from them.
+// mixed case, mirrored forms, numbers with leading zeros and blanks, and IDs drawn from them;
+// built at once, and updated after a refresh brought a few changed and new members.
 TEST(MemberDirectory, IndexAnswersAsTheScan)
 {
     std::mt19937 random(12);
@@ -114,28 +115,40 @@ TEST(MemberDirectory, IndexAnswersAsTheScan)
             text += pieces[random() % std::size(pieces)];
         return text;
     };
-    MemberDirectory directory;
-    SqlResult reply(false);
     CMyStringArray names;
     names.Split(kMemberFields, ";");
-    std::vector<std::string> ids;
-    for (int i = 1; i <= 1000; ++i) {
+    auto addMember = [&](SqlResult& reply, int id) {
         std::string ausweis = pick(1 + int(random() % 5));
         if (random() % 7 == 0)
             ausweis = " " + std::to_string(random() % 300) + " ";
         const std::string parseId = random() % 3 ? "" : pick(2);
-        reply.AddRow(names, (std::to_string(i) + ";" + ausweis + ";" + parseId + ";1;0;").c_str(), ";");
+        reply.AddRow(names, (std::to_string(id) + ";" + ausweis + ";" + parseId + ";1;0;").c_str(), ";");
+    };
+    std::vector<std::string> ids;
+    for (int i = 0; i < 1000; ++i)
         ids.push_back(random() % 2 ? pick(1 + int(random() % 5)) : std::to_string(random() % 300));
-    }
-    directory.MergeRows(reply);
     ids.push_back(kAppCodeOfAbc77);
-    int found = 0;
-    for (const std::string& id : ids) {
-        const int expected = FindByCardIdByScan(directory.GetRows(), id.c_str());
-        ASSERT_EQ(directory.FindByCardId(id.c_str()), expected) << id;
-        found += expected >= 0;
-    }
-    EXPECT_GT(found, 300) << "the drawn IDs must exercise the matches";
+
+    MemberDirectory directory;
+    auto expectScanResults = [&] {
+        int found = 0;
+        for (const std::string& id : ids) {
+            const int expected = FindByCardIdByScan(directory.GetRows(), id.c_str());
+            ASSERT_EQ(directory.FindByCardId(id.c_str()), expected) << id;
+            found += expected >= 0;
+        }
+        EXPECT_GT(found, 300) << "the drawn IDs must exercise the matches";
+    };
+    SqlResult reply(false);
+    for (int id = 1; id <= 1000; ++id)
+        addMember(reply, id);
+    directory.MergeRows(reply);
+    expectScanResults();
+
+    for (int i = 0; i < 100; ++i)
+        addMember(reply, i % 2 ? int(random() % 1000) + 1 : 1000 + i);
+    directory.MergeRows(reply);
+    expectScanResults();
 }
 
 TEST(MemberDirectory, IndexFollowsTheCodePage)

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "devices/RelaisSender.h"
+#include "devices/WebRelay.h"
 #include "tests/devices/PortFixture.h"
+#include "tests/support/SimulatorProcess.h"
 
 namespace {
 
@@ -116,6 +121,27 @@ TEST_F(RelaisSenderTest, FailedStateIsDroppedForANewerOne)
     EXPECT_EQ(masks.back(), 0x00);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(relay.Masks().size(), masks.size()) << "nothing is retried once the newest state went through";
+}
+
+TEST(RelaisSenderStopTest, DestroyingTheSenderAbortsAWebRelayRequestUnderWay)
+{
+    SimulatorProcess relay;
+    ASSERT_TRUE(relay.Start("web_relay.py", {"--silent"}));
+    const CString url = WebRelayUrl(("127.0.0.1:" + std::to_string(relay.Port())).c_str(), 0x01);
+    std::atomic<int> sends {0};
+    auto sender = std::make_unique<RelaisSender>([&](const RelaisOutput&) {
+        ++sends;
+        CString reply;
+        return WebRelayGet(url, reply, "pelzo");
+    });
+    sender->Submit(Mask(0x01));
+    ASSERT_TRUE(Eventually([&] { return sends == 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the request waits for its answer
+
+    const auto start = SteadyClock::now();
+    sender.reset();
+    EXPECT_LT(SteadyClock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(sends, 1);
 }
 
 } // namespace

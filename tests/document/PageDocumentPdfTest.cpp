@@ -4,10 +4,10 @@
 
 #include "PdfTestSupport.h"
 #include "QuickPdfFakeLibrary.h"
-#include "document/DrawTextFlags.h"
 #include "document/PageDocument.h"
 #include "document/PdfWriter.h"
 #include "platform/CodePage.h"
+#include "platform/gui/WinGdi.h"
 #include "tests/platform/FakeUiServices.h"
 #include "tests/platform/TempDir.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "document/DrawTextFlags.h"
+#include "platform/gui/WinGdi.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "document/DrawTextFlags.h"
 #include "platform/CodePage.h"
+#include "platform/gui/WinGdi.h"
 
 namespace {
 

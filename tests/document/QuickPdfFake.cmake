@@ -2,6 +2,8 @@
 foreach(variant complete incomplete)
   add_library(fake_quickpdf_${variant} MODULE ${CMAKE_CURRENT_LIST_DIR}/fake_quickpdf/FakeQuickPdf.c)
   set_target_properties(fake_quickpdf_${variant} PROPERTIES C_VISIBILITY_PRESET hidden)
+  # It renders pages onto the cairo context it is handed.
+  target_link_libraries(fake_quickpdf_${variant} PRIVATE PkgConfig::cairo)
 endforeach()
 target_compile_definitions(fake_quickpdf_incomplete PRIVATE FAKE_QUICKPDF_INCOMPLETE)
 if(TARGET test_document)

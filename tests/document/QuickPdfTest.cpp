@@ -8,10 +8,10 @@
 #include "PdfTestSupport.h"
 #include "tests/platform/TempDir.h"
 #include "QuickPdfFakeLibrary.h"
-#include "document/DrawTextFlags.h"
 #include "document/PdfWriter.h"
 #include "foundation/Folders.h"
 #include "platform/CodePage.h"
+#include "platform/gui/WinGdi.h"
 
 namespace {
 

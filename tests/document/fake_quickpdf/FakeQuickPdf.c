@@ -8,6 +8,8 @@
 #include <string.h>
 #include <uchar.h>
 
+#include <cairo.h>
+
 #define EXPORT __attribute__((visibility("default")))
 
 enum { kMaxDocuments = 32 };
@@ -332,8 +334,23 @@ EXPORT int DPLNewOutline(int id, int parent, const char16_t* title, int page, do
     Record("DPLNewOutline(%d, %d, \"%s\", %d, %g)", id, parent, Utf8(title), page, position);
     return 1;
 }
+/* Draws the selected document's page size in pale grey (230) with a black square of 20 x 20
+ * points at 10, 10 points from the top left, at the resolution asked for. */
 EXPORT int DPLRenderPageToDC(int id, double dpi, int page, void* dc)
 {
     Record("DPLRenderPageToDC(%d, %g, %d)", id, dpi, page);
-    return dc ? 1 : 0;
+    struct Document* d = Selected();
+    if (!dc || !d)
+        return 0;
+    cairo_t* cr = dc;
+    const double scale = dpi / 72;
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, 230 / 255.0, 230 / 255.0, 230 / 255.0);
+    cairo_rectangle(cr, 0, 0, d->width * scale, d->height * scale);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_rectangle(cr, 10 * scale, 10 * scale, 20 * scale, 20 * scale);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    return 1;
 }

@@ -1,0 +1,13 @@
+#include "foundation/gui/ListFontSettings.h"
+
+ListFontSetting& ItemListFont()
+{
+    static ListFontSetting setting;
+    return setting;
+}
+
+ListFontSetting& OwnerDataListFont()
+{
+    static ListFontSetting setting;
+    return setting;
+}
