@@ -2,9 +2,7 @@
 // controls share.
 #include <mutex>
 
-#include "platform/CodePage.h"
 #include "platform/gui/ControlInternals.h"
-#include "platform/gui/Host.h"
 
 namespace platform::gui {
 
@@ -117,21 +115,6 @@ bool IsClass(HWND hwnd, const char* className)
         if (a != b) return false;
         if (!a) return true;
     }
-}
-
-bool SetClipboardAnsi(const std::string& text)
-{
-    Host* host = GetHost();
-    return host && host->SetClipboardUtf8(AnsiToUtf8(text));
-}
-
-bool GetClipboardAnsi(std::string& text)
-{
-    Host* host = GetHost();
-    std::string utf8;
-    if (!host || !host->GetClipboardUtf8(utf8)) return false;
-    text = Utf8ToAnsi(utf8);
-    return true;
 }
 
 } // namespace platform::gui

@@ -6,6 +6,7 @@
 
 #include "platform/gui/WinGdi.h"
 #include "platform/gui/WinUser.h"
+#include "platform/gui/WindowSystem.h"
 
 namespace platform::gui {
 
@@ -91,9 +92,6 @@ HWND DialogOf(HWND control);
 void DialogSetFocus(HWND dialog, HWND control);
 // Enter in a dialog: the focused push button, else the default button, else IDOK.
 void PressDefaultButton(HWND dialog);
-// The clipboard of the host, in the ANSI code page.
-bool SetClipboardAnsi(const std::string& text);
-bool GetClipboardAnsi(std::string& text);
 
 // Between a combo box and its drop-down list (messages of the window system's own range).
 constexpr UINT kComboListChosen = 0x01F0;     // to the combo: the list's current item was chosen

@@ -289,8 +289,9 @@ SIZE DialogBaseUnits(HWND dialog)
 {
     DialogState* state = StateOf(dialog);
     if (state && state->baseUnits.cx > 0) return state->baseUnits;
-    const LONG units = GetDialogBaseUnits();
-    return SIZE{LOWORD(static_cast<DWORD>(units)), HIWORD(static_cast<DWORD>(units))};
+    // Not a dialog: the units of the system font.
+    static const SIZE system = FontBaseUnits(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
+    return system;
 }
 
 bool DialogEnded(HWND dialog, INT_PTR* result)
@@ -432,12 +433,6 @@ BOOL MapDialogRect(HWND dialog, RECT* rect)
     if (!rect || !IsWindow(dialog)) return FALSE;
     *rect = MapWithBase(*rect, DialogBaseUnits(dialog));
     return TRUE;
-}
-
-LONG GetDialogBaseUnits()
-{
-    static const SIZE units = FontBaseUnits(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
-    return static_cast<LONG>(MAKELONG(static_cast<WORD>(units.cx), static_cast<WORD>(units.cy)));
 }
 
 BOOL CheckRadioButton(HWND dialog, int first, int last, int check)

@@ -84,7 +84,6 @@ private:
     void OnTypedChar(char ch);
     void Paint(HDC dc);
     void Redraw() { InvalidateRect(hwnd, nullptr, TRUE); }
-    std::string TextOf(int index) const;
 
     HWND m_combo = nullptr;
     std::vector<Item> m_items;
@@ -98,13 +97,6 @@ private:
     bool m_wantsScroll = false;  // created with WS_VSCROLL: the bar comes and goes with the items
     std::vector<int> m_tabStops;
 };
-
-std::string ListBox::TextOf(int index) const
-{
-    if (!Valid(index)) return {};
-    const Item& item = m_items[static_cast<size_t>(index)];
-    return HasStrings() ? item.text : std::string();
-}
 
 int ListBox::MeasureItem(int index, ULONG_PTR data)
 {

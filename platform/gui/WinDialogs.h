@@ -86,8 +86,6 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 // Dialog units to pixels with the dialog's base units: x * baseX / 4, y * baseY / 8.
 BOOL MapDialogRect(HWND dialog, RECT* rect);
-// The base units of the system font: horizontal in the low word, vertical in the high word.
-LONG GetDialogBaseUnits();
 BOOL CheckRadioButton(HWND dialog, int first, int last, int check);
 BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, int id);
