@@ -2,6 +2,7 @@
 
 #include "devices/AppCode.h"
 #include "devices/CardFrames.h"
+#include "foundation/ParseHelpers.h"
 
 namespace {
 
@@ -9,8 +10,6 @@ constexpr int kMirroredIdLength = 10;
 constexpr int kReversedPairsMinLength = 8;
 constexpr int kNumberMaxLength = 8;
 constexpr const char* kBlanks = " \t\r\n";
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 

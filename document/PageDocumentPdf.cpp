@@ -1,6 +1,4 @@
 // PDF output of a page document: every item through a PdfWriter, and saving the result.
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "document/PageDocument.h"
@@ -10,6 +8,7 @@
 #include "foundation/Translation.h"
 #include "platform/AtomicFile.h"
 #include "platform/NativePath.h"
+#include "platform/WholeFile.h"
 #include "platform/gui/WinGdi.h"
 
 namespace {
@@ -18,11 +17,9 @@ constexpr UINT kPdfFileTextId = 29021;  // "Pdf-Datei"
 
 bool CopyFileOver(const CString& source, const CString& target)
 {
-    std::ifstream file(platform::ToNativePath(source), std::ios::binary);
-    if (!file)
-        return false;
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return !file.bad() && platform::WriteFileAtomically(platform::ToNativePath(target), bytes);
+    std::string bytes;
+    return platform::ReadWholeFile(platform::ToNativePath(source), bytes) == platform::ReadResult::Ok &&
+           platform::WriteFileAtomically(platform::ToNativePath(target), bytes);
 }
 
 } // namespace

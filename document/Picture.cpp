@@ -1,10 +1,9 @@
 #include "document/Picture.h"
 
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 #include "platform/NativePath.h"
+#include "platform/WholeFile.h"
 #include "platform/gui/DecodedImage.h"
 
 namespace {
@@ -113,11 +112,8 @@ std::vector<COLORREF> PaletteOf(const std::string& b, PictureFormat format)
 bool Picture::Load(const CString& path)
 {
     Destroy();
-    std::ifstream file(platform::ToNativePath(path), std::ios::binary);
-    if (!file)
-        return false;
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
+    std::string bytes;
+    if (platform::ReadWholeFile(platform::ToNativePath(path), bytes) != platform::ReadResult::Ok)
         return false;
     return LoadFromMemory(std::move(bytes));
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "foundation/JsonNode.h"
+#include "foundation/ParseHelpers.h"
 #include "platform/CodePage.h"
 
 static_assert(std::endian::native == std::endian::little, "the string scan reads words in memory order");
@@ -40,7 +41,6 @@ public:
 
 private:
     static bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
     void SkipWhiteSpace()
     {
@@ -143,17 +143,6 @@ private:
         return true;
     }
 
-    static int HexDigit(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
-
     // Bytes that end a plain run inside a string: the quote, the backslash and the end of the text.
     static bool EndsRun(char c) { return c == '"' || c == '\\' || c == '\0'; }
 
@@ -190,7 +179,7 @@ private:
         case 'u': {
             char32_t unit = 0;
             for (int i = 0; i < 4; ++i) {
-                const int digit = HexDigit(*m_p);
+                const int digit = HexDigitValue(*m_p);
                 if (digit < 0)
                     return false;
                 unit = (unit << 4) | char32_t(digit);

@@ -4,12 +4,11 @@
 #include <climits>
 #include <cstdint>
 
+#include "foundation/ParseHelpers.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/Tokenizer.h"
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 CString Separator()
 {

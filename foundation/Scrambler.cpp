@@ -1,5 +1,6 @@
 #include "foundation/Scrambler.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
@@ -31,15 +32,10 @@ int NextShift(int shift, unsigned char byte)
     return byte == 'A' || byte == 'E' || byte == 'a' || byte == 'e' ? shift - 1 : shift + 1;
 }
 
+// Non-hex characters count as 0.
 int HexValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 0;
+    return std::max(HexDigitValue(c), 0);
 }
 
 } // namespace

@@ -4,12 +4,11 @@
 #include <climits>
 #include <cstdlib>
 
+#include "foundation/ParseHelpers.h"
 #include "platform/CodePage.h"
 #include "platform/UiServices.h"
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads a number of fixed width as strtol does (sign, "0x", stopping at the first bad digit).
 long ReadFixedWidth(std::string_view digits, int base)

@@ -4,12 +4,11 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <gdk-pixbuf/gdk-pixbuf.h>
-#include <iterator>
 #include <memory>
 #include <vector>
 
+#include "platform/WholeFile.h"
 #include "platform/gui/GdiObjects.h"
 #include "platform/gui/PixelSurface.h"
 
@@ -184,14 +183,10 @@ bool DecodeRgba(const void* data, size_t size, RgbaPixels& out, std::string* err
 
 bool DecodedImage::LoadFile(const std::string& utf8Path, std::string* error)
 {
-    std::ifstream in(utf8Path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "the file cannot be opened";
-        return false;
-    }
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        if (error) *error = "the file cannot be read";
+    std::string bytes;
+    const platform::ReadResult read = platform::ReadWholeFile(utf8Path, bytes);
+    if (read != platform::ReadResult::Ok) {
+        if (error) *error = read == platform::ReadResult::Missing ? "the file does not exist" : "the file cannot be read";
         return false;
     }
     return Load(bytes.data(), bytes.size(), error);
