@@ -1,11 +1,14 @@
 #include "platform/gui/CCmdUI.h"
 
 #include "platform/gui/CCmdTarget.h"
+#include "platform/gui/CMenu.h"
 #include "platform/gui/CWnd.h"
 
 void CCmdUI::Enable(BOOL on)
 {
-    if (m_pOther) {
+    if (m_pMenu && !m_pSubMenu) {
+        m_pMenu->EnableMenuItem(m_nIndex, MF_BYPOSITION | (on ? MF_ENABLED : MF_GRAYED));
+    } else if (m_pOther) {
         // A control that loses its enabled state also loses the focus (EnableWindow sees to it).
         m_pOther->EnableWindow(on);
     }
@@ -14,6 +17,10 @@ void CCmdUI::Enable(BOOL on)
 
 void CCmdUI::SetCheck(int check)
 {
+    if (m_pMenu && !m_pSubMenu) {
+        m_pMenu->CheckMenuItem(m_nIndex, MF_BYPOSITION | (check ? MF_CHECKED : MF_UNCHECKED));
+        return;
+    }
     if (m_pOther && (m_pOther->SendMessage(WM_GETDLGCODE) & DLGC_BUTTON))
         m_pOther->SendMessage(BM_SETCHECK, static_cast<WPARAM>(check));
 }
@@ -25,6 +32,11 @@ void CCmdUI::SetRadio(BOOL on)
 
 void CCmdUI::SetText(LPCSTR text)
 {
+    if (m_pMenu && !m_pSubMenu && text) {
+        const UINT state = m_pMenu->GetMenuState(m_nIndex, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
+        m_pMenu->ModifyMenu(m_nIndex, MF_BYPOSITION | MF_STRING | state, m_nID, text);
+        return;
+    }
     if (!m_pOther || !text) return;
     CString current;
     m_pOther->GetWindowText(current);

@@ -1,5 +1,7 @@
 #include "platform/gui/CWinApp.h"
 
+#include "platform/gui/CMenu.h"
+
 #include "platform/AppProfile.h"
 #include "platform/gui/CDC.h"
 #include "platform/gui/CGdiObject.h"
@@ -101,6 +103,7 @@ BOOL CWinThread::OnIdle(LONG count)
     } else if (count >= 1 && !::InSendMessage()) {
         CWnd::DeleteTempMap();
         CDC::DeleteTempMap();
+        CMenu::DeleteTempMap();
         CGdiObject::DeleteTempMap();
     }
     return count < 0;

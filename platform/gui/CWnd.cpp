@@ -12,6 +12,7 @@
 #include "platform/gui/CCmdUI.h"
 #include "platform/gui/CDC.h"
 #include "platform/gui/CGdiObject.h"
+#include "platform/gui/CMenu.h"
 #include "platform/gui/CWinApp.h"
 #include "platform/gui/WindowInternals.h"
 #include "platform/gui/WindowRecord.h"
@@ -546,7 +547,8 @@ int CWnd::RunModalLoop(DWORD flags)
                 return -1;
             }
             CWinThread* thread = AfxGetThread();
-            if (!thread || !thread->PreTranslateMessage(&msg)) {
+            const BOOL used = thread ? thread->PreTranslateMessage(&msg) : WalkPreTranslateTree(nullptr, &msg);
+            if (!used) {
                 ::TranslateMessage(&msg);
                 ::DispatchMessage(&msg);
             }
@@ -654,7 +656,14 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         ctlColor = message - WM_CTLCOLORMSGBOX;
     }
     const MessageMapEntry* entry = FindEntry(GetMessageMap(), key, 0, 0);
-    if (!entry) return FALSE;
+    if (!entry) {
+        // Items of owner-drawn lists that go or are compared: the control's object first.
+        if (message == WM_DELETEITEM && lParam)
+            return ReflectLastMsg(reinterpret_cast<DELETEITEMSTRUCT*>(lParam)->hwndItem, result);
+        if (message == WM_COMPAREITEM && lParam)
+            return ReflectLastMsg(reinterpret_cast<COMPAREITEMSTRUCT*>(lParam)->hwndItem, result);
+        return FALSE;
+    }
     MessageCall call;
     call.message = message;
     call.wParam = wParam;
@@ -836,6 +845,10 @@ void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT item)
 {
     if (item && item->CtlType == ODT_MENU) {
         if (g_menuDrawer && g_menuDrawer(item)) return;
+        if (CMenu* menu = CMenu::FromHandlePermanent(reinterpret_cast<HMENU>(item->hwndItem))) {
+            menu->DrawItem(item);
+            return;
+        }
     } else if (item && ReflectLastMsg(item->hwndItem)) {
         return;
     }
@@ -846,6 +859,10 @@ void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT item)
 {
     if (item && item->CtlType == ODT_MENU) {
         if (g_menuMeasurer && g_menuMeasurer(item)) return;
+        if (CMenu* menu = CMenu::FromHandlePermanent(platform::gui::MenuOfOwnerDrawItem())) {
+            menu->MeasureItem(item);
+            return;
+        }
     } else if (item) {
         // The item names no window: its control is the child with its id.
         HWND control = ::GetDlgItem(m_hWnd, static_cast<int>(item->CtlID));

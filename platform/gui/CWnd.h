@@ -23,6 +23,7 @@
 
 class CDC;
 class CFont;
+class CDataExchange;
 class CMenu;
 class CScrollBar;
 
@@ -165,6 +166,28 @@ public:
     // Update objects for each child control with an id: its handler in this window, or target.
     void UpdateDialogControls(CCmdTarget* target, BOOL disableIfNoHandler);
 
+    // ---- dialog data, controls, scroll bars and menus (CDataExchange.cpp, CScrollBar.cpp, CMenu.cpp) ----
+    // Runs DoDataExchange: loads the controls (FALSE) or reads and checks them (TRUE); FALSE when
+    // a check failed (the user was told, the control has the focus).
+    BOOL UpdateData(BOOL saveAndValidate = TRUE);
+    virtual void DoDataExchange(CDataExchange* dx) { (void)dx; }
+    void CheckRadioButton(int first, int last, int check);
+    int GetCheckedRadioButton(int first, int last) const;
+    CWnd* GetNextDlgTabItem(CWnd* control, BOOL previous = FALSE) const;
+    CWnd* GetNextDlgGroupItem(CWnd* control, BOOL previous = FALSE) const;
+    BOOL SetScrollInfo(int bar, LPSCROLLINFO info, BOOL redraw = TRUE);
+    BOOL GetScrollInfo(int bar, LPSCROLLINFO info, UINT mask = SIF_ALL) const;
+    int SetScrollPos(int bar, int pos, BOOL redraw = TRUE);
+    int GetScrollPos(int bar) const;
+    void SetScrollRange(int bar, int minPos, int maxPos, BOOL redraw = TRUE);
+    void GetScrollRange(int bar, int* minPos, int* maxPos) const;
+    int GetScrollLimit(int bar) const;
+    void ShowScrollBar(UINT bar, BOOL show = TRUE);
+    BOOL EnableScrollBar(int bar, UINT arrows = ESB_ENABLE_BOTH);
+    CMenu* GetMenu() const;
+    BOOL SetMenu(CMenu* menu);
+    void DrawMenuBar();
+
     // ---- overridables ----
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
     virtual void PreSubclassWindow() {}
@@ -254,9 +277,11 @@ protected:
     int m_nModalResult = -1;
     UINT m_nFlags = 0;
 
+    // The creation hook that attaches this object to the window being created (dialogs use it).
+    static void AttachDuringCreate(HWND hwnd, void* self);
+
 private:
     friend LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static void AttachDuringCreate(HWND hwnd, void* self);
     bool m_temporary = false;
 };
 

@@ -3,6 +3,7 @@
 // without a window manager, this is the only frame a window gets.
 #include <algorithm>
 
+#include "platform/gui/ControlInternals.h"
 #include "platform/gui/WinGdi.h"
 #include "platform/gui/WindowInternals.h"
 #include "platform/gui/WindowRecord.h"
@@ -139,14 +140,11 @@ void PaintNonClient(WindowRecord& w)
                   w.client.bottom + f.hscroll + f.edge};
         DrawEdge(dc, &edge, f.edge == 2 ? EDGE_SUNKEN : BDR_SUNKENOUTER, BF_RECT);
     }
-    if (f.vscroll) {
-        RECT bar{w.client.right, w.client.top, w.client.right + f.vscroll, w.client.bottom};
-        FillRect(dc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
+    if (f.vscroll && f.hscroll) {
+        RECT corner{w.client.right, w.client.bottom, w.client.right + f.vscroll, w.client.bottom + f.hscroll};
+        FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
     }
-    if (f.hscroll) {
-        RECT bar{w.client.left, w.client.bottom, w.client.right + f.vscroll, w.client.bottom + f.hscroll};
-        FillRect(dc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
-    }
+    if (f.vscroll || f.hscroll) PaintWindowScrollBars(w.handle, dc);
     ReleaseDC(w.handle, dc);
 }
 

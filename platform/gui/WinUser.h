@@ -816,3 +816,9 @@ int GetSystemMetrics(int index);
 DWORD GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);
 UINT GetDoubleClickTime();
+
+// The standard controls, dialogs, menus and resources complete the interface.
+#include "platform/gui/WinControls.h"
+#include "platform/gui/WinDialogs.h"
+#include "platform/gui/WinMenus.h"
+#include "platform/gui/WinResources.h"

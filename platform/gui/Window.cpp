@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/CodePage.h"
+#include "platform/gui/ControlInternals.h"
 #include "platform/gui/Host.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/WindowInternals.h"
@@ -318,6 +319,7 @@ namespace {
 std::shared_ptr<const WindowClassRecord> FindClass(LPCSTR className)
 {
     if (!className || IS_INTRESOURCE(className)) return nullptr;
+    EnsureStandardClasses();
     auto& reg = Classes();
     std::lock_guard<std::mutex> lock(reg.mutex);
     auto it = reg.classes.find(LowerAscii(className));

@@ -55,6 +55,8 @@ struct WindowRecord {
     BYTE layerAlpha = 255;
     DWORD layerFlags = 0;
     std::shared_ptr<PixelSurface> surface;  // top-level windows only
+    std::shared_ptr<void> scrollBars;       // the WS_HSCROLL and WS_VSCROLL bars' state (ScrollBars.cpp)
+    HMENU menu = nullptr;                   // the menu bar of a top-level window
 
     std::atomic<bool> alive{true};
     bool destroying = false;

@@ -1,0 +1,76 @@
+// CComboBox and CListBox: creation, texts, and the owner-draw messages reflected to the object.
+#include <string>
+
+#include "platform/gui/CComboBox.h"
+#include "platform/gui/CListBox.h"
+
+namespace {
+
+CString ItemText(const CWnd& control, UINT lengthMessage, UINT textMessage, int index)
+{
+    const LRESULT length = control.SendMessage(lengthMessage, static_cast<WPARAM>(index));
+    if (length < 0) return CString();
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    control.SendMessage(textMessage, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(length));
+    return CString(text);
+}
+
+// The owner-draw messages of a list or combo box, offered to its virtuals after its map.
+template <class Control>
+BOOL OwnerDrawNotify(Control& control, UINT message, LPARAM lParam, LRESULT* result)
+{
+    switch (message) {
+    case WM_DRAWITEM: control.DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)); break;
+    case WM_MEASUREITEM: control.MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)); break;
+    case WM_COMPAREITEM: {
+        const int order = control.CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
+        if (result) *result = order;
+        break;
+    }
+    case WM_DELETEITEM: control.DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam)); break;
+    default: return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    return CWnd::Create(WC_COMBOBOX, nullptr, style, rect, parent, id);
+}
+
+void CComboBox::GetLBText(int index, CString& text) const
+{
+    text = ItemText(*this, CB_GETLBTEXTLEN, CB_GETLBTEXT, index);
+}
+
+BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (CWnd::OnChildNotify(message, wParam, lParam, result)) return TRUE;
+    return OwnerDrawNotify(*this, message, lParam, result);
+}
+
+BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    return CWnd::Create(WC_LISTBOX, nullptr, style, rect, parent, id);
+}
+
+void CListBox::GetText(int index, CString& text) const
+{
+    text = ItemText(*this, LB_GETTEXTLEN, LB_GETTEXT, index);
+}
+
+UINT CListBox::ItemFromPoint(CPoint point, BOOL& outside) const
+{
+    const auto packed = static_cast<DWORD>(SendMessage(LB_ITEMFROMPOINT, 0, MAKEPOINTLPARAM(point.x, point.y)));
+    outside = HIWORD(packed) != 0;
+    return LOWORD(packed);
+}
+
+BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (CWnd::OnChildNotify(message, wParam, lParam, result)) return TRUE;
+    return OwnerDrawNotify(*this, message, lParam, result);
+}
