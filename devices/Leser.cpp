@@ -1,5 +1,6 @@
 #include "devices/Leser.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -155,6 +156,8 @@ void Leser::PollThread(platform::StoppableThread& self)
 void Leser::PollOnce(CString& lastId, ULONGLONG& lastTime)
 {
     using namespace CardFrames;
+    // A reply that came after its poll had given up is not the answer to this one.
+    DiscardInput();
     WriteBytes(*this, PollRequest, sizeof PollRequest);
     if (!WaitForData(0, PollIntervalMs, FrameEnd)) {
         DiscardInput(); // a reply cut short must not run into the next one
@@ -180,19 +183,22 @@ void Leser::OnReceive()
     std::lock_guard guard(m_receiveLock);
     if (!GetNotify())
         return; // a probe has taken over the ring
-    DropStalePartialLine();
+    // One time for the whole arrival, taken before any ID is posted: the gap check, the repeat
+    // window and the stamp of a line still open all see the same moment.
+    const ULONGLONG now = GetTickCount64();
+    DropStalePartialLine(now);
     CString id;
     while (CardFrames::TakeTextLine(ReceiveBuffer(), id))
-        AcceptLine(id);
+        AcceptLine(id, now);
     if (GetCount() >= ReceiveRing::Size - 1)
         DiscardInput(); // a full ring without a line end holds no card
     m_partialBytes = GetCount();
-    m_partialSince = GetTickCount64();
+    m_partialSince = now;
 }
 
-void Leser::DropStalePartialLine()
+void Leser::DropStalePartialLine(ULONGLONG now)
 {
-    if (m_partialBytes == 0 || GetTickCount64() - m_partialSince <= LineGapMs)
+    if (m_partialBytes == 0 || now - m_partialSince <= LineGapMs)
         return;
     // The bytes before this arrival belong to a line that never got its CR.
     for (int i = 0; i < m_partialBytes; ++i)
@@ -200,15 +206,15 @@ void Leser::DropStalePartialLine()
     m_partialBytes = 0;
 }
 
-void Leser::AcceptLine(CString id)
+void Leser::AcceptLine(CString id, ULONGLONG now)
 {
     SharedCardState& shared = Shared();
     {
         std::lock_guard guard(shared.lock);
-        const ULONGLONG now = GetTickCount64();
-        if (now - shared.lastLineTime > RepeatWindowMs)
+        // Another reader may have stamped a line a moment later than this arrival.
+        if (now > shared.lastLineTime + RepeatWindowMs)
             shared.lastLineId.Empty();
-        shared.lastLineTime = now;
+        shared.lastLineTime = std::max(shared.lastLineTime, now);
         if (id.IsEmpty() || id.CompareNoCase(shared.lastLineId) == 0)
             return;
         shared.lastLineId = id;

@@ -46,8 +46,9 @@ private:
     void PollOnce(CString& lastId, ULONGLONG& lastTime);
     // DetectProtocol, and the protocol and notify flag after its verdict.
     void Probe();
-    void AcceptLine(CString id);
-    void DropStalePartialLine();
+    // now: the tick of the arrival being decoded.
+    void AcceptLine(CString id, ULONGLONG now);
+    void DropStalePartialLine(ULONGLONG now);
     void Report(const CString& id);
 
     std::atomic<int> m_protocol{TextReader};

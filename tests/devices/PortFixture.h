@@ -38,7 +38,7 @@ public:
         posted.clear();
     }
     // Waits until `count` card IDs have been posted.
-    bool WaitForIds(size_t count, int timeoutMs = 3000)
+    bool WaitForIds(size_t count, int timeoutMs = 10000)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (Ids().size() < count) {

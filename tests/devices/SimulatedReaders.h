@@ -62,8 +62,9 @@ public:
         std::lock_guard guard(m_lock);
         return m_polls;
     }
-    // Waits for `more` polls from now: all but the last have had their reply taken in.
-    bool WaitForPolls(int more, int timeoutMs = 3000)
+    // Waits for `more` polls from now: all but the last have had their reply taken in. The bound
+    // only ends a failing test: a loaded machine can stall the poll thread for seconds.
+    bool WaitForPolls(int more, int timeoutMs = 10000)
     {
         const int target = Polls() + more;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
