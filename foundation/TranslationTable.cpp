@@ -208,15 +208,8 @@ void TranslationTable::DecodeEntities(CString& text)
             n = 0xFFFD;
         if (n == 0) {
             // "&#0;" would put a NUL inside the text; it is dropped.
-        } else if (n < 0x80) {
-            out += char(n);
-        } else if (n < 0x800) {
-            out += char(0xC0 + n / 64);
-            out += char(0x80 + n % 64);
         } else {
-            out += char(0xE0 + n / 4096);
-            out += char(0x80 + (n / 64) % 64);
-            out += char(0x80 + n % 64);
+            platform::AppendUtf8(out, char32_t(n));
         }
         i = end; // the ";" (or the end) is dropped
     }

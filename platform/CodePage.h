@@ -25,6 +25,8 @@ std::u16string AnsiToUtf16(std::string_view ansi, int codePage = GetAnsiCodePage
 std::string Utf16ToAnsi(std::u16string_view utf16, int codePage = GetAnsiCodePage());
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
+// Appends the UTF-8 form of a code point (one to four bytes).
+void AppendUtf8(std::string& out, char32_t codePoint);
 // True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view bytes);
 

@@ -159,20 +159,6 @@ const FontFace& FaceFor(const DeviceContext& dc)
     return *it->second;
 }
 
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
-
 // ANSI text for the screen: UTF-8, with the byte offset of each ANSI character.
 std::string ToScreenText(std::string_view ansi, int codePage, std::vector<int>* offsets = nullptr)
 {
