@@ -7,7 +7,7 @@
 
 #include "foundation/TranslationTable.h"
 #include "platform/CodePage.h"
-#include "platform/FormatSpec.h"
+#include "platform/PrintfFormat.h"
 #include "resources/StringTable.h"
 
 namespace {

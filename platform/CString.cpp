@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "platform/CodePage.h"
-#include "platform/FormatSpec.h"
+#include "platform/PrintfFormat.h"
 
 namespace {
 

@@ -39,15 +39,10 @@ std::string Trimmed(const std::string& text)
     return text.substr(start, text.find_last_not_of(" \t") - start + 1);
 }
 
-std::string ItemText(HWND control)
-{
-    return platform::gui::WindowTextOf(control);
-}
-
 // Reads a whole number within [low, high] from the control, or fails with the prompt.
 long long ReadInteger(CDataExchange* dx, HWND control, long long low, long long high, const char* prompt)
 {
-    const std::string text = Trimmed(ItemText(control));
+    const std::string text = Trimmed(platform::gui::WindowTextOf(control));
     char* end = nullptr;
     errno = 0;
     const long long value = text.empty() ? 0 : std::strtoll(text.c_str(), &end, 10);
@@ -61,7 +56,7 @@ void ExchangeInteger(CDataExchange* dx, int id, T& value)
     HWND control = dx->PrepareEditCtrl(id);
     if (!dx->m_bSaveAndValidate) {
         const std::string text = std::to_string(value);
-        if (ItemText(control) != text) SetWindowText(control, text.c_str());
+        if (platform::gui::WindowTextOf(control) != text) SetWindowText(control, text.c_str());
         return;
     }
     const bool isSigned = std::numeric_limits<T>::is_signed;
@@ -77,10 +72,10 @@ void ExchangeReal(CDataExchange* dx, int id, T& value, int digits)
     if (!dx->m_bSaveAndValidate) {
         char buffer[64];
         std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
-        if (ItemText(control) != buffer) SetWindowText(control, buffer);
+        if (platform::gui::WindowTextOf(control) != buffer) SetWindowText(control, buffer);
         return;
     }
-    const std::string text = Trimmed(ItemText(control));
+    const std::string text = Trimmed(platform::gui::WindowTextOf(control));
     char* end = nullptr;
     errno = 0;
     const double parsed = text.empty() ? 0 : std::strtod(text.c_str(), &end);
@@ -91,16 +86,6 @@ void ExchangeReal(CDataExchange* dx, int id, T& value, int digits)
 int FindString(HWND control, UINT message, const CString& text)
 {
     return static_cast<int>(SendMessage(control, message, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.GetString())));
-}
-
-CString ListText(HWND control, UINT lengthMessage, UINT textMessage, int index)
-{
-    const LRESULT length = SendMessage(control, lengthMessage, static_cast<WPARAM>(index), 0);
-    if (length < 0) return CString();
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    SendMessage(control, textMessage, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<size_t>(length));
-    return CString(text);
 }
 
 bool IsDropDownList(HWND combo)
@@ -114,9 +99,9 @@ void ExchangeComboString(CDataExchange* dx, int id, CString& value, bool exact)
     if (dx->m_bSaveAndValidate) {
         if (IsDropDownList(control)) {
             const int selected = static_cast<int>(SendMessage(control, CB_GETCURSEL, 0, 0));
-            value = selected < 0 ? CString() : ListText(control, CB_GETLBTEXTLEN, CB_GETLBTEXT, selected);
+            value = CString(platform::gui::ItemTextOf(control, CB_GETLBTEXTLEN, CB_GETLBTEXT, selected));
         } else {
-            value = CString(ItemText(control));
+            value = CString(platform::gui::WindowTextOf(control));
         }
         return;
     }
@@ -131,7 +116,7 @@ void ExchangeListString(CDataExchange* dx, int id, CString& value, bool exact)
     HWND control = dx->PrepareCtrl(id);
     if (dx->m_bSaveAndValidate) {
         const int selected = static_cast<int>(SendMessage(control, LB_GETCURSEL, 0, 0));
-        value = selected < 0 ? CString() : ListText(control, LB_GETTEXTLEN, LB_GETTEXT, selected);
+        value = CString(platform::gui::ItemTextOf(control, LB_GETTEXTLEN, LB_GETTEXT, selected));
         return;
     }
     const int found = FindString(control, exact ? LB_FINDSTRINGEXACT : LB_FINDSTRING, value);
@@ -187,8 +172,8 @@ BOOL CWnd::UpdateData(BOOL saveAndValidate)
 void DDX_Text(CDataExchange* dx, int id, CString& value)
 {
     HWND control = dx->PrepareEditCtrl(id);
-    if (dx->m_bSaveAndValidate) value = CString(ItemText(control));
-    else if (ItemText(control) != value.GetString()) SetWindowText(control, value);
+    if (dx->m_bSaveAndValidate) value = CString(platform::gui::WindowTextOf(control));
+    else if (platform::gui::WindowTextOf(control) != value.GetString()) SetWindowText(control, value);
 }
 
 void DDX_Text(CDataExchange* dx, int id, int& value) { ExchangeInteger(dx, id, value); }
@@ -203,7 +188,7 @@ void DDX_Text(CDataExchange* dx, int id, unsigned long& value)
     HWND control = dx->PrepareEditCtrl(id);
     if (!dx->m_bSaveAndValidate) {
         const std::string text = std::to_string(value);
-        if (ItemText(control) != text) SetWindowText(control, text.c_str());
+        if (platform::gui::WindowTextOf(control) != text) SetWindowText(control, text.c_str());
         return;
     }
     value = static_cast<unsigned long>(ReadInteger(dx, control, 0, std::numeric_limits<long long>::max(), kEnterUnsigned));

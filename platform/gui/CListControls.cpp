@@ -1,20 +1,9 @@
 // CComboBox and CListBox: creation, texts, and the owner-draw messages reflected to the object.
-#include <string>
-
 #include "platform/gui/CComboBox.h"
 #include "platform/gui/CListBox.h"
+#include "platform/gui/ControlInternals.h"
 
 namespace {
-
-CString ItemText(const CWnd& control, UINT lengthMessage, UINT textMessage, int index)
-{
-    const LRESULT length = control.SendMessage(lengthMessage, static_cast<WPARAM>(index));
-    if (length < 0) return CString();
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    control.SendMessage(textMessage, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<size_t>(length));
-    return CString(text);
-}
 
 // The owner-draw messages of a list or combo box, offered to its virtuals after its map.
 template <class Control>
@@ -43,7 +32,7 @@ BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 
 void CComboBox::GetLBText(int index, CString& text) const
 {
-    text = ItemText(*this, CB_GETLBTEXTLEN, CB_GETLBTEXT, index);
+    text = CString(platform::gui::ItemTextOf(m_hWnd, CB_GETLBTEXTLEN, CB_GETLBTEXT, index));
 }
 
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
@@ -59,7 +48,7 @@ BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 
 void CListBox::GetText(int index, CString& text) const
 {
-    text = ItemText(*this, LB_GETTEXTLEN, LB_GETTEXT, index);
+    text = CString(platform::gui::ItemTextOf(m_hWnd, LB_GETTEXTLEN, LB_GETTEXT, index));
 }
 
 UINT CListBox::ItemFromPoint(CPoint point, BOOL& outside) const

@@ -58,12 +58,7 @@ private:
 
 std::string ComboBox::ItemText(int index) const
 {
-    const LRESULT length = List(LB_GETTEXTLEN, static_cast<WPARAM>(index));
-    if (length < 0 || !HasStrings()) return {};
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    List(LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<size_t>(length));
-    return text;
+    return HasStrings() ? ItemTextOf(m_list, LB_GETTEXTLEN, LB_GETTEXT, index) : std::string();
 }
 
 int ComboBox::MeasureField()

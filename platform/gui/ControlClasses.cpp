@@ -1,5 +1,6 @@
 // The classes of the standard controls, the dialog and the pop-up menu, and the helpers the
 // controls share.
+#include <algorithm>
 #include <mutex>
 
 #include "platform/gui/ControlInternals.h"
@@ -101,6 +102,16 @@ std::string WindowTextOf(HWND hwnd)
     std::string text(static_cast<size_t>(length) + 1, '\0');
     const int n = GetWindowText(hwnd, text.data(), length + 1);
     text.resize(static_cast<size_t>(n > 0 ? n : 0));
+    return text;
+}
+
+std::string ItemTextOf(HWND list, UINT lengthMessage, UINT textMessage, int index)
+{
+    const LRESULT length = SendMessage(list, lengthMessage, static_cast<WPARAM>(index), 0);
+    if (length < 0) return {};
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    const LRESULT n = SendMessage(list, textMessage, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(std::clamp<LRESULT>(n, 0, length)));
     return text;
 }
 

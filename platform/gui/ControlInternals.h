@@ -80,6 +80,9 @@ int FontHeight(HFONT font);
 // Text without the '&' prefix marks ("&&" stays one '&'), and the mnemonic letter (0 for none).
 std::string StripPrefix(const std::string& text, char* mnemonic = nullptr);
 std::string WindowTextOf(HWND hwnd);
+// The text of a list's item by the list's pair of messages (LB_GETTEXTLEN and LB_GETTEXT, or the
+// CB_ pair); empty for a missing item.
+std::string ItemTextOf(HWND list, UINT lengthMessage, UINT textMessage, int index);
 // Class name compared ignoring case.
 bool IsClass(HWND hwnd, const char* className);
 

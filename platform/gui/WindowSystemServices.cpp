@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/gui/CFileDialog.h"
 #include "platform/gui/WindowSystem.h"
 
 namespace platform::gui {
@@ -10,13 +11,47 @@ namespace {
 
 constexpr UINT kSetClipboard = WM_APP + 1;
 constexpr UINT kGetClipboard = WM_APP + 2;
+constexpr UINT kFileDialog = WM_APP + 3;
+
+struct FileDialogRequest {
+    bool open = true;
+    HWND owner = nullptr;
+    CString filter;
+    CString initialPath;
+    CString defaultExtension;
+    CString chosen;
+};
+
+void RunFileDialog(FileDialogRequest& request)
+{
+    CFileDialog dialog(request.open, request.defaultExtension.IsEmpty() ? nullptr : request.defaultExtension.GetString(),
+                       request.initialPath, request.open ? OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST : OFN_OVERWRITEPROMPT,
+                       request.filter.IsEmpty() ? nullptr : request.filter.GetString());
+    dialog.m_ofn.hwndOwner = ::IsWindow(request.owner) ? request.owner : nullptr;
+    if (dialog.DoModal() == IDOK) request.chosen = dialog.GetPathName();
+}
 
 LRESULT CALLBACK HelperProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* text = reinterpret_cast<std::string*>(lParam);
     if (message == kSetClipboard) return SetClipboardAnsi(*text) ? 1 : 0;
     if (message == kGetClipboard) return GetClipboardAnsi(*text) ? 1 : 0;
+    if (message == kFileDialog) {
+        RunFileDialog(*reinterpret_cast<FileDialogRequest*>(lParam));
+        return 1;
+    }
     return ::DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+CString FileDialogFor(DWORD uiThread, HWND helper, FileDialogRequest& request)
+{
+    if (GetCurrentThreadId() == uiThread) {
+        RunFileDialog(request);
+        return request.chosen;
+    }
+    LRESULT ok = 0;
+    if (!SendMessageDelivered(helper, kFileDialog, 0, reinterpret_cast<LPARAM>(&request), &ok) || !ok) return CString();
+    return request.chosen;
 }
 
 LPCSTR HelperClass()
@@ -79,6 +114,27 @@ bool WindowSystemServices::GetClipboardText(CString& text)
     if (!SendMessageDelivered(m_helper, kGetClipboard, 0, reinterpret_cast<LPARAM>(&got), &ok) || !ok) return false;
     text = CString(std::move(got));
     return true;
+}
+
+CString WindowSystemServices::OpenFileDialog(const CString& filter, const CString& initialPath)
+{
+    FileDialogRequest request;
+    request.owner = m_mainWindow;
+    request.filter = filter;
+    request.initialPath = initialPath;
+    return FileDialogFor(m_uiThread, m_helper, request);
+}
+
+CString WindowSystemServices::SaveFileDialog(const CString& filter, const CString& initialPath,
+                                             const CString& defaultExtension)
+{
+    FileDialogRequest request;
+    request.open = false;
+    request.owner = m_mainWindow;
+    request.filter = filter;
+    request.initialPath = initialPath;
+    request.defaultExtension = defaultExtension;
+    return FileDialogFor(m_uiThread, m_helper, request);
 }
 
 } // namespace platform::gui

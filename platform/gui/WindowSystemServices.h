@@ -1,12 +1,13 @@
 #pragma once
 // What the window system can answer of platform/UiServices.h itself: the main window (set by
-// the user interface), posting and sending to it, which thread is the user interface's, and the
-// clipboard. The user interface derives from it, adds the message box and the file dialogs, and
-// installs it (platform::InstallUiServices).
+// the user interface), posting and sending to it, which thread is the user interface's, the
+// clipboard and the open and save dialogs (platform/gui/CommonDialogs.h). The user interface
+// derives from it, adds the message box, and installs it (platform::InstallUiServices).
 //
 // Build it on the user-interface thread. Every function may be called from any thread: the
-// clipboard is reached on the user-interface thread through a send (false when that thread's
-// loop has ended).
+// clipboard and the file dialogs are reached on the user-interface thread through a send (false
+// or an empty path when that thread's loop has ended); a file dialog blocks its caller until
+// it is closed.
 #include <atomic>
 
 #include "platform/UiServices.h"
@@ -31,6 +32,11 @@ public:
     bool IsUiThread() override;
     bool SetClipboardText(const CString& text) override;
     bool GetClipboardText(CString& text) override;
+    // filter as MFC's; the dialog opens in the folder of initialPath (with its file name), over
+    // the main window. The open dialog takes existing files only; the save dialog asks before
+    // it replaces a file.
+    CString OpenFileDialog(const CString& filter, const CString& initialPath) override;
+    CString SaveFileDialog(const CString& filter, const CString& initialPath, const CString& defaultExtension) override;
 
 private:
     std::atomic<HWND> m_mainWindow{nullptr};

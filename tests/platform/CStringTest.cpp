@@ -3,7 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/Collections.h"
 #include "platform/CString.h"
-#include "platform/FormatSpec.h"
+#include "platform/PrintfFormat.h"
 
 TEST(CString, SlicesClampOutOfRange)
 {
@@ -74,7 +74,7 @@ TEST(CString, FormatNeverHonoursPercentN)
     EXPECT_EQ(big.GetLength(), 300);
 }
 
-TEST(FormatSpec, DescribesArguments)
+TEST(PrintfFormat, DescribesArguments)
 {
     struct Case { const char* format; bool ok; const char* signature; };
     const Case cases[] = {

@@ -117,6 +117,30 @@ TEST_F(ComboListTest, TheKeysChooseWithTheListClosedAndOpenWithoutEndingTheDialo
     EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 1) << "the keys choose while the list is open";
 }
 
+TEST_F(ComboListTest, ADropDownComboBoxEditsItsTextAndTakesAChosenItemsText)
+{
+    ProbeWnd parent;
+    parent.CreateTop(RECT{0, 0, 400, 300});
+    parent.onMessage = [this](UINT m, WPARAM w, LPARAM, LRESULT&) {
+        if (m == WM_COMMAND && LOWORD(w) == 7) codes.push_back(HIWORD(w));
+        return false;
+    };
+    HWND combo = CreateWindowEx(0, WC_COMBOBOX, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN, 10, 10, 200, 120,
+                                parent.m_hWnd, reinterpret_cast<HMENU>(7), nullptr, nullptr);
+    for (const char* item : {"Eins", "Zwei"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    Pump();
+    SetFocus(combo);
+    Pump();
+    EXPECT_EQ(Count(CBN_SETFOCUS), 1) << "the edit's focus is the combo box's";
+    Type("Drei");
+    EXPECT_EQ(Text(combo), "Drei");
+    EXPECT_GE(Count(CBN_EDITCHANGE), 4);
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+    Press(VK_DOWN);  // the edit leaves the list's keys to the combo box
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(Text(combo), "Eins");
+}
+
 class DrawnCombo : public CComboBox {
 public:
     struct Drawn {

@@ -17,6 +17,13 @@ namespace guitest {
 
 const platform::gui::ResourceTables& TestResources();
 
+// A key pressed and released, injected without pumping (for steps inside modal loops).
+inline void TapKey(UINT key)
+{
+    platform::gui::InjectKey(key, true);
+    platform::gui::InjectKey(key, false);
+}
+
 class ControlTest : public GuiTest {
 protected:
     ControlTest() { platform::gui::InstallResources(&TestResources()); }

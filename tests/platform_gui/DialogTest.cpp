@@ -13,12 +13,6 @@ using namespace guitest;
 
 namespace {
 
-void Tap(UINT key)
-{
-    platform::gui::InjectKey(key, true);
-    platform::gui::InjectKey(key, false);
-}
-
 class SampleDialog : public CDialog {
 public:
     explicit SampleDialog(CWnd* parent = nullptr) : CDialog(100, parent) {}
@@ -181,13 +175,13 @@ struct EndCase {
 TEST_F(DialogTest, EnterEscAndTheCloseBoxEndAModalDialog)
 {
     const EndCase cases[] = {
-        {"Enter in an edit", [](HWND) { Tap(VK_RETURN); }, IDOK},
-        {"ESC", [](HWND) { Tap(VK_ESCAPE); }, IDCANCEL},
+        {"Enter in an edit", [](HWND) { TapKey(VK_RETURN); }, IDOK},
+        {"ESC", [](HWND) { TapKey(VK_ESCAPE); }, IDCANCEL},
         {"close box", [](HWND d) { PostMessage(d, WM_SYSCOMMAND, SC_CLOSE, 0); }, IDCANCEL},
         {"Enter on the Cancel button",
          [](HWND d) {
              SendMessage(d, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(d, IDCANCEL)), TRUE);
-             Tap(VK_RETURN);
+             TapKey(VK_RETURN);
          },
          IDCANCEL},
     };
@@ -244,13 +238,13 @@ TEST_F(DialogTest, OkReadsTheControlsAndABadNumberKeepsTheDialogOpen)
             amountEdit = GetDlgItem(d, 1002);
             SetDlgItemText(d, 1001, "Carla");
             SetDlgItemText(d, 1002, "viele");
-            Tap(VK_RETURN);
+            TapKey(VK_RETURN);
         },
         [&](HWND d) {
             focusAfterFailure = GetFocus();
             SetDlgItemText(d, 1002, " 17 ");
             CheckDlgButton(d, 1003, BST_UNCHECKED);
-            Tap(VK_RETURN);
+            TapKey(VK_RETURN);
         },
     });
     SampleDialog dialog(&owner);
@@ -298,7 +292,7 @@ TEST_F(DialogTest, MessageBoxAnswersWithTheButtonPressed)
         owner.CreateTop(RECT{0, 0, 600, 400});
         std::vector<std::function<void(HWND)>> steps;
         for (UINT key : c.keys) {
-            steps.push_back([key](HWND) { Tap(key); });
+            steps.push_back([key](HWND) { TapKey(key); });
         }
         ModalScript script(owner, steps);
         EXPECT_EQ(::MessageBox(owner.m_hWnd, "Weiter?", "Frage", c.type), c.expected);

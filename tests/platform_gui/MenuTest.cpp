@@ -36,10 +36,7 @@ protected:
     static Step Keys(std::vector<UINT> keys)
     {
         return [keys](HWND) {
-            for (UINT key : keys) {
-                platform::gui::InjectKey(key, true);
-                platform::gui::InjectKey(key, false);
-            }
+            for (UINT key : keys) TapKey(key);
         };
     }
     // A tap y pixels below the top of the menu window.

@@ -1,4 +1,4 @@
-#include "platform/FormatSpec.h"
+#include "platform/PrintfFormat.h"
 
 #include <cstring>
 
