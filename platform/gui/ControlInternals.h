@@ -47,6 +47,25 @@ LRESULT StatefulProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
+// WM_PAINT and WM_PRINTCLIENT of a control that draws all of itself with paint(HDC).
+// Returns true when the message was one of them (its result is 0).
+template <class PaintFn>
+bool HandlePaintMessage(HWND hwnd, UINT message, WPARAM wParam, PaintFn&& paint)
+{
+    if (message == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        paint(dc);
+        EndPaint(hwnd, &ps);
+        return true;
+    }
+    if (message == WM_PRINTCLIENT) {
+        paint(reinterpret_cast<HDC>(wParam));
+        return true;
+    }
+    return false;
+}
+
 // Base of the control states: the window, its font and the nesting count of StatefulProc.
 struct ControlState {
     explicit ControlState(HWND hwnd) : hwnd(hwnd) {}

@@ -704,6 +704,7 @@ void Edit::Paint(HDC dc)
 
 LRESULT Edit::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (HandlePaintMessage(hwnd, message, wParam, [this](HDC dc) { Paint(dc); })) return 0;
     switch (message) {
     case WM_CREATE: {
         const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
@@ -763,16 +764,6 @@ LRESULT Edit::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return code;
     }
     case WM_ERASEBKGND: return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Paint(dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT:
-        Paint(reinterpret_cast<HDC>(wParam));
-        return 0;
     case WM_ENABLE:
         Redraw();
         return 0;
