@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "RatioReporter.h"
-#include "foundation/IndexSort.h"
+#include "bench/RatioReporter.h"
+#include "foundation/containers/IndexSort.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <random>
 #include <string>
 
-#include "RatioReporter.h"
-#include "foundation/Md5.h"
+#include "bench/RatioReporter.h"
+#include "foundation/bytes/Md5.h"
 
 namespace {
 

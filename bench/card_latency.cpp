@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "bench/RatioReporter.h"
-#include "devices/ComPortPaths.h"
-#include "devices/Leser.h"
+#include "devices/serial/ComPortPaths.h"
+#include "devices/serial/Leser.h"
 #include "platform/Messages.h"
 #include "tests/devices/PtyPeer.h"
 #include "tests/devices/SimulatedReaders.h"

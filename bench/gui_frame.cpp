@@ -11,11 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "RatioReporter.h"
+#include "bench/RatioReporter.h"
 #include "platform/CodePage.h"
-#include "platform/gui/CDC.h"
-#include "platform/gui/CWnd.h"
-#include "platform/gui/OffscreenHost.h"
+#include "platform/gui/gdi/CDC.h"
+#include "platform/gui/window/CWnd.h"
+#include "platform/gui/host/OffscreenHost.h"
 
 namespace {
 

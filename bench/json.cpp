@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/JsonValue.h"
-#include "foundation/XJsonValue.h"
+#include "foundation/json/JsonValue.h"
+#include "foundation/json/XJsonValue.h"
 
 namespace {
 

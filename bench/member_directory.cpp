@@ -13,17 +13,17 @@
 
 #include <unistd.h>
 
-#include "RatioReporter.h"
-#include "devices/ApiLogin.h"
-#include "devices/ApiPost.h"
-#include "devices/ApiResult.h"
-#include "devices/ApiSession.h"
-#include "devices/CardFrames.h"
-#include "devices/MemberCardIndex.h"
-#include "devices/MemberDirectory.h"
-#include "devices/MemberScan.h"
-#include "foundation/Folders.h"
-#include "foundation/MyStringArray.h"
+#include "bench/RatioReporter.h"
+#include "devices/webapi/ApiLogin.h"
+#include "devices/webapi/ApiPost.h"
+#include "devices/webapi/ApiResult.h"
+#include "devices/webapi/ApiSession.h"
+#include "devices/serial/CardFrames.h"
+#include "devices/members/MemberCardIndex.h"
+#include "devices/members/MemberDirectory.h"
+#include "devices/members/MemberScan.h"
+#include "foundation/system/Folders.h"
+#include "foundation/containers/MyStringArray.h"
 #include "tests/support/SimulatorProcess.h"
 
 namespace {

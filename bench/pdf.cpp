@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "RatioReporter.h"
+#include "bench/RatioReporter.h"
 #include "document/PageDocument.h"
 #include "document/PdfWriter.h"
 

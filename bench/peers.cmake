@@ -18,7 +18,7 @@ target_include_directories(bench_json SYSTEM PRIVATE ${RAPIDJSON_INCLUDE_DIRS})
 
 # bench_member_directory: the simulated member service (tools/member_service.py) as the other side
 # of a refresh, started like the tests start it. The peer of its lookups is the row-by-row scan in
-# devices/MemberScan.h.
+# devices/members/MemberScan.h.
 target_sources(bench_member_directory PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/SimulatorProcess.cpp)
 
 # bench_gui_frame: plain cairo and pango drawing the same frame as the window system.

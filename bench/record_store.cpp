@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "RatioReporter.h"
+#include "bench/RatioReporter.h"
 #include "data/CVarBase.h"
 #include "data/RecordArchive.h"
-#include "devices/VekDaten.h"
+#include "devices/members/VekDaten.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // when it is destroyed are not written: callers Flush first. One thread at a time.
 #include <memory>
 
-#include "platform/CFile.h"
+#include "platform/files/CFile.h"
 #include "platform/WinTypes.h"
 
 class BufferedFile {

@@ -1,9 +1,9 @@
 #include "data/CSqlItem.h"
 
 #include "data/RecordArchive.h"
-#include "foundation/ParseHelpers.h"
-#include "foundation/TextHelpers.h"
-#include "foundation/Tokenizer.h"
+#include "foundation/text/ParseHelpers.h"
+#include "foundation/text/TextHelpers.h"
+#include "foundation/text/Tokenizer.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // fields read as the empty text and 0. One thread at a time.
 #include <map>
 
-#include "foundation/MyStringArray.h"
-#include "foundation/UniArray.h"
+#include "foundation/containers/MyStringArray.h"
+#include "foundation/containers/UniArray.h"
 #include "platform/CString.h"
 
 class RecordArchive;

@@ -10,11 +10,11 @@
 #include "data/CVarData.h"
 #include "data/RecordArchive.h"
 #include "data/StoreBlocks.h"
-#include "foundation/CDateTime.h"
-#include "foundation/ComputerName.h"
-#include "foundation/MessageBoxes.h"
+#include "foundation/time/CDateTime.h"
+#include "foundation/system/ComputerName.h"
+#include "foundation/system/MessageBoxes.h"
 #include "platform/Clock.h"
-#include "platform/NativePath.h"
+#include "platform/files/NativePath.h"
 #include "platform/SystemError.h"
 
 namespace {

@@ -32,7 +32,7 @@
 
 #include "data/HeldRanges.h"
 #include "data/LoadResult.h"
-#include "platform/CFile.h"
+#include "platform/files/CFile.h"
 #include "platform/CString.h"
 #include "platform/SyncObjects.h"
 #include "platform/WinTypes.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "foundation/Folders.h"
+#include "foundation/system/Folders.h"
 #include <mutex>
 
 namespace {

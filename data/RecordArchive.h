@@ -19,8 +19,8 @@
 // outside the buffer.
 //
 // A local object of one thread (about 60 kB: keep it off small thread stacks).
-#include "foundation/CDateTime.h"
-#include "foundation/UniArray.h"
+#include "foundation/time/CDateTime.h"
+#include "foundation/containers/UniArray.h"
 #include "platform/Collections.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "data/CSqlItem.h"
-#include "foundation/CDateTime.h"
-#include "foundation/ClassArray.h"
-#include "foundation/MyDWordArray.h"
-#include "foundation/MyStringArray.h"
+#include "foundation/time/CDateTime.h"
+#include "foundation/containers/ClassArray.h"
+#include "foundation/containers/MyDWordArray.h"
+#include "foundation/containers/MyStringArray.h"
 #include "platform/CString.h"
 
 class SqlResult {

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "devices/RelaisItem.h"
-#include "foundation/Scrambler.h"
+#include "devices/relay/RelaisItem.h"
+#include "foundation/bytes/Scrambler.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The terminal's settings: typed accessors for its own keys on the settings store. Built
 // where it is needed, like CUniStammdaten, on any thread.
-#include "foundation/CUniStammdaten.h"
+#include "foundation/settings/CUniStammdaten.h"
 
 class RelaisItem;
 

@@ -4,7 +4,7 @@
 #include "document/PageDocument.h"
 #include "foundation/gui/CBitmapDC.h"
 #include "foundation/gui/DrawingHelpers.h"
-#include "platform/gui/CDC.h"
+#include "platform/gui/gdi/CDC.h"
 #include "platform/gui/WinGdi.h"
 
 namespace {

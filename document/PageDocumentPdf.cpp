@@ -4,11 +4,11 @@
 #include "document/PageDocument.h"
 #include "document/PdfWriter.h"
 #include "document/QuickPdf.h"
-#include "foundation/FileDialogs.h"
-#include "foundation/Translation.h"
-#include "platform/AtomicFile.h"
-#include "platform/NativePath.h"
-#include "platform/WholeFile.h"
+#include "foundation/system/FileDialogs.h"
+#include "foundation/translation/Translation.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/NativePath.h"
+#include "platform/files/WholeFile.h"
 #include "platform/gui/WinGdi.h"
 
 namespace {

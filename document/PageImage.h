@@ -2,7 +2,7 @@
 // A picture that image items of a page document refer to by number.
 #include "document/Picture.h"
 #include "platform/CString.h"
-#include "platform/gui/CGdiObject.h"
+#include "platform/gui/gdi/CGdiObject.h"
 
 struct PageImage {
     // Takes the next number of the process-wide count of image records (from 1).

@@ -1,7 +1,7 @@
 #pragma once
 // One drawing item of a page document. Coordinates are tenths of a millimetre from the top
 // left of the page; font sizes are points; colours COLORREF.
-#include "foundation/UniArray.h"
+#include "foundation/containers/UniArray.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 

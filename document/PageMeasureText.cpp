@@ -5,7 +5,7 @@
 #include "document/StandardFontMetrics.h"
 #include "foundation/gui/CXFont.h"
 #include "foundation/gui/ScreenDC.h"
-#include "platform/gui/Host.h"
+#include "platform/gui/host/Host.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "document/QuickPdf.h"
 #include "platform/CodePage.h"
-#include "platform/gui/CDC.h"
-#include "platform/gui/CairoDrawing.h"
+#include "platform/gui/gdi/CDC.h"
+#include "platform/gui/gdi/CairoDrawing.h"
 
 bool PdfPageSource::Load(const CString& file)
 {

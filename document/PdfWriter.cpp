@@ -5,9 +5,9 @@
 #include "document/QuickPdf.h"
 #include "document/StandardFontMetrics.h"
 #include "document/WinAnsiText.h"
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/CodePage.h"
-#include "platform/NativePath.h"
+#include "platform/files/NativePath.h"
 #include "platform/gui/WinGdi.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <unordered_map>
 
-#include "platform/NativePath.h"
-#include "platform/WholeFile.h"
-#include "platform/gui/DecodedImage.h"
+#include "platform/files/NativePath.h"
+#include "platform/files/WholeFile.h"
+#include "platform/gui/gdi/DecodedImage.h"
 
 namespace {
 

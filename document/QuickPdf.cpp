@@ -2,8 +2,8 @@
 
 #include <dlfcn.h>
 
-#include "foundation/Folders.h"
-#include "platform/NativePath.h"
+#include "foundation/system/Folders.h"
+#include "platform/files/NativePath.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "devices/ApiResult.h"
-#include "devices/ApiValues.h"
+#include "devices/webapi/ApiResult.h"
+#include "devices/webapi/ApiValues.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

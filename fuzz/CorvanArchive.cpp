@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "devices/CCorvanGruppen.h"
-#include "devices/CGeraetListe.h"
-#include "devices/CorvanArchive.h"
+#include "devices/takeover/CCorvanGruppen.h"
+#include "devices/takeover/CGeraetListe.h"
+#include "devices/takeover/CorvanArchive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

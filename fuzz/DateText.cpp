@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/CDate.h"
-#include "foundation/CDateTime.h"
-#include "foundation/CTimeOfDay.h"
-#include "foundation/RegionalSettings.h"
+#include "foundation/time/CDate.h"
+#include "foundation/time/CDateTime.h"
+#include "foundation/time/CTimeOfDay.h"
+#include "foundation/translation/RegionalSettings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/Translation.h"
-#include "foundation/TranslationTable.h"
+#include "foundation/translation/Translation.h"
+#include "foundation/translation/TranslationTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

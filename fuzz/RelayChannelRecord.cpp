@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "devices/RelaisItem.h"
+#include "devices/relay/RelaisItem.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -12,7 +12,7 @@
 #include "data/CVarData.h"
 #include "data/RecordArchive.h"
 #include "data/StoreBlocks.h"
-#include "devices/VekDaten.h"
+#include "devices/members/VekDaten.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "foundation/ByteArray.h"
-#include "foundation/TextHelpers.h"
+#include "foundation/bytes/ByteArray.h"
+#include "foundation/text/TextHelpers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

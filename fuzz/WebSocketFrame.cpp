@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "devices/WebSocketFrame.h"
+#include "devices/live/WebSocketFrame.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "devices/CardFrames.h"
+#include "devices/serial/CardFrames.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "foundation/XJsonValue.h"
+#include "foundation/json/XJsonValue.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "devices/MemberDirectory.h"
-#include "foundation/Folders.h"
+#include "devices/members/MemberDirectory.h"
+#include "foundation/system/Folders.h"
 
 namespace {
 

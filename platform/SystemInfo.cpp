@@ -5,7 +5,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "platform/NativePath.h"
+#include "platform/files/NativePath.h"
 
 namespace {
 

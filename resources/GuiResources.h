@@ -3,7 +3,7 @@
 // from resources/{dialogs,menus,accelerators,bitmaps,icons} at build time (library
 // resources_gui). The user interface installs them at start-up:
 //     platform::gui::InstallResources(&resources::GuiResources());
-#include "platform/gui/ResourceTypes.h"
+#include "platform/gui/dialogs/ResourceTypes.h"
 
 namespace resources {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/gui/CDC.h"
+#include "platform/gui/gdi/CDC.h"
 
 CRect FitSizeInRect(int width, int height, const RECT& rect)
 {

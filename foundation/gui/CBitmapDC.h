@@ -2,7 +2,7 @@
 // A memory DC that owns its bitmap: controls compose their picture in it and copy it to the
 // screen in one blit. The bitmap stays selected from Create to Free. UI thread.
 #include "foundation/gui/CNewBitmapX.h"
-#include "platform/gui/CDC.h"
+#include "platform/gui/gdi/CDC.h"
 
 class CBitmapDC : public CDC {
 public:

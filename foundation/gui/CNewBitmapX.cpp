@@ -7,7 +7,7 @@
 #include "foundation/gui/DrawingHelpers.h"
 #include "foundation/gui/LookTables.h"
 #include "platform/Exceptions.h"
-#include "platform/gui/CDC.h"
+#include "platform/gui/gdi/CDC.h"
 
 namespace {
 

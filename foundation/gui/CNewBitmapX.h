@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/WinGeometry.h"
-#include "platform/gui/CGdiObject.h"
+#include "platform/gui/gdi/CGdiObject.h"
 
 class CDC;
 

@@ -1,7 +1,7 @@
 #pragma once
 // Image lists built from image strips: square images side by side, masked on 0x800080,
 // recoloured for the background they are shown on. UI thread.
-#include "platform/gui/CImageList.h"
+#include "platform/gui/gdi/CImageList.h"
 
 class CNewImageList : public CImageList {
 public:

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "foundation/Translation.h"
+#include "foundation/translation/Translation.h"
 #include "foundation/gui/DrawingHelpers.h"
 #include "foundation/gui/ScreenDC.h"
 

@@ -4,7 +4,7 @@
 // else the character set the font would get anyway). Fonts made before a language change keep
 // their character set. UI thread.
 #include "platform/CString.h"
-#include "platform/gui/CGdiObject.h"
+#include "platform/gui/gdi/CGdiObject.h"
 
 class CDC;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/gui/CBitmapDC.h"
-#include "platform/gui/CDC.h"
+#include "platform/gui/gdi/CDC.h"
 
 const CString& GetDefaultFontFace()
 {

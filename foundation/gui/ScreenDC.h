@@ -1,6 +1,6 @@
 #pragma once
 // The screen's DC (GetDC of no window) for the object's lifetime, for measuring. UI thread.
-#include "platform/gui/CDC.h"
+#include "platform/gui/gdi/CDC.h"
 
 class ScreenDC : public CDC {
 public:

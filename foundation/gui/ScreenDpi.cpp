@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "foundation/CUniStammdaten.h"
+#include "foundation/settings/CUniStammdaten.h"
 #include "foundation/gui/DpiScaling.h"
 #include "platform/gui/WindowSystem.h"
 

@@ -7,7 +7,7 @@
 // message box built from the standard controls. Included by WinUser.h.
 //
 // Threads: a dialog is used on the thread that created it.
-#include "platform/gui/ResourceTypes.h"
+#include "platform/gui/dialogs/ResourceTypes.h"
 #include "platform/gui/WinUser.h"
 
 using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);

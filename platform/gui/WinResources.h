@@ -6,7 +6,7 @@
 // Texts in the tables are UTF-8; whoever takes one into a window converts it to the ANSI code
 // page of the moment. Threads: the tables may be read from any thread once installed; bitmaps
 // and icons may be loaded on any thread.
-#include "platform/gui/ResourceTypes.h"
+#include "platform/gui/dialogs/ResourceTypes.h"
 #include "platform/gui/WinUser.h"
 
 using HANDLE = void*;

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "foundation/ComputerName.h"
-#include "foundation/WallClock.h"
+#include "foundation/system/ComputerName.h"
+#include "foundation/time/WallClock.h"
 #include "platform/ManualClock.h"
 #include "tests/data/StoreFixture.h"
 

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "data/SqlResult.h"
-#include "foundation/MyStringArray.h"
+#include "foundation/containers/MyStringArray.h"
 
 // rows: one "v1;v2;..." text per member under the names (";"-separated).
 inline void FillRows(SqlResult& result, const char* names, std::initializer_list<const char*> rows)

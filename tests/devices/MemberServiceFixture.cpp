@@ -5,13 +5,13 @@
 
 #include "data/HttpSettings.h"
 #include "data/MyHttp.h"
-#include "devices/ApiLogin.h"
-#include "devices/ApiPingThread.h"
-#include "devices/ApiSession.h"
+#include "devices/webapi/ApiLogin.h"
+#include "devices/webapi/ApiPingThread.h"
+#include "devices/webapi/ApiSession.h"
 #include "devices/Stammdaten.h"
-#include "foundation/Branding.h"
-#include "foundation/CUniStammdaten.h"
-#include "foundation/TextHelpers.h"
+#include "foundation/settings/Branding.h"
+#include "foundation/settings/CUniStammdaten.h"
+#include "foundation/text/TextHelpers.h"
 
 namespace {
 

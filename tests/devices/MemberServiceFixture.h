@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "devices/CloudOffline.h"
+#include "devices/webapi/CloudOffline.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 #include "tests/foundation/SettingsFolder.h"

@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "devices/ComPortPaths.h"
-#include "devices/Leser.h"
+#include "devices/serial/ComPortPaths.h"
+#include "devices/serial/Leser.h"
 #include "platform/Messages.h"
 #include "tests/devices/PtyPeer.h"
 #include "tests/platform/FakeUiServices.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "devices/Stammdaten.h"
-#include "foundation/Scrambler.h"
+#include "foundation/bytes/Scrambler.h"
 #include "tests/foundation/SettingsFolder.h"
 
 using StammdatenTest = SettingsFolderTest;

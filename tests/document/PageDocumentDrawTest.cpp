@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "PdfTestSupport.h"
-#include "QuickPdfFakeLibrary.h"
+#include "tests/document/PdfTestSupport.h"
+#include "tests/document/QuickPdfFakeLibrary.h"
 #include "document/PageDocument.h"
 #include "foundation/gui/CBitmapDC.h"
 #include "foundation/gui/DrawingHelpers.h"

@@ -2,8 +2,8 @@
 // the run-time library (checked by the calls it receives), and saved as a file.
 #include <gtest/gtest.h>
 
-#include "PdfTestSupport.h"
-#include "QuickPdfFakeLibrary.h"
+#include "tests/document/PdfTestSupport.h"
+#include "tests/document/QuickPdfFakeLibrary.h"
 #include "document/PageDocument.h"
 #include "document/PdfWriter.h"
 #include "platform/CodePage.h"

@@ -8,7 +8,7 @@
 #include "foundation/gui/CXFont.h"
 #include "foundation/gui/DrawingHelpers.h"
 #include "foundation/gui/ListFontSettings.h"
-#include "platform/gui/OffscreenHost.h"
+#include "platform/gui/host/OffscreenHost.h"
 #include "platform/gui/WindowSystem.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <regex>
 
-#include "PdfTestSupport.h"
+#include "tests/document/PdfTestSupport.h"
 #include "tests/platform/TempDir.h"
 #include "document/PdfWriter.h"
 #include "tests/platform/FakeUiServices.h"

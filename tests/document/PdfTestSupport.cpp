@@ -1,4 +1,4 @@
-#include "PdfTestSupport.h"
+#include "tests/document/PdfTestSupport.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <sys/wait.h>

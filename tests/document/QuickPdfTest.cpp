@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "PdfTestSupport.h"
+#include "tests/document/PdfTestSupport.h"
 #include "tests/platform/TempDir.h"
-#include "QuickPdfFakeLibrary.h"
+#include "tests/document/QuickPdfFakeLibrary.h"
 #include "document/PdfWriter.h"
-#include "foundation/Folders.h"
+#include "foundation/system/Folders.h"
 #include "platform/CodePage.h"
 #include "platform/gui/WinGdi.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "foundation/ComputerName.h"
-#include "foundation/Folders.h"
+#include "foundation/system/ComputerName.h"
+#include "foundation/system/Folders.h"
 
 class SettingsFolderTest : public ::testing::Test {
 protected:

@@ -11,7 +11,7 @@
 
 #include "foundation/gui/LookTables.h"
 #include "foundation/gui/DpiScaling.h"
-#include "platform/gui/CGdiObject.h"
+#include "platform/gui/gdi/CGdiObject.h"
 #include "platform/gui/WindowSystem.h"
 
 // Rectangles and sizes in failure messages.

@@ -1,7 +1,7 @@
 // Placing sizes in rectangles and the two-colour gradient.
 #include <gtest/gtest.h>
 
-#include "BitmapFixtures.h"
+#include "tests/foundation_gui/BitmapFixtures.h"
 #include "foundation/gui/BitmapLayout.h"
 #include "foundation/gui/CBitmapDC.h"
 

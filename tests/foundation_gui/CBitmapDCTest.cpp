@@ -1,7 +1,7 @@
 // The memory DC that owns its bitmap.
 #include <gtest/gtest.h>
 
-#include "BitmapFixtures.h"
+#include "tests/foundation_gui/BitmapFixtures.h"
 #include "foundation/gui/CBitmapDC.h"
 
 using namespace bitmaptest;

@@ -1,7 +1,7 @@
 // Recolouring, scaling, blits and loading of framework bitmaps against small expected images.
 #include <gtest/gtest.h>
 
-#include "BitmapFixtures.h"
+#include "tests/foundation_gui/BitmapFixtures.h"
 #include "foundation/gui/CBitmapDC.h"
 #include "foundation/gui/CNewBitmapX.h"
 #include "platform/Exceptions.h"

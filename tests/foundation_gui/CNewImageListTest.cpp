@@ -1,7 +1,7 @@
 // Image lists from strips: recoloured, scaled, masked, and drawn scaled or repeated.
 #include <gtest/gtest.h>
 
-#include "BitmapFixtures.h"
+#include "tests/foundation_gui/BitmapFixtures.h"
 #include "foundation/gui/CBitmapDC.h"
 #include "foundation/gui/CNewImageList.h"
 

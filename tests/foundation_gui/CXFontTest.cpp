@@ -1,8 +1,8 @@
 // Fonts in the language's character set, the default log font and font metrics.
 #include <gtest/gtest.h>
 
-#include "BitmapFixtures.h"
-#include "foundation/Translation.h"
+#include "tests/foundation_gui/BitmapFixtures.h"
+#include "foundation/translation/Translation.h"
 #include "foundation/gui/CXFont.h"
 
 using namespace bitmaptest;

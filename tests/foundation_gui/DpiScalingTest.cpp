@@ -1,7 +1,7 @@
 // Sizes at the screen's DPI: unscaled font sizes, scaled pixel sizes and dialog units.
 #include <gtest/gtest.h>
 
-#include "BitmapFixtures.h"
+#include "tests/foundation_gui/BitmapFixtures.h"
 #include "foundation/gui/CXFont.h"
 #include "foundation/gui/DpiScaling.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "BitmapFixtures.h"
+#include "tests/foundation_gui/BitmapFixtures.h"
 #include "foundation/gui/CBitmapDC.h"
 #include "foundation/gui/DrawingHelpers.h"
 

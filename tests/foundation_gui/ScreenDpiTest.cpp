@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "BitmapFixtures.h"
-#include "foundation/CUniStammdaten.h"
+#include "tests/foundation_gui/BitmapFixtures.h"
+#include "foundation/settings/CUniStammdaten.h"
 #include "foundation/gui/DpiScaling.h"
 #include "foundation/gui/ScreenDpi.h"
 #include "tests/platform/TempDir.h"

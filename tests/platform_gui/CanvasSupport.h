@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/CDC.h"
+#include "platform/gui/gdi/CDC.h"
 #include "platform/gui/WinGdi.h"
 
 namespace guitest {

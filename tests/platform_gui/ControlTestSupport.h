@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "GuiTestSupport.h"
-#include "platform/gui/Input.h"
-#include "platform/gui/ResourceTypes.h"
-#include "platform/gui/Snapshot.h"
+#include "tests/platform_gui/GuiTestSupport.h"
+#include "platform/gui/window/Input.h"
+#include "platform/gui/dialogs/ResourceTypes.h"
+#include "platform/gui/host/Snapshot.h"
 #include "platform/gui/WinUser.h"
 
 namespace guitest {

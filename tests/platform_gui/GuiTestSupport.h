@@ -12,9 +12,9 @@
 
 #include "platform/Clock.h"
 #include "platform/ManualClock.h"
-#include "platform/gui/CDC.h"
-#include "platform/gui/CWnd.h"
-#include "platform/gui/OffscreenHost.h"
+#include "platform/gui/gdi/CDC.h"
+#include "platform/gui/window/CWnd.h"
+#include "platform/gui/host/OffscreenHost.h"
 #include "platform/gui/WindowSystem.h"
 
 namespace guitest {

@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/gui/CDC.h"
-#include "platform/gui/CImage.h"
-#include "platform/gui/CWinApp.h"
-#include "platform/gui/CWnd.h"
-#include "platform/gui/Graphics.h"
-#include "platform/gui/SdlHost.h"
+#include "platform/gui/gdi/CDC.h"
+#include "platform/gui/gdi/CImage.h"
+#include "platform/gui/window/CWinApp.h"
+#include "platform/gui/window/CWnd.h"
+#include "platform/gui/gdi/Graphics.h"
+#include "platform/gui/host/SdlHost.h"
 
 namespace {
 

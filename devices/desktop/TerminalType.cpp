@@ -1,0 +1,18 @@
+#include "devices/desktop/TerminalType.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<int> g_terminalType { kSunbedTerminal };
+
+} // namespace
+
+int GetTerminalType() { return g_terminalType.load(); }
+
+void SetTerminalType(int type) { g_terminalType.store(type); }
+
+CString GetDefaultBackground()
+{
+    return GetTerminalType() != kSunbedTerminal ? "orangejuice.jpg" : "vek_sky.jpg";
+}

@@ -1,0 +1,193 @@
+#include "devices/live/TcpSocket.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+
+#include "devices/live/WebSocketUrl.h"
+#include "platform/Clock.h"
+
+namespace {
+
+// Connect waits are sliced so that a stop request is seen quickly.
+constexpr DWORD kConnectSliceMs = 100;
+
+} // namespace
+
+TcpSocket::~TcpSocket()
+{
+    Close();
+}
+
+int TcpSocket::Wait(bool readable, DWORD timeoutMs)
+{
+    return WaitMicroseconds(readable, timeoutMs == INFINITE ? -1 : int64_t(timeoutMs) * 1000);
+}
+
+int TcpSocket::WaitMicroseconds(bool readable, int64_t timeoutMicroseconds)
+{
+    if (m_handle < 0)
+        return -1;
+    pollfd entry { m_handle, short(readable ? POLLIN : POLLOUT), 0 };
+    timespec limit {};
+    timespec* limitPointer = nullptr;
+    if (timeoutMicroseconds >= 0) {
+        limit.tv_sec = time_t(timeoutMicroseconds / 1000000);
+        limit.tv_nsec = long(timeoutMicroseconds % 1000000) * 1000;
+        limitPointer = &limit;
+    }
+    int result;
+    do {
+        result = ppoll(&entry, 1, limitPointer, nullptr);
+    } while (result < 0 && errno == EINTR);
+    if (result < 0) {
+        m_lastError = errno;
+        return -1;
+    }
+    m_lastError = 0;
+    if (result == 0)
+        return 0;
+    // A hang-up still lets the reader see the end (recv gives 0); an error does not.
+    if ((entry.revents & (POLLERR | POLLNVAL)) != 0 && (entry.revents & POLLIN) == 0) {
+        int error = 0;
+        socklen_t length = sizeof error;
+        getsockopt(m_handle, SOL_SOCKET, SO_ERROR, &error, &length);
+        m_lastError = error ? error : EIO;
+        return -1;
+    }
+    return 1;
+}
+
+bool TcpSocket::Connect(const WebSocketUrl& url, const std::atomic<bool>* stop)
+{
+    Close();
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(url.GetPort()));
+    if (url.GetPort() <= 0 || url.GetPort() > 0xFFFF || inet_pton(AF_INET, url.GetAddress(), &address.sin_addr) != 1) {
+        m_lastError = EINVAL;
+        return false;
+    }
+    m_handle = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
+    if (m_handle < 0) {
+        m_lastError = errno;
+        return false;
+    }
+    // Small frames (pings, subscriptions) go out at once.
+    const int on = 1;
+    setsockopt(m_handle, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+
+    if (connect(m_handle, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        m_lastError = 0;
+        return true;
+    }
+    if (errno != EINPROGRESS) {
+        m_lastError = errno;
+        Close();
+        return false;
+    }
+    const ULONGLONG deadline = GetTickCount64() + std::max(m_connectTimeoutMs, kMinimumConnectTimeoutMs);
+    for (;;) {
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline || (stop && stop->load())) {
+            m_lastError = ETIMEDOUT;
+            break;
+        }
+        const int ready = Wait(false, DWORD(std::min<ULONGLONG>(deadline - now, kConnectSliceMs)));
+        if (ready == 0)
+            continue;
+        if (ready > 0) {
+            int error = 0;
+            socklen_t length = sizeof error;
+            getsockopt(m_handle, SOL_SOCKET, SO_ERROR, &error, &length);
+            m_lastError = error;
+            if (error == 0)
+                return true;
+        }
+        break;
+    }
+    Close();
+    return false;
+}
+
+int TcpSocket::Receive(ByteArray& buffer, DWORD timeoutMs)
+{
+    if (m_handle < 0)
+        return -1;
+    const int ready = Wait(true, timeoutMs);
+    if (ready <= 0)
+        return ready;
+    unsigned char chunk[kMaxReceiveBytes];
+    ssize_t got;
+    do {
+        got = recv(m_handle, chunk, sizeof chunk, 0);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return 0;
+        m_lastError = errno;
+        return -1;
+    }
+    if (got == 0) {
+        Close();
+        return -1;
+    }
+    buffer.Append(chunk, int(got));
+    return int(got);
+}
+
+int TcpSocket::Send(const ByteArray& bytes)
+{
+    return Send(bytes.GetData(), size_t(bytes.GetSize()));
+}
+
+int TcpSocket::Send(const void* bytes, size_t count)
+{
+    if (m_handle < 0)
+        return -1;
+    const auto* data = static_cast<const unsigned char*>(bytes);
+    size_t sent = 0;
+    while (sent < count) {
+        const int ready = Wait(false, kSendWaitMs);
+        if (ready <= 0)
+            return sent == 0 ? ready : -1;
+        const ssize_t wrote = send(m_handle, data + sent, count - sent, MSG_NOSIGNAL);
+        if (wrote < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+                continue;
+            m_lastError = errno;
+            return -1;
+        }
+        sent += size_t(wrote);
+    }
+    return 1;
+}
+
+void TcpSocket::Close(DWORD lingerMs)
+{
+    if (m_handle < 0)
+        return;
+    shutdown(m_handle, SHUT_WR);
+    if (lingerMs > 0) {
+        const ULONGLONG deadline = GetTickCount64() + lingerMs;
+        unsigned char chunk[4096];
+        for (;;) {
+            const ULONGLONG now = GetTickCount64();
+            if (now >= deadline || Wait(true, DWORD(deadline - now)) <= 0)
+                break;
+            const ssize_t got = recv(m_handle, chunk, sizeof chunk, 0);
+            if (got <= 0 && !(got < 0 && (errno == EAGAIN || errno == EINTR)))
+                break;
+        }
+    }
+    shutdown(m_handle, SHUT_RDWR);
+    close(m_handle);
+    m_handle = -1;
+}

@@ -1,7 +1,0 @@
-#include "foundation/ProductDescriptor.h"
-
-ProductDescriptor& GetProductDescriptor()
-{
-    static ProductDescriptor descriptor;
-    return descriptor;
-}

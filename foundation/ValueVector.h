@@ -1,6 +1,0 @@
-#pragma once
-// ValueVector<T>: a plain value vector; an index outside it gives an empty value.
-#include "foundation/UniArray.h"
-
-template <typename T>
-class ValueVector : public Uni::ArrayT<T> {};

@@ -1,0 +1,7 @@
+#include "foundation/settings/ProductDescriptor.h"
+
+ProductDescriptor& GetProductDescriptor()
+{
+    static ProductDescriptor descriptor;
+    return descriptor;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The open and save dialogs, shaped as the common dialogs' GetOpenFileName and GetSaveFileName:
+// a folder's sub-folders and the files of the chosen type in a list, the file name in an edit,
+// the file types in a combo box, built from the standard controls and usable by touch. Paths
+// are ANSI text with "/" between folders (platform/files/NativePath.h converts them for the system).
+// The user interface thread's; platform::gui::WindowSystemServices runs them for other threads.
+#include "platform/gui/WinUser.h"
+
+constexpr DWORD OFN_READONLY = 0x00000001;
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
+constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+constexpr DWORD OFN_NOCHANGEDIR = 0x00000008;
+constexpr DWORD OFN_NOVALIDATE = 0x00000100;
+constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
+constexpr DWORD OFN_EXTENSIONDIFFERENT = 0x00000400;
+constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
+constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+constexpr DWORD OFN_CREATEPROMPT = 0x00002000;
+constexpr DWORD OFN_NOREADONLYRETURN = 0x00008000;
+constexpr DWORD OFN_EXPLORER = 0x00080000;
+constexpr DWORD OFN_ENABLESIZING = 0x00800000;
+
+// CommDlgExtendedError.
+constexpr DWORD CDERR_STRUCTSIZE = 0x0001;
+constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;
+
+struct OPENFILENAME {
+    DWORD lStructSize = sizeof(OPENFILENAME);
+    HWND hwndOwner = nullptr;
+    HINSTANCE hInstance = nullptr;
+    LPCSTR lpstrFilter = nullptr;  // pairs of name and patterns ("*.jpg;*.gif"), each ended by '\0', then '\0'
+    LPSTR lpstrCustomFilter = nullptr;
+    DWORD nMaxCustFilter = 0;
+    DWORD nFilterIndex = 0;        // 1-based; 0 takes the first
+    LPSTR lpstrFile = nullptr;     // in: the initial file name or path; out: the chosen path
+    DWORD nMaxFile = 0;
+    LPSTR lpstrFileTitle = nullptr;  // out: the file name alone, when given
+    DWORD nMaxFileTitle = 0;
+    LPCSTR lpstrInitialDir = nullptr;
+    LPCSTR lpstrTitle = nullptr;   // null: "Öffnen" or "Speichern unter"
+    DWORD Flags = 0;
+    WORD nFileOffset = 0;          // out: where the name starts in lpstrFile
+    WORD nFileExtension = 0;       // out: where the extension starts (0: none)
+    LPCSTR lpstrDefExt = nullptr;  // appended (after a dot) to a name typed without extension
+    LPARAM lCustData = 0;
+};
+using LPOPENFILENAME = OPENFILENAME*;
+
+// TRUE with the choice in lpstrFile; FALSE on cancel or an error (CommDlgExtendedError).
+BOOL GetOpenFileName(LPOPENFILENAME ofn);
+BOOL GetSaveFileName(LPOPENFILENAME ofn);
+DWORD CommDlgExtendedError();

@@ -1,0 +1,255 @@
+// Copying pixels between DCs (BitBlt, StretchBlt, TransparentBlt, AlphaBlend) and gradients.
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+
+#include "platform/gui/gdi/DeviceContext.h"
+
+namespace platform::gui {
+
+namespace {
+
+struct SourceArea {
+    cairo_surface_t* surface = nullptr;  // referenced
+    double x = 0, y = 0, width = 0, height = 0;  // in the surface's pixels
+    ~SourceArea()
+    {
+        if (surface) cairo_surface_destroy(surface);
+    }
+};
+
+enum class SourceKind { Plain, Keyed, Opaque };
+
+// The source rectangle of a blit in the source surface's pixels. A surface that is also the
+// target is copied first, since cairo cannot read and write one surface in one operation.
+bool ResolveSource(DeviceContext& src, DeviceContext& dest, int x, int y, int w, int h, SourceKind kind, COLORREF key,
+                   SourceArea& out)
+{
+    cairo_surface_t* surface = src.pixels ? src.pixels->SourceForReading() : TargetSurface(src);
+    if (!surface) return false;
+    if (src.cr) cairo_surface_flush(surface);
+    double sx = x, sy = y;
+    ToDevice(src, sx, sy);
+    const double sw = w * ScaleX(src), sh = h * ScaleY(src);
+    out.x = sx + src.origin.x;
+    out.y = sy + src.origin.y;
+    out.width = sw;
+    out.height = sh;
+    if (kind == SourceKind::Keyed && src.pixels) surface = src.pixels->KeyedCopy(key);
+    else if (kind == SourceKind::Opaque && src.pixels) surface = src.pixels->OpaqueView();
+    if (surface == TargetSurface(dest)) {
+        const int cw = std::max(1, int(std::ceil(std::abs(sw)))), ch = std::max(1, int(std::ceil(std::abs(sh))));
+        cairo_surface_t* copy = cairo_surface_create_similar_image(surface, cairo_image_surface_get_format(surface), cw, ch);
+        cairo_t* cr = cairo_create(copy);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, surface, -std::min(out.x, out.x + sw), -std::min(out.y, out.y + sh));
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        out.x = sw < 0 ? cw : 0;
+        out.y = sh < 0 ? ch : 0;
+        out.surface = copy;
+        return true;
+    }
+    out.surface = cairo_surface_reference(surface);
+    return true;
+}
+
+// Paints the source area into the destination rectangle (logical coordinates of dest).
+BOOL Paint(HDC destHandle, int x, int y, int width, int height, const SourceArea& src, cairo_filter_t filter,
+           cairo_operator_t op, double alpha)
+{
+    DeviceContext* dest = FindDC(destHandle);
+    if (!dest) return FALSE;
+    cairo_t* cr = PrepareCairo(*dest);
+    if (!cr) return FALSE;
+    double dx = x, dy = y;
+    ToDevice(*dest, dx, dy);
+    const double dw = width * ScaleX(*dest), dh = height * ScaleY(*dest);
+    if (dw == 0 || dh == 0 || src.width == 0 || src.height == 0) return FALSE;
+    cairo_save(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_rectangle(cr, std::min(dx, dx + dw), std::min(dy, dy + dh), std::abs(dw), std::abs(dh));
+    cairo_clip(cr);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(src.surface);
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, src.x, src.y);
+    cairo_matrix_scale(&m, src.width / dw, src.height / dh);
+    cairo_matrix_translate(&m, -dx, -dy);
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_pattern_set_filter(pattern, filter);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_set_source(cr, pattern);
+    cairo_set_operator(cr, op);
+    if (alpha >= 1.0) cairo_paint(cr);
+    else cairo_paint_with_alpha(cr, alpha);
+    cairo_pattern_destroy(pattern);
+    cairo_restore(cr);
+    Touched(*dest);
+    return TRUE;
+}
+
+bool IsScaled(int w, int h, int sw, int sh)
+{
+    return std::abs(w) != std::abs(sw) || std::abs(h) != std::abs(sh);
+}
+
+BOOL RasterBlt(HDC dest, int x, int y, int width, int height, HDC srcHandle, int xSrc, int ySrc, int wSrc, int hSrc,
+               DWORD rop, bool stretch)
+{
+    switch (rop) {
+    case BLACKNESS:
+    case WHITENESS:
+    case DSTINVERT:
+    case PATCOPY:
+    case PATINVERT:
+        return PatBlt(dest, x, y, width, height, rop);
+    default:
+        break;
+    }
+    DeviceContext* d = FindDC(dest);
+    DeviceContext* s = FindDC(srcHandle);
+    if (!d || !s) return FALSE;
+    SourceArea area;
+    if (!ResolveSource(*s, *d, xSrc, ySrc, wSrc, hSrc, SourceKind::Plain, 0, area)) return FALSE;
+    const cairo_filter_t filter =
+        stretch && d->state.stretchMode == HALFTONE && IsScaled(width, height, wSrc, hSrc) ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST;
+    // Bitwise raster operations are approximated by blend operators that agree with them on
+    // black and white, which is what masks use.
+    cairo_operator_t op = CAIRO_OPERATOR_SOURCE;
+    switch (rop) {
+    case SRCPAINT: op = CAIRO_OPERATOR_LIGHTEN; break;
+    case SRCAND: op = CAIRO_OPERATOR_MULTIPLY; break;
+    case SRCINVERT: op = CAIRO_OPERATOR_DIFFERENCE; break;
+    default: break;
+    }
+    if (!Paint(dest, x, y, width, height, area, filter, op, 1.0)) return FALSE;
+    if (rop == NOTSRCCOPY) {
+        // Copy, then invert the copied area.
+        RECT r{x, y, x + width, y + height};
+        InvertRect(dest, &r);
+    }
+    return TRUE;
+}
+
+void SetVertexColor(cairo_pattern_t* p, double offset, const TRIVERTEX& v)
+{
+    cairo_pattern_add_color_stop_rgb(p, offset, (v.Red >> 8) / 255.0, (v.Green >> 8) / 255.0, (v.Blue >> 8) / 255.0);
+}
+
+} // namespace
+
+} // namespace platform::gui
+
+using namespace platform::gui;
+
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop)
+{
+    return RasterBlt(dest, x, y, width, height, src, xSrc, ySrc, width, height, rop, false);
+}
+
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop)
+{
+    return RasterBlt(dest, x, y, width, height, src, xSrc, ySrc, wSrc, hSrc, rop, true);
+}
+
+BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int wSrc, int hSrc,
+                    UINT keyColor)
+{
+    if (width <= 0 || height <= 0 || wSrc <= 0 || hSrc <= 0) return FALSE;
+    DeviceContext* d = FindDC(dest);
+    DeviceContext* s = FindDC(src);
+    if (!d || !s) return FALSE;
+    SourceArea area;
+    if (!ResolveSource(*s, *d, xSrc, ySrc, wSrc, hSrc, SourceKind::Keyed, keyColor & 0x00FFFFFF, area)) return FALSE;
+    return Paint(dest, x, y, width, height, area, CAIRO_FILTER_NEAREST, CAIRO_OPERATOR_OVER, 1.0);
+}
+
+BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int wSrc, int hSrc,
+                BLENDFUNCTION blend)
+{
+    if (width <= 0 || height <= 0 || wSrc <= 0 || hSrc <= 0 || blend.BlendOp != AC_SRC_OVER) return FALSE;
+    DeviceContext* d = FindDC(dest);
+    DeviceContext* s = FindDC(src);
+    if (!d || !s) return FALSE;
+    SourceArea area;
+    const SourceKind kind = (blend.AlphaFormat & AC_SRC_ALPHA) ? SourceKind::Plain : SourceKind::Opaque;
+    if (!ResolveSource(*s, *d, xSrc, ySrc, wSrc, hSrc, kind, 0, area)) return FALSE;
+    const cairo_filter_t filter = IsScaled(width, height, wSrc, hSrc) ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST;
+    return Paint(dest, x, y, width, height, area, filter, CAIRO_OPERATOR_OVER, blend.SourceConstantAlpha / 255.0);
+}
+
+BOOL GradientFill(HDC handle, TRIVERTEX* vertices, ULONG vertexCount, void* mesh, ULONG meshCount, ULONG mode)
+{
+    DeviceContext* dc = FindDC(handle);
+    if (!dc || !vertices || !mesh) return FALSE;
+    cairo_t* cr = PrepareCairo(*dc);
+    if (!cr) return FALSE;
+    cairo_save(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    BOOL ok = TRUE;
+    if (mode == GRADIENT_FILL_RECT_H || mode == GRADIENT_FILL_RECT_V) {
+        const auto* rects = static_cast<const GRADIENT_RECT*>(mesh);
+        for (ULONG i = 0; i < meshCount; ++i) {
+            if (rects[i].UpperLeft >= vertexCount || rects[i].LowerRight >= vertexCount) {
+                ok = FALSE;
+                continue;
+            }
+            const TRIVERTEX& a = vertices[rects[i].UpperLeft];
+            const TRIVERTEX& b = vertices[rects[i].LowerRight];
+            const RECT r = ToDeviceRect(*dc, RECT{a.x, a.y, b.x, b.y});
+            if (r.right <= r.left || r.bottom <= r.top) continue;
+            const bool horizontal = mode == GRADIENT_FILL_RECT_H;
+            // First and last pixel row (or column) get the vertex colours exactly.
+            const bool aFirst = horizontal ? a.x <= b.x : a.y <= b.y;
+            const TRIVERTEX& first = aFirst ? a : b;
+            const TRIVERTEX& last = aFirst ? b : a;
+            cairo_pattern_t* p = horizontal ? cairo_pattern_create_linear(r.left + 0.5, 0, r.right - 0.5, 0)
+                                            : cairo_pattern_create_linear(0, r.top + 0.5, 0, r.bottom - 0.5);
+            SetVertexColor(p, 0, first);
+            SetVertexColor(p, 1, last);
+            cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+            cairo_set_source(cr, p);
+            cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+            cairo_fill(cr);
+            cairo_pattern_destroy(p);
+        }
+    } else if (mode == GRADIENT_FILL_TRIANGLE) {
+        const auto* triangles = static_cast<const GRADIENT_TRIANGLE*>(mesh);
+        for (ULONG i = 0; i < meshCount; ++i) {
+            const ULONG idx[3] = {triangles[i].Vertex1, triangles[i].Vertex2, triangles[i].Vertex3};
+            if (idx[0] >= vertexCount || idx[1] >= vertexCount || idx[2] >= vertexCount) {
+                ok = FALSE;
+                continue;
+            }
+            cairo_pattern_t* p = cairo_pattern_create_mesh();
+            cairo_mesh_pattern_begin_patch(p);
+            for (int k = 0; k < 3; ++k) {
+                const TRIVERTEX& v = vertices[idx[k]];
+                const POINT q = ToDevicePoint(*dc, v.x, v.y);
+                if (k == 0) cairo_mesh_pattern_move_to(p, q.x, q.y);
+                else cairo_mesh_pattern_line_to(p, q.x, q.y);
+            }
+            for (int k = 0; k < 3; ++k) {
+                const TRIVERTEX& v = vertices[idx[k]];
+                cairo_mesh_pattern_set_corner_color_rgb(p, static_cast<unsigned>(k), (v.Red >> 8) / 255.0,
+                                                        (v.Green >> 8) / 255.0, (v.Blue >> 8) / 255.0);
+            }
+            cairo_mesh_pattern_end_patch(p);
+            cairo_set_source(cr, p);
+            cairo_new_path(cr);
+            for (int k = 0; k < 3; ++k) {
+                const POINT q = ToDevicePoint(*dc, vertices[idx[k]].x, vertices[idx[k]].y);
+                if (k == 0) cairo_move_to(cr, q.x, q.y);
+                else cairo_line_to(cr, q.x, q.y);
+            }
+            cairo_close_path(cr);
+            cairo_fill(cr);
+            cairo_pattern_destroy(p);
+        }
+    } else {
+        ok = FALSE;
+    }
+    cairo_restore(cr);
+    Touched(*dc);
+    return ok;
+}

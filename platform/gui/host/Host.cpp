@@ -1,0 +1,74 @@
+#include "platform/gui/host/Host.h"
+
+#include <atomic>
+
+#include "platform/gui/host/Compositor.h"
+#include "platform/gui/window/WindowInternals.h"
+
+namespace platform::gui {
+
+namespace {
+std::atomic<Host*> g_host{nullptr};
+std::atomic<DWORD> g_hostThread{0};
+} // namespace
+
+Host::Host(SIZE screenSize) : m_screenSize(screenSize), m_compositor(std::make_unique<Compositor>(screenSize)) {}
+
+Host::~Host()
+{
+    if (g_host == this) InstallHost(nullptr);
+}
+
+void Host::Present()
+{
+    RECT damage{};
+    if (!m_compositor->Compose(g_hostThread, damage)) return;
+    ShowFrame(m_compositor->Screen(), damage);
+}
+
+cairo_surface_t* Host::ScreenImage()
+{
+    return m_compositor->Screen();
+}
+
+void Host::AddDamage(const RECT& screenRect)
+{
+    if (GetCurrentThreadId() != g_hostThread) return;
+    m_compositor->AddDamage(screenRect);
+}
+
+void Host::SetScreenSize(SIZE size)
+{
+    m_screenSize = size;
+    m_compositor->Resize(size);
+}
+
+bool Host::SetClipboardUtf8(const std::string& text)
+{
+    m_clipboard = text;
+    return true;
+}
+
+bool Host::GetClipboardUtf8(std::string& text)
+{
+    text = m_clipboard;
+    return true;
+}
+
+void InstallHost(Host* host)
+{
+    auto queue = MessageQueue::ForCurrentThread();
+    if (Host* old = g_host.load(); old && !host) {
+        if (auto q = MessageQueue::ForThread(g_hostThread)) q->SetEventSource(nullptr);
+    }
+    g_host = host;
+    g_hostThread = host ? GetCurrentThreadId() : 0;
+    queue->SetEventSource(host);
+}
+
+Host* GetHost()
+{
+    return g_host;
+}
+
+} // namespace platform::gui

@@ -1,0 +1,123 @@
+#include "platform/gui/host/OffscreenHost.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <chrono>
+
+#include "platform/gui/host/Snapshot.h"
+#include "platform/gui/WindowSystem.h"
+
+namespace platform::gui {
+
+namespace {
+// Longest real wait: timers follow the installed clock, which a test may move at any time.
+constexpr int kMaxWaitMs = 5;
+} // namespace
+
+OffscreenHost::OffscreenHost(SIZE screen) : Host(screen)
+{
+    InstallHost(this);
+}
+
+OffscreenHost::~OffscreenHost()
+{
+    InstallHost(nullptr);
+}
+
+int OffscreenHost::Pump()
+{
+    const int count = PumpMessages();
+    Present();
+    return count;
+}
+
+void OffscreenHost::MoveMouse(POINT screen)
+{
+    InjectMouseMove(screen);
+    Pump();
+}
+
+void OffscreenHost::MouseDown(POINT screen, MouseButton button)
+{
+    InjectMouseButton(screen, button, true);
+    Pump();
+}
+
+void OffscreenHost::MouseUp(POINT screen, MouseButton button)
+{
+    InjectMouseButton(screen, button, false);
+    Pump();
+}
+
+void OffscreenHost::Click(POINT screen, MouseButton button)
+{
+    InjectMouseMove(screen);
+    InjectMouseButton(screen, button, true);
+    Pump();
+    InjectMouseButton(screen, button, false);
+    Pump();
+}
+
+void OffscreenHost::Wheel(POINT screen, int delta)
+{
+    InjectMouseWheel(screen, delta);
+    Pump();
+}
+
+void OffscreenHost::KeyDown(UINT virtualKey)
+{
+    InjectKey(virtualKey, true);
+    Pump();
+}
+
+void OffscreenHost::KeyUp(UINT virtualKey)
+{
+    InjectKey(virtualKey, false);
+    Pump();
+}
+
+void OffscreenHost::PressKey(UINT virtualKey)
+{
+    KeyDown(virtualKey);
+    KeyUp(virtualKey);
+}
+
+void OffscreenHost::Type(std::string_view utf8)
+{
+    InjectText(utf8);
+    Pump();
+}
+
+COLORREF OffscreenHost::ScreenPixel(int x, int y)
+{
+    return SurfacePixel(ScreenImage(), x, y);
+}
+
+bool OffscreenHost::WriteScreenPng(const std::string& path)
+{
+    return cairo_surface_write_to_png(ScreenImage(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+void OffscreenHost::WaitEvents(int timeoutMs)
+{
+    const int wait = timeoutMs < 0 ? kMaxWaitMs : std::min(timeoutMs, kMaxWaitMs);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_wake.wait_for(lock, std::chrono::milliseconds(wait), [&] { return m_woken; });
+    m_woken = false;
+}
+
+void OffscreenHost::Wake()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_woken = true;
+    }
+    m_wake.notify_all();
+}
+
+void OffscreenHost::ShowFrame(cairo_surface_t*, const RECT&)
+{
+    ++m_frames;
+}
+
+} // namespace platform::gui

@@ -1,0 +1,57 @@
+#pragma once
+// The screen host: one SDL2 window (full screen on the kiosk, or a window of a given size) that
+// shows the composed top-level windows, and SDL's mouse, touch (as the mouse), keyboard, text
+// input and clipboard. Create, use and destroy it on the user-interface thread; Wake may be
+// called from any thread. SDL_VIDEODRIVER chooses the backend (x11, wayland; "dummy" for none).
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/gui/host/Host.h"
+
+struct SDL_Window;
+struct SDL_Cursor;
+union SDL_Event;
+
+namespace platform::gui {
+
+class SdlHost final : public Host {
+public:
+    struct Options {
+        bool fullScreen = true;
+        SIZE windowSize{1280, 800};  // when not full screen
+        std::string title = "vek";
+    };
+
+    // Starts SDL's video and opens the window; null with a reason when that fails. Installs
+    // itself as the calling thread's host.
+    static std::unique_ptr<SdlHost> Create(const Options& options, std::string* error = nullptr);
+    ~SdlHost() override;
+
+    void PollEvents() override;
+    void WaitEvents(int timeoutMs) override;
+    void Wake() override;
+    void SetCursorShape(HCURSOR cursor) override;
+    bool SetClipboardUtf8(const std::string& text) override;
+    bool GetClipboardUtf8(std::string& text) override;
+    void SetTextInputActive(bool active) override;
+
+    // What the window shows now, as a PNG.
+    bool WriteScreenshotPng(const std::string& path);
+
+protected:
+    void ShowFrame(cairo_surface_t* screen, const RECT& damage) override;
+
+private:
+    SdlHost(SDL_Window* window, SIZE size);
+    void Handle(const SDL_Event& event);
+    void FlushMotion();
+
+    SDL_Window* m_window;
+    uint32_t m_wakeEvent = 0;
+    std::map<uintptr_t, SDL_Cursor*> m_cursors;
+    bool m_motionPending = false;
+    POINT m_motion{};
+};
+
+} // namespace platform::gui

@@ -1,0 +1,165 @@
+// The open and save dialogs: what they list, how a choice is made by keys and taps, the
+// checks before they close, and the services that run them for other threads.
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/platform_gui/ControlTestSupport.h"
+#include "platform/gui/dialogs/CFileDialog.h"
+#include "platform/gui/host/WindowSystemServices.h"
+
+using namespace guitest;
+
+namespace {
+
+constexpr int kList = 1102;
+constexpr int kName = 1103;
+constexpr const char* kPictures = "Bilder (*.jpg;*.gif)|*.jpg;*.gif|Alle Dateien (*.*)|*.*||";
+
+class FileDialogTest : public ControlTest {
+protected:
+    std::string folder;
+    ProbeWnd owner;
+
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vek-filedialog-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        for (const char* name : {"a.jpg", "b.gif", "c.txt", "sub/d.jpg"}) {
+            std::filesystem::create_directories(std::filesystem::path(folder + "/" + name).parent_path());
+            std::ofstream(folder + "/" + name) << "x";
+        }
+        owner.CreateTop(RECT{0, 0, 800, 600});
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    static std::vector<std::string> Listed(HWND dialog)
+    {
+        std::vector<std::string> items;
+        HWND list = GetDlgItem(dialog, kList);
+        const int n = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            char text[256] = {};
+            SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            items.push_back(text);
+        }
+        return items;
+    }
+    // Takes over the file dialog, so that a box it opens is answered when it waits.
+    static void AnswerBoxes(ProbeWnd& probe, HWND dialog, int& boxes, std::function<void()> answer)
+    {
+        probe.SubclassWindow(dialog);
+        probe.onMessage = [&boxes, answer](UINT m, WPARAM, LPARAM, LRESULT&) {
+            if (m != WM_ENTERIDLE) return false;
+            ++boxes;
+            answer();
+            return true;
+        };
+    }
+    static void Name(HWND dialog, const char* name)
+    {
+        SetDlgItemText(dialog, kName, name);
+        TapKey(VK_RETURN);
+    }
+};
+
+TEST_F(FileDialogTest, TheOpenDialogListsFoldersAndFilesOfTheTypeAndGoesIntoAFolder)
+{
+    std::vector<std::string> first, inSub, allTypes;
+    std::string tappedName;
+    ModalScript script(owner, {
+        [&](HWND d) {
+            first = Listed(d);
+            RECT r{};
+            HWND list = GetDlgItem(d, kList);
+            SendMessage(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r));
+            POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+            ClientToScreen(list, &p);
+            platform::gui::InjectMouseMove(p);
+            platform::gui::InjectMouseButton(p, platform::gui::MouseButton::Left, true);
+            platform::gui::InjectMouseButton(p, platform::gui::MouseButton::Left, false);
+        },
+        [&](HWND d) {
+            char name[64] = {};
+            GetDlgItemText(d, kName, name, sizeof name);
+            tappedName = name;
+            SendDlgItemMessage(d, 1104, CB_SETCURSEL, 1, 0);
+            SendMessage(d, WM_COMMAND, MAKEWPARAM(1104, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(d, 1104)));
+            allTypes = Listed(d);
+            Name(d, "sub");
+        },
+        [&](HWND d) {
+            inSub = Listed(d);
+            Name(d, "d.jpg");
+        },
+    });
+    CFileDialog dialog(TRUE, nullptr, (folder + "/").c_str(), OFN_FILEMUSTEXIST, kPictures, &owner);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(first, (std::vector<std::string>{"[sub]", "a.jpg", "b.gif"}));
+    EXPECT_EQ(tappedName, "a.jpg") << "a tap on a file takes its name";
+    EXPECT_EQ(allTypes, (std::vector<std::string>{"[sub]", "a.jpg", "b.gif", "c.txt"}));
+    EXPECT_EQ(inSub, (std::vector<std::string>{"d.jpg"}));
+    EXPECT_EQ(dialog.GetPathName(), folder + "/sub/d.jpg");
+    EXPECT_EQ(dialog.GetFileName(), "d.jpg");
+    EXPECT_EQ(dialog.GetFileExt(), "jpg");
+    EXPECT_EQ(dialog.GetFolderPath(), folder + "/sub");
+}
+
+TEST_F(FileDialogTest, OpeningAMissingFileIsRefusedAndCancelGivesNothing)
+{
+    ProbeWnd fileDialog;  // takes over the dialog to answer the box it opens
+    int boxes = 0;
+    ModalScript script(owner, {
+        [&](HWND d) {
+            AnswerBoxes(fileDialog, d, boxes, [] { TapKey(VK_RETURN); });  // the box's OK
+            Name(d, "fehlt.jpg");
+        },
+        [&](HWND) { TapKey(VK_ESCAPE); },
+    });
+    CFileDialog dialog(TRUE, nullptr, (folder + "/a.jpg").c_str(), OFN_FILEMUSTEXIST, kPictures, &owner);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(script.StepsRun(), 2u) << "the dialog stayed open after the box";
+}
+
+TEST_F(FileDialogTest, SavingAsksBeforeReplacingAndAddsTheDefaultExtension)
+{
+    ProbeWnd fileDialog;
+    int boxes = 0;
+    ModalScript script(owner, {
+        [&](HWND d) {
+            AnswerBoxes(fileDialog, d, boxes, [] { platform::gui::InjectText("n"); });  // "&Nein"
+            Name(d, "a");
+        },
+        [&](HWND d) { Name(d, "neu"); },
+    });
+    CFileDialog dialog(FALSE, "jpg", (folder + "/").c_str(), OFN_OVERWRITEPROMPT, kPictures, &owner);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(boxes, 1) << "a.jpg exists: the user was asked, and said no";
+    EXPECT_EQ(dialog.GetPathName(), folder + "/neu.jpg");
+}
+
+TEST_F(FileDialogTest, TheServicesRunTheDialogForAWorkerOnTheUserInterfaceThread)
+{
+    struct Services : platform::gui::WindowSystemServices {
+        int MessageBox(const CString&, UINT, int) override { return IDOK; }
+    } services;
+    services.SetMainWindow(owner.m_hWnd);
+    ModalScript script(owner, {[&](HWND d) { Name(d, "b.gif"); }});
+    CString chosen;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        chosen = services.OpenFileDialog(kPictures, (folder + "/").c_str());
+        done = true;
+    });
+    EXPECT_TRUE(PumpUntil([&] { return done.load(); }));
+    worker.join();
+    EXPECT_EQ(chosen, folder + "/b.gif");
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+// Routing of synthetic input: mouse to the window under it or the capture, keys to the focus,
+// text in the ANSI code page, double clicks, leaving, modal owners.
+#include "tests/platform_gui/GuiTestSupport.h"
+#include "platform/CodePage.h"
+
+using namespace guitest;
+
+namespace {
+
+LPCSTR DoubleClickClass()
+{
+    return AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_HAND));
+}
+
+class InputTest : public GuiTest {
+protected:
+    ProbeWnd top, child;
+    std::vector<MSG> mouse;  // client-area mouse messages of child
+    void SetUp() override
+    {
+        top.CreateTop(RECT{100, 100, 300, 300});
+        child.CreateEx(0, DoubleClickClass(), "c", WS_CHILD | WS_VISIBLE, RECT{10, 10, 60, 60}, &top, 1);
+        child.onMessage = [&](UINT m, WPARAM w, LPARAM l, LRESULT&) {
+            if (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) mouse.push_back(MSG{child.m_hWnd, m, w, l, 0, {}});
+            return false;
+        };
+    }
+};
+
+TEST_F(InputTest, AClickReachesTheChildUnderItInClientCoordinatesAndActivatesItsWindow)
+{
+    host.Click(POINT{100 + 10 + 5, 100 + 10 + 7});
+    ASSERT_GE(mouse.size(), 3u);
+    EXPECT_EQ(mouse[1].message, WM_LBUTTONDOWN);
+    EXPECT_EQ(GET_X_LPARAM(mouse[1].lParam), 5);
+    EXPECT_EQ(GET_Y_LPARAM(mouse[1].lParam), 7);
+    EXPECT_EQ(mouse[1].wParam & MK_LBUTTON, MK_LBUTTON);
+    EXPECT_EQ(mouse[2].message, WM_LBUTTONUP);
+    EXPECT_EQ(::GetActiveWindow(), top.m_hWnd);
+    EXPECT_EQ(::GetFocus(), top.m_hWnd) << "activation gives the focus to the window";
+    EXPECT_EQ(host.CursorShape(), LoadCursor(nullptr, IDC_HAND)) << "the class cursor over the child";
+}
+
+TEST_F(InputTest, CaptureTakesTheMouseEvenOutsideTheWindow)
+{
+    child.SetCapture();
+    host.MoveMouse(POINT{5, 5});
+    ASSERT_FALSE(mouse.empty());
+    EXPECT_EQ(mouse.back().message, WM_MOUSEMOVE);
+    EXPECT_EQ(GET_X_LPARAM(mouse.back().lParam), 5 - 110);
+    ::ReleaseCapture();
+    mouse.clear();
+    host.MoveMouse(POINT{6, 6});
+    EXPECT_TRUE(mouse.empty());
+}
+
+TEST_F(InputTest, TwoClicksMakeADoubleClickOnlyWithinTheDoubleClickTime)
+{
+    const POINT p{120, 120};
+    host.Click(p);
+    clock.Advance(200);
+    host.Click(p);
+    clock.Advance(GetDoubleClickTime() + 1);
+    host.Click(p);
+    std::vector<UINT> downs;
+    for (const MSG& m : mouse)
+        if (m.message == WM_LBUTTONDOWN || m.message == WM_LBUTTONDBLCLK) downs.push_back(m.message);
+    EXPECT_EQ(downs, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN}));
+}
+
+TEST_F(InputTest, LeavingATrackedWindowPostsMouseLeaveAndObserversSeeEveryMove)
+{
+    std::vector<POINT> observed;
+    const int id = platform::gui::AddMouseObserver([&](const MSG& m) {
+        if (m.message == WM_MOUSEMOVE) observed.push_back(m.pt);
+    });
+    host.MoveMouse(POINT{120, 120});
+    TRACKMOUSEEVENT track;
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = child.m_hWnd;
+    ::TrackMouseEvent(&track);
+    host.MoveMouse(POINT{125, 121});
+    EXPECT_EQ(child.Count(WM_MOUSELEAVE), 0);
+    host.MoveMouse(POINT{250, 250});
+    EXPECT_EQ(child.Count(WM_MOUSELEAVE), 1);
+    host.MoveMouse(POINT{251, 250});
+    EXPECT_EQ(child.Count(WM_MOUSELEAVE), 1) << "once per tracking";
+    platform::gui::RemoveMouseObserver(id);
+    ASSERT_EQ(observed.size(), 4u);
+    EXPECT_EQ(observed[2].x, 250) << "screen coordinates";
+}
+
+TEST_F(InputTest, KeysGoToTheFocusAndTextArrivesInTheAnsiCodePage)
+{
+    std::vector<WPARAM> chars;
+    child.onMessage = [&](UINT m, WPARAM w, LPARAM, LRESULT&) {
+        if (m == WM_CHAR) chars.push_back(w);
+        return false;
+    };
+    child.SetFocus();
+    host.PressKey(VK_RETURN);
+    host.Type("aä€");
+    EXPECT_EQ(child.Count(WM_KEYDOWN), 1);
+    EXPECT_EQ(chars, (std::vector<WPARAM>{'\r', 'a', 0xE4, 0x80}));
+    chars.clear();
+    platform::SetAnsiCodePage(platform::kCodePageCentralEurope);
+    host.Type("ą");
+    platform::SetAnsiCodePage(platform::kCodePageWestern);
+    EXPECT_EQ(chars, (std::vector<WPARAM>{0xB9}));
+    chars.clear();
+    host.KeyDown(VK_CONTROL);
+    host.PressKey('C');
+    host.KeyUp(VK_CONTROL);
+    EXPECT_EQ(chars, (std::vector<WPARAM>{3})) << "Ctrl+C makes its control character";
+}
+
+TEST_F(InputTest, TheDisabledOwnerOfAModalWindowTakesNoClicks)
+{
+    ProbeWnd modal;
+    modal.CreateTop(RECT{400, 100, 500, 200}, WS_POPUP | WS_VISIBLE, &top);
+    top.EnableWindow(FALSE);
+    host.Click(POINT{120, 120});
+    EXPECT_TRUE(mouse.empty());
+    host.Click(POINT{450, 150});
+    EXPECT_EQ(modal.Count(WM_LBUTTONDOWN), 1);
+}
+
+TEST_F(InputTest, TheCloseBoxOfACaptionClosesTheWindow)
+{
+    ProbeWnd framed;
+    framed.CreateTop(RECT{300, 300, 500, 400}, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+    const int caption = GetSystemMetrics(SM_CYCAPTION);
+    host.MoveMouse(POINT{400, 300 + caption / 2});
+    EXPECT_EQ(framed.Count(WM_NCMOUSEMOVE), 1);
+    host.Click(POINT{500 - 5, 300 + caption / 2});
+    EXPECT_EQ(framed.Count(WM_CLOSE), 1);
+    EXPECT_FALSE(::IsWindow(framed.m_hWnd) && framed.m_hWnd);
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+// Painting windows onto the off-screen host's screen: update regions, erasing, children over
+// parents, clipping of children, layered windows, the caption, and pictures of windows.
+#include <cairo.h>
+
+#include <cstdio>
+
+#include "tests/platform_gui/GuiTestSupport.h"
+#include "platform/gui/host/Snapshot.h"
+
+using namespace guitest;
+
+namespace {
+
+// Fills its client area with its colour whenever it paints.
+class SolidWnd : public CWnd {
+public:
+    explicit SolidWnd(COLORREF color) : m_color(color) {}
+    int paints = 0;
+    RECT lastPaint{};
+    void SetColor(COLORREF color) { m_color = color; }
+
+protected:
+    void OnPaint()
+    {
+        CPaintDC dc(this);
+        ++paints;
+        lastPaint = dc.m_ps.rcPaint;
+        RECT r;
+        GetClientRect(&r);
+        dc.FillSolidRect(&r, m_color);
+    }
+    BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    COLORREF m_color;
+};
+
+BEGIN_MESSAGE_MAP(SolidWnd, CWnd)
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+// A dimming overlay: 0x020202 with a hole in the key colour black.
+class Overlay : public SolidWnd {
+public:
+    Overlay() : SolidWnd(RGB(2, 2, 2)) {}
+
+protected:
+    void OnPaint()
+    {
+        SolidWnd::OnPaint();
+        CClientDC dc(this);
+        dc.FillSolidRect(100, 100, 50, 50, RGB(0, 0, 0));
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Overlay, SolidWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+class PaintTest : public GuiTest {};
+
+TEST_F(PaintTest, ShownWindowsPaintOnceAndChildrenLieOverTheirParent)
+{
+    SolidWnd parent(RGB(0, 0, 255)), child(RGB(255, 0, 0));
+    parent.CreateEx(0, nullptr, "p", WS_POPUP | WS_VISIBLE, 100, 100, 200, 100, nullptr, nullptr);
+    child.CreateEx(0, nullptr, "c", WS_CHILD | WS_VISIBLE, RECT{10, 10, 60, 60}, &parent, 1);
+    host.Pump();
+    EXPECT_EQ(parent.paints, 1);
+    EXPECT_EQ(child.paints, 1);
+    EXPECT_EQ(host.ScreenPixel(105, 105), RGB(0, 0, 255));
+    EXPECT_EQ(host.ScreenPixel(120, 120), RGB(255, 0, 0));
+    EXPECT_EQ(host.ScreenPixel(50, 50), GetSysColor(COLOR_DESKTOP)) << "outside every window";
+    host.Pump();
+    EXPECT_EQ(parent.paints, 1) << "nothing invalid, nothing painted";
+}
+
+TEST_F(PaintTest, InvalidatingAPartPaintsThatPartAndWithoutClipChildrenRepaintsTheChildOnTop)
+{
+    SolidWnd parent(RGB(0, 0, 255)), child(RGB(255, 0, 0));
+    parent.CreateEx(0, nullptr, "p", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr);
+    child.CreateEx(0, nullptr, "c", WS_CHILD | WS_VISIBLE, RECT{10, 10, 60, 60}, &parent, 1);
+    host.Pump();
+    RECT part{0, 0, 30, 30};
+    parent.InvalidateRect(&part);
+    parent.SetColor(RGB(0, 255, 0));
+    host.Pump();
+    EXPECT_EQ(parent.lastPaint.right, 30);
+    EXPECT_EQ(child.paints, 2) << "the part under the child is painted again";
+    EXPECT_EQ(host.ScreenPixel(5, 5), RGB(0, 255, 0));
+    EXPECT_EQ(host.ScreenPixel(20, 20), RGB(255, 0, 0));
+    EXPECT_EQ(host.ScreenPixel(100, 50), RGB(0, 0, 255)) << "outside the update region nothing changes";
+}
+
+TEST_F(PaintTest, ClipChildrenKeepsAParentsPaintingOffItsChildren)
+{
+    SolidWnd parent(RGB(0, 0, 255)), child(RGB(255, 0, 0));
+    parent.CreateEx(0, nullptr, "p", WS_POPUP | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr);
+    child.CreateEx(0, nullptr, "c", WS_CHILD | WS_VISIBLE, RECT{10, 10, 60, 60}, &parent, 1);
+    host.Pump();
+    parent.SetColor(RGB(0, 255, 0));
+    parent.Invalidate();
+    host.Pump();
+    EXPECT_EQ(child.paints, 1);
+    EXPECT_EQ(host.ScreenPixel(20, 20), RGB(255, 0, 0));
+    EXPECT_EQ(host.ScreenPixel(5, 5), RGB(0, 255, 0));
+}
+
+TEST_F(PaintTest, TheClassBackgroundErasesAndMovingAChildUncoversItsParent)
+{
+    SolidWnd parent(RGB(0, 0, 255));
+    parent.CreateEx(0, nullptr, "p", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr);
+    CWnd plain;
+    plain.CreateEx(0, AfxRegisterWndClass(0, nullptr, GetSysColorBrush(COLOR_HIGHLIGHT)), "", WS_CHILD | WS_VISIBLE,
+                   RECT{10, 10, 30, 30}, &parent, 2);
+    host.Pump();
+    EXPECT_EQ(host.ScreenPixel(15, 15), GetSysColor(COLOR_HIGHLIGHT));
+    plain.MoveWindow(100, 10, 20, 20);
+    host.Pump();
+    EXPECT_EQ(host.ScreenPixel(15, 15), RGB(0, 0, 255));
+    EXPECT_EQ(host.ScreenPixel(105, 15), GetSysColor(COLOR_HIGHLIGHT));
+}
+
+TEST_F(PaintTest, ALayeredOverlayDimsWhatLiesUnderItExceptItsColourKey)
+{
+    SolidWnd page(RGB(255, 255, 255));
+    page.CreateEx(0, nullptr, "page", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr);
+    Overlay overlay;
+    overlay.CreateEx(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW, nullptr, "", WS_POPUP, 0, 0, 640, 480,
+                     page.m_hWnd, nullptr);
+    overlay.SetLayeredWindowAttributes(RGB(0, 0, 0), 160, LWA_COLORKEY | LWA_ALPHA);
+    overlay.ShowWindow(SW_SHOWNA);
+    host.Pump();
+    const COLORREF dimmed = host.ScreenPixel(10, 10);
+    EXPECT_NEAR(GetRValue(dimmed), 255 - 160 * 253 / 255, 2);
+    EXPECT_EQ(host.ScreenPixel(120, 120), RGB(255, 255, 255)) << "the key colour is a hole";
+    bool clicked = false;
+    ProbeWnd target;
+    target.CreateChild(&page, RECT{300, 300, 340, 340}, 3);
+    target.onMessage = [&](UINT m, WPARAM, LPARAM, LRESULT&) {
+        if (m == WM_LBUTTONDOWN) clicked = true;
+        return false;
+    };
+    host.Click(POINT{310, 310});
+    EXPECT_TRUE(clicked) << "clicks pass through a transparent overlay";
+}
+
+TEST_F(PaintTest, TheLayerDrawsTheCaptionWithTheWindowTextAndAPngOfTheWindowCanBeWritten)
+{
+    SolidWnd framed(RGB(255, 255, 255));
+    framed.CreateEx(0, nullptr, "Bräunung", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 20, 20, 300, 150, nullptr,
+                    nullptr);
+    framed.SetActiveWindow();
+    host.Pump();
+    const int caption = GetSystemMetrics(SM_CYCAPTION);
+    EXPECT_EQ(host.ScreenPixel(20 + 150, 20 + 3), GetSysColor(COLOR_ACTIVECAPTION));
+    EXPECT_EQ(host.ScreenPixel(20, 20), GetSysColor(COLOR_WINDOWFRAME)) << "the border";
+    EXPECT_EQ(host.ScreenPixel(20 + 50, 20 + caption + 10), RGB(255, 255, 255));
+    bool textInCaption = false;
+    for (int x = 25; x < 120 && !textInCaption; ++x)
+        for (int y = 22; y < 20 + caption - 2; ++y)
+            if (host.ScreenPixel(x, y) != GetSysColor(COLOR_ACTIVECAPTION)) textInCaption = true;
+    EXPECT_TRUE(textInCaption);
+
+    const std::string path = ::testing::TempDir() + "window-system-caption.png";
+    ASSERT_TRUE(platform::gui::WriteWindowPng(framed.m_hWnd, path));
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    EXPECT_EQ(cairo_image_surface_get_width(png), 300);
+    EXPECT_EQ(cairo_image_surface_get_height(png), 150);
+    cairo_surface_destroy(png);
+    std::remove(path.c_str());
+    EXPECT_EQ(platform::gui::WindowPixel(framed.m_hWnd, 150, 3), GetSysColor(COLOR_ACTIVECAPTION));
+}
+
+} // namespace
