@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "platform/gui/gdi/DeviceContext.h"
 
@@ -136,6 +138,54 @@ void SetVertexColor(cairo_pattern_t* p, double offset, const TRIVERTEX& v)
     cairo_pattern_add_color_stop_rgb(p, offset, (v.Red >> 8) / 255.0, (v.Green >> 8) / 255.0, (v.Blue >> 8) / 255.0);
 }
 
+// A vertical (horizontal) gradient has one colour per row (column). On a surface in memory the
+// pattern is drawn through cairo into one column (row) of each visible box only, which gives the
+// very pixels cairo gives the whole box, and that column (row) is then spread over the box with
+// one fill per row (one copy per row). cr has the gradient as its source. False when the target
+// is not a surface in memory; nothing is drawn then.
+bool SpreadGradient(DeviceContext& dc, cairo_t* cr, const RECT& deviceRect, bool horizontal)
+{
+    cairo_surface_t* target = TargetSurface(dc);
+    if (dc.external || !dc.pixels || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32) return false;
+    const RECT surfaceArea{-dc.origin.x, -dc.origin.y, cairo_image_surface_get_width(target) - dc.origin.x,
+                           cairo_image_surface_get_height(target) - dc.origin.y};
+    Region visible = EffectiveClip(dc);
+    visible.Intersect(Region(deviceRect));
+    visible.Intersect(Region(surfaceArea));
+    std::vector<RECT> boxes;
+    boxes.reserve(size_t(visible.Count()));
+    for (int i = 0; i < visible.Count(); ++i) {
+        const RECT b = visible.At(i);
+        boxes.push_back(b);
+        if (horizontal) cairo_rectangle(cr, b.left, b.top, b.right - b.left, 1);
+        else cairo_rectangle(cr, b.left, b.top, 1, b.bottom - b.top);
+    }
+    if (boxes.empty()) return true;
+    cairo_fill(cr);
+    cairo_surface_flush(target);
+    uint8_t* data = cairo_image_surface_get_data(target);
+    const ptrdiff_t stride = cairo_image_surface_get_stride(target);
+    for (const RECT& b : boxes) {
+        const int x = b.left + dc.origin.x, width = b.right - b.left;
+        auto row = [&](int deviceY) {
+            return reinterpret_cast<uint32_t*>(data + (deviceY + dc.origin.y) * stride) + x;
+        };
+        if (horizontal) {
+            const uint32_t* first = row(b.top);
+            for (int y = b.top + 1; y < b.bottom; ++y) std::copy(first, first + width, row(y));
+        } else {
+            for (int y = b.top; y < b.bottom; ++y) {
+                uint32_t* line = row(y);
+                std::fill(line + 1, line + width, line[0]);
+            }
+        }
+        cairo_surface_mark_dirty_rectangle(target, x, b.top + dc.origin.y, width, b.bottom - b.top);
+    }
+    return true;
+}
+
 } // namespace
 
 } // namespace platform::gui
@@ -209,8 +259,10 @@ BOOL GradientFill(HDC handle, TRIVERTEX* vertices, ULONG vertexCount, void* mesh
             SetVertexColor(p, 1, last);
             cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
             cairo_set_source(cr, p);
-            cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
-            cairo_fill(cr);
+            if (!SpreadGradient(*dc, cr, r, horizontal)) {
+                cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+                cairo_fill(cr);
+            }
             cairo_pattern_destroy(p);
         }
     } else if (mode == GRADIENT_FILL_TRIANGLE) {
