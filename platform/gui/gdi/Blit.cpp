@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gui/gdi/DeviceContext.h"
+#include "platform/gui/gdi/PixelRows.h"
 
 namespace platform::gui {
 
@@ -174,11 +175,11 @@ bool SpreadGradient(DeviceContext& dc, cairo_t* cr, const RECT& deviceRect, bool
         };
         if (horizontal) {
             const uint32_t* first = row(b.top);
-            for (int y = b.top + 1; y < b.bottom; ++y) std::copy(first, first + width, row(y));
+            for (int y = b.top + 1; y < b.bottom; ++y) CopyPixels(row(y), first, size_t(width));
         } else {
             for (int y = b.top; y < b.bottom; ++y) {
                 uint32_t* line = row(y);
-                std::fill(line + 1, line + width, line[0]);
+                FillPixels(line + 1, size_t(width - 1), line[0]);
             }
         }
         cairo_surface_mark_dirty_rectangle(target, x, b.top + dc.origin.y, width, b.bottom - b.top);

@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include "platform/gui/gdi/DeviceContext.h"
+#include "platform/gui/gdi/PixelRows.h"
 #include "platform/gui/gdi/PixelSurface.h"
 #include "platform/gui/gdi/Region.h"
 #include "platform/gui/window/WindowRecord.h"
@@ -75,7 +76,7 @@ void FillBoxes(cairo_surface_t* screen, const Region& area, COLORREF color)
         const RECT b = area.At(i);
         for (int y = b.top; y < b.bottom; ++y) {
             auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
-            std::fill(row + b.left, row + b.right, pixel);
+            FillPixels(row + b.left, size_t(b.right - b.left), pixel);
         }
     }
 }
@@ -91,7 +92,7 @@ void CopyBoxes(cairo_surface_t* screen, PixelSurface& source, POINT origin, cons
         const RECT b = area.At(i);
         for (int y = b.top; y < b.bottom; ++y) {
             const auto* in = reinterpret_cast<const uint32_t*>(from + (y - origin.y) * fromStride) + (b.left - origin.x);
-            std::copy(in, in + (b.right - b.left), reinterpret_cast<uint32_t*>(data + y * stride) + b.left);
+            CopyPixels(reinterpret_cast<uint32_t*>(data + y * stride) + b.left, in, size_t(b.right - b.left));
         }
     }
 }
