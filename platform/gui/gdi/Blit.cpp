@@ -233,6 +233,15 @@ BOOL GradientFill(HDC handle, TRIVERTEX* vertices, ULONG vertexCount, void* mesh
 {
     DeviceContext* dc = FindDC(handle);
     if (!dc || !vertices || !mesh) return FALSE;
+    if (mode == GRADIENT_FILL_RECT_H || mode == GRADIENT_FILL_RECT_V) {
+        const auto* rects = static_cast<const GRADIENT_RECT*>(mesh);
+        for (ULONG i = 0; i < meshCount; ++i)
+            if (rects[i].UpperLeft < vertexCount && rects[i].LowerRight < vertexCount) {
+                const TRIVERTEX& a = vertices[rects[i].UpperLeft];
+                const TRIVERTEX& b = vertices[rects[i].LowerRight];
+                WillCover(*dc, ToDeviceRect(*dc, RECT{a.x, a.y, b.x, b.y}));
+            }
+    }
     cairo_t* cr = PrepareCairo(*dc);
     if (!cr) return FALSE;
     cairo_save(cr);

@@ -2,17 +2,46 @@
 
 #include <algorithm>
 #include <cairo.h>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform::gui {
 
+namespace {
+const cairo_user_data_key_t kOwnedPixels{};
+}
+
 PixelSurface::PixelSurface(int width, int height, bool alpha)
     : m_width(std::max(1, width)), m_height(std::max(1, height)), m_alpha(alpha)
 {
-    // Cairo clears a new image: bitmaps start black (and transparent), as GDI's do. Marked dirty,
-    // so that cairo does not take it for clear after writes it did not see.
-    m_surface = cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, m_width, m_height);
+    // Bitmaps start black (and transparent), as GDI's do; the pixels are cleared at their first
+    // use unless that use covers them all. Marked dirty, so that cairo does not take the surface
+    // for clear after writes it did not see.
+    const cairo_format_t format = alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
+    const int stride = cairo_format_stride_for_width(format, m_width);
+    void* pixels = stride > 0 ? std::malloc(size_t(stride) * size_t(m_height)) : nullptr;
+    if (pixels) {
+        m_surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), format, m_width, m_height, stride);
+        if (cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS &&
+            cairo_surface_set_user_data(m_surface, &kOwnedPixels, pixels, std::free) == CAIRO_STATUS_SUCCESS) {
+            m_clearPending = true;
+            return;
+        }
+        cairo_surface_destroy(m_surface);
+        std::free(pixels);
+    }
+    m_surface = cairo_image_surface_create(format, m_width, m_height);
     cairo_surface_mark_dirty(m_surface);
+}
+
+cairo_surface_t* PixelSurface::Get() const
+{
+    if (m_clearPending) {
+        m_clearPending = false;
+        std::memset(cairo_image_surface_get_data(m_surface), 0, size_t(Stride()) * size_t(m_height));
+        cairo_surface_mark_dirty(m_surface);
+    }
+    return m_surface;
 }
 
 PixelSurface::PixelSurface(cairo_surface_t* surface) : m_surface(surface)
@@ -36,7 +65,7 @@ int PixelSurface::Stride() const
 
 uint8_t* PixelSurface::Data()
 {
-    cairo_surface_flush(m_surface);
+    cairo_surface_flush(Get());
     return cairo_image_surface_get_data(m_surface);
 }
 
@@ -73,17 +102,17 @@ cairo_surface_t* PixelSurface::KeyedCopy(COLORREF key)
 
 cairo_surface_t* PixelSurface::SourceForReading()
 {
-    if (m_directAccess) cairo_surface_mark_dirty(m_surface);
-    return m_surface;
+    if (m_directAccess) cairo_surface_mark_dirty(Get());
+    return Get();
 }
 
 cairo_surface_t* PixelSurface::OpaqueView()
 {
-    if (!m_alpha) return m_surface;
+    if (!m_alpha) return Get();
     if (!m_opaque)
         m_opaque = cairo_image_surface_create_for_data(cairo_image_surface_get_data(m_surface), CAIRO_FORMAT_RGB24,
                                                        m_width, m_height, Stride());
-    cairo_surface_flush(m_surface);
+    cairo_surface_flush(Get());
     cairo_surface_mark_dirty(m_opaque);
     return m_opaque;
 }

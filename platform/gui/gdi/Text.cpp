@@ -466,10 +466,11 @@ BOOL ExtTextOut(HDC handle, int x, int y, UINT options, const RECT* rect, LPCSTR
     DeviceContext* dc = FindDC(handle);
     if (!dc) return FALSE;
     const FontFace& face = FaceFor(*dc);
+    const RECT deviceRect = rect ? ToDeviceRect(*dc, *rect) : RECT{};
+    if (rect && (options & ETO_OPAQUE)) WillCover(*dc, deviceRect);
     TextDrawing drawing(*dc);
     cairo_t* cr = drawing.cr();
     if (!cr) return FALSE;
-    const RECT deviceRect = rect ? ToDeviceRect(*dc, *rect) : RECT{};
     if (rect && (options & ETO_OPAQUE))
         FillBackground(cr, deviceRect.left, deviceRect.top, deviceRect.right - deviceRect.left,
                        deviceRect.bottom - deviceRect.top, dc->state.bkColor);

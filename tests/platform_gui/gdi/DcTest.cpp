@@ -192,6 +192,51 @@ TEST(DcGradients, AVerticalGradientRunsExactlyFromTheTopColourToTheBottomOne)
     EXPECT_FALSE(c.dc.GradientFill(v, 2, &r, 1, 7)) << "an unknown mode";
 }
 
+// A new bitmap is black; a first drawing that covers it whole makes clearing it needless, one that
+// leaves any pixel out (smaller, clipped, shifted) must find the rest black.
+TEST(DcBitmaps, ANewBitmapIsBlackWhereverTheFirstDrawingDoesNotReach)
+{
+    struct Case {
+        const char* what;
+        void (*draw)(CDC& dc);
+        POINT untouched;  // {-1, -1}: every pixel was drawn
+    } cases[] = {
+        {"whole fill", [](CDC& dc) { dc.FillSolidRect(0, 0, 8, 6, kRed); }, {-1, -1}},
+        {"smaller fill", [](CDC& dc) { dc.FillSolidRect(0, 0, 8, 5, kRed); }, {3, 5}},
+        {"fill in a clip", [](CDC& dc) { dc.ExcludeClipRect(2, 2, 3, 3); dc.FillSolidRect(0, 0, 8, 6, kRed); }, {2, 2}},
+        {"shifted fill", [](CDC& dc) { dc.SetViewportOrg(1, 0); dc.FillSolidRect(0, 0, 8, 6, kRed); }, {0, 3}},
+        {"whole gradient", [](CDC& dc) {
+             TRIVERTEX v[2] = {{0, 0, 0xFF00, 0, 0, 0}, {8, 6, 0xFF00, 0, 0, 0}};
+             GRADIENT_RECT r{0, 1};
+             dc.GradientFill(v, 2, &r, 1, GRADIENT_FILL_RECT_H);
+         }, {-1, -1}},
+        {"narrower gradient", [](CDC& dc) {
+             TRIVERTEX v[2] = {{1, 0, 0xFF00, 0, 0, 0}, {8, 6, 0xFF00, 0, 0, 0}};
+             GRADIENT_RECT r{0, 1};
+             dc.GradientFill(v, 2, &r, 1, GRADIENT_FILL_RECT_V);
+         }, {0, 4}},
+    };
+    for (const Case& c : cases) {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&dc, 8, 6);
+        CBitmap* old = dc.SelectObject(&bitmap);
+        c.draw(dc);
+        dc.SelectClipRgn(nullptr);
+        dc.SetViewportOrg(0, 0);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const bool untouched = x == c.untouched.x && y == c.untouched.y;
+                if (untouched || (c.untouched.x >= 0 && dc.GetPixel(x, y) != kRed))
+                    EXPECT_EQ(dc.GetPixel(x, y), kBlack) << c.what << " at " << x << "," << y;
+                else
+                    EXPECT_EQ(dc.GetPixel(x, y), kRed) << c.what << " at " << x << "," << y;
+            }
+        dc.SelectObject(old);
+    }
+}
+
 TEST(DcMapping, OriginsShiftAndExtentsScaleWhatIsDrawn)
 {
     Canvas c(8, 4);
