@@ -4,12 +4,54 @@
 #include <cairo.h>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <sys/mman.h>
 
 namespace platform::gui {
 
 namespace {
+
 const cairo_user_data_key_t kOwnedPixels{};
+
+// Pixels of a large bitmap (a screen-sized frame) are mapped for it alone and given back to the
+// system when it goes, so that a frame painted through a memory DC leaves no 8 MB behind in the
+// heap; they come zeroed, in huge pages where the system allows, which makes mapping them cheap.
+constexpr size_t kMappedFrom = size_t(1) << 20;
+constexpr size_t kHugePage = size_t(2) << 20;
+
+struct MappedPixels {
+    void* base;
+    size_t length;
+};
+
+void Unmap(void* data)
+{
+    auto* mapped = static_cast<MappedPixels*>(data);
+    munmap(mapped->base, mapped->length);
+    delete mapped;
 }
+
+// Pixels aligned to a huge page; null when the system has no memory for them.
+void* MapPixels(size_t bytes, MappedPixels*& record)
+{
+    const size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* raw = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return nullptr;
+    auto* start = static_cast<char*>(raw);
+    char* aligned = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(start) + kHugePage - 1) & ~(kHugePage - 1));
+    if (aligned > start) munmap(start, size_t(aligned - start));
+    const size_t tail = size_t(start + length + kHugePage - (aligned + length));
+    if (tail) munmap(aligned + length, tail);
+    madvise(aligned, length, MADV_HUGEPAGE);
+    record = new (std::nothrow) MappedPixels{aligned, length};
+    if (!record) {
+        munmap(aligned, length);
+        return nullptr;
+    }
+    return aligned;
+}
+
+} // namespace
 
 PixelSurface::PixelSurface(int width, int height, bool alpha)
     : m_width(std::max(1, width)), m_height(std::max(1, height)), m_alpha(alpha)
@@ -19,16 +61,22 @@ PixelSurface::PixelSurface(int width, int height, bool alpha)
     // for clear after writes it did not see.
     const cairo_format_t format = alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
     const int stride = cairo_format_stride_for_width(format, m_width);
-    void* pixels = stride > 0 ? std::malloc(size_t(stride) * size_t(m_height)) : nullptr;
+    const size_t bytes = stride > 0 ? size_t(stride) * size_t(m_height) : 0;
+    MappedPixels* mapped = nullptr;
+    void* pixels = bytes >= kMappedFrom ? MapPixels(bytes, mapped) : bytes ? std::malloc(bytes) : nullptr;
     if (pixels) {
         m_surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), format, m_width, m_height, stride);
-        if (cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS &&
-            cairo_surface_set_user_data(m_surface, &kOwnedPixels, pixels, std::free) == CAIRO_STATUS_SUCCESS) {
-            m_clearPending = true;
+        const bool owned = cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS &&
+                           (mapped ? cairo_surface_set_user_data(m_surface, &kOwnedPixels, mapped, Unmap)
+                                   : cairo_surface_set_user_data(m_surface, &kOwnedPixels, pixels, std::free)) ==
+                               CAIRO_STATUS_SUCCESS;
+        if (owned) {
+            m_clearPending = !mapped;  // mapped pages come zeroed
             return;
         }
         cairo_surface_destroy(m_surface);
-        std::free(pixels);
+        if (mapped) Unmap(mapped);
+        else std::free(pixels);
     }
     m_surface = cairo_image_surface_create(format, m_width, m_height);
     cairo_surface_mark_dirty(m_surface);

@@ -24,11 +24,12 @@ Compositor::~Compositor()
     if (m_screen) cairo_surface_destroy(m_screen);
 }
 
-void Compositor::Resize(SIZE screen)
+void Compositor::Resize(SIZE screen, uint8_t* pixels, int stride)
 {
     if (m_screen) cairo_surface_destroy(m_screen);
     m_size = SIZE{std::max<LONG>(1, screen.cx), std::max<LONG>(1, screen.cy)};
-    m_screen = cairo_image_surface_create(CAIRO_FORMAT_RGB24, m_size.cx, m_size.cy);
+    m_screen = pixels ? cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, m_size.cx, m_size.cy, stride)
+                      : cairo_image_surface_create(CAIRO_FORMAT_RGB24, m_size.cx, m_size.cy);
     m_damage = RECT{0, 0, m_size.cx, m_size.cy};
 }
 
