@@ -27,3 +27,9 @@ target_link_libraries(bench_gui_frame PRIVATE PkgConfig::pangocairo PkgConfig::c
 # bench_record_store: SQLite in WAL mode.
 find_package(SQLite3 REQUIRED)
 target_link_libraries(bench_record_store PRIVATE SQLite::SQLite3)
+
+# bench_screen_memory_peer: the least SDL2 and cairo program showing one full-screen frame, whose
+# resident memory bench/screen_memory.sh compares with gui_demo's.
+pkg_check_modules(sdl2 REQUIRED IMPORTED_TARGET sdl2)
+add_executable(bench_screen_memory_peer ${CMAKE_CURRENT_SOURCE_DIR}/memory/SdlCairoFrame.cpp)
+target_link_libraries(bench_screen_memory_peer PRIVATE PkgConfig::sdl2 PkgConfig::cairo)
