@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <new>
 #include <unistd.h>
 
@@ -102,6 +103,11 @@ BOOL CVarBase::Open()
         ++m_openCount;
         return TRUE;
     }
+    if (m_parked && ResumeParked()) {
+        m_openCount = 1;
+        return TRUE;
+    }
+    DropParked();
     // Without truncation: another terminal may have created the file an instant ago.
     CFileException error;
     if (!m_file.Open(m_fileName, CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate
@@ -110,8 +116,33 @@ BOOL CVarBase::Open()
         NoteFileError(error);
         return FALSE;
     }
+    struct stat status {};
+    m_identityKnown = m_sizeKnown = ::fstat(m_file.m_hFile, &status) == 0;
+    m_fileDevice = status.st_dev;
+    m_fileInode = status.st_ino;
+    m_fileSize = ULONGLONG(status.st_size);
     m_openCount = 1;
     return TRUE;
+}
+
+bool CVarBase::ResumeParked()
+{
+    struct stat status {};
+    const std::string native = platform::ToNativePath(m_fileName);
+    if (::stat(native.c_str(), &status) != 0 || status.st_dev != m_fileDevice || status.st_ino != m_fileInode
+        || ULONGLONG(status.st_size) != m_fileSize)
+        return false;
+    m_parked = false;
+    m_sizeKnown = true;
+    return true;
+}
+
+void CVarBase::DropParked()
+{
+    if (m_parked && m_openCount == 0)
+        m_file.Abort();
+    m_parked = false;
+    m_identityKnown = m_sizeKnown = false;
 }
 
 BOOL CVarBase::IsOpen() const { return m_openCount > 0; }
@@ -122,10 +153,20 @@ void CVarBase::Close()
     if (!guard || m_openCount == 0)
         return;
     if (--m_openCount == 0) {
-        // Closing gives up every range lock of the file.
+        // Parked with no lock left; otherwise closed, which gives up every range lock of the file.
+        struct stat status {};
+        if (!m_sizeKnown && m_identityKnown && ::fstat(m_file.m_hFile, &status) == 0) {
+            m_fileSize = ULONGLONG(status.st_size);
+            m_sizeKnown = true;
+        }
+        if (m_identityKnown && m_sizeKnown && m_heldRanges.IsEmpty() && m_headerHolds == 0) {
+            m_parked = true;
+            return;
+        }
         m_file.Abort();
         m_heldRanges.Clear();
         m_headerHolds = 0;
+        m_identityKnown = m_sizeKnown = false;
     }
 }
 
@@ -134,6 +175,7 @@ CString CVarBase::GetFileName() const { return m_fileName; }
 void CVarBase::SetFileName(const CString& path)
 {
     OperationGuard guard(*this, "SETFILENAME", 0);
+    DropParked();
     m_fileName = path;
     ClearIndex();
 }
@@ -164,6 +206,7 @@ BOOL CVarBase::DeleteStoreFile()
         return FALSE;
     m_file.Abort();
     m_openCount = 0;
+    m_parked = m_identityKnown = m_sizeKnown = false;
     m_heldRanges.Clear();
     m_headerHolds = 0;
     ClearIndex();
@@ -193,6 +236,7 @@ ULONGLONG CVarBase::ReadRaw(DWORD first, DWORD count, BYTE* buffer)
 
 void CVarBase::WriteRaw(DWORD first, DWORD count, const BYTE* data)
 {
+    m_sizeKnown = false;
     const size_t wanted = size_t(RunBytes(count));
     size_t done = 0;
     while (done < wanted) {
@@ -503,7 +547,7 @@ BOOL CVarBase::EnsureIndex()
     // A file that grew or shrank was changed by another terminal: the index is rebuilt.
     if (m_indexValid) {
         try {
-            if (m_file.GetLength() == m_indexLength)
+            if ((m_sizeKnown ? m_fileSize : m_file.GetLength()) == m_indexLength)
                 return TRUE;
         } catch (const CFileException& error) {
             NoteFileError(error);

@@ -189,6 +189,17 @@ private:
     CString m_fileName;
     int m_openCount { 0 };
     CFile m_file;
+    // Between operations the file stays open (parked, holding no lock) and is taken up again while
+    // the file at the path is the same one (device, inode) of the same size; otherwise it is opened
+    // anew. The size is known while nothing was written since it was read.
+    bool ResumeParked();
+    void DropParked();
+    bool m_parked { false };
+    bool m_identityKnown { false };
+    unsigned long long m_fileDevice { 0 };
+    unsigned long long m_fileInode { 0 };
+    bool m_sizeKnown { false };
+    ULONGLONG m_fileSize { 0 };
     CMutex m_mutex;
     int m_operationDepth { 0 };
     BYTE m_header[256] {};
