@@ -323,13 +323,16 @@ BOOL CVarBase::LockRange(ULONGLONG offset, ULONGLONG length, BOOL force)
         m_heldRanges.Add(offset, length);
         return TRUE;
     }
-    const ULONGLONG start = GetTickCount64();
-    for (;;) {
+    // The retry time counts from the first refusal; a lock that is free costs no clock reading.
+    ULONGLONG start = 0;
+    for (bool first = true;; first = false) {
         if (TryLockRange(offset, length)) {
             m_heldRanges.Add(offset, length);
             return TRUE;
         }
-        if (GetTickCount64() - start >= kLockRetryMs)
+        if (first)
+            start = GetTickCount64();
+        else if (GetTickCount64() - start >= kLockRetryMs)
             break;
         Sleep(kLockPauseMs);
     }
