@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "data/CVarData.h"
+#include "platform/CodePage.h"
 #include "data/RecordArchive.h"
 #include "data/StoreBlocks.h"
 #include "foundation/time/CDateTime.h"
@@ -72,12 +73,14 @@ public:
         const int error = m_store.m_pendingErrno;
         if (show)
             m_store.m_fileErrorPending = false;
+        if (!show) {
+            m_store.m_mutex.Unlock();
+            return;
+        }
         const CString fileName = m_store.m_fileName;
         m_store.m_mutex.Unlock();
-        if (show) {
-            SetLastError(DWORD(error));
-            ShowSystemError(fileName);
-        }
+        SetLastError(DWORD(error));
+        ShowSystemError(fileName);
     }
     OperationGuard(const OperationGuard&) = delete;
     OperationGuard& operator=(const OperationGuard&) = delete;
@@ -128,8 +131,11 @@ BOOL CVarBase::Open()
 bool CVarBase::ResumeParked()
 {
     struct stat status {};
-    const std::string native = platform::ToNativePath(m_fileName);
-    if (::stat(native.c_str(), &status) != 0 || status.st_dev != m_fileDevice || status.st_ino != m_fileInode
+    if (m_nativeFileName.empty() || m_nativeCodePage != platform::GetAnsiCodePage()) {
+        m_nativeCodePage = platform::GetAnsiCodePage();
+        m_nativeFileName = platform::ToNativePath(m_fileName);
+    }
+    if (::stat(m_nativeFileName.c_str(), &status) != 0 || status.st_dev != m_fileDevice || status.st_ino != m_fileInode
         || ULONGLONG(status.st_size) != m_fileSize)
         return false;
     m_parked = false;
@@ -177,6 +183,7 @@ void CVarBase::SetFileName(const CString& path)
     OperationGuard guard(*this, "SETFILENAME", 0);
     DropParked();
     m_fileName = path;
+    m_nativeFileName.clear();
     ClearIndex();
 }
 
@@ -218,7 +225,6 @@ BOOL CVarBase::DeleteStoreFile()
 
 ULONGLONG CVarBase::ReadRaw(DWORD first, DWORD count, BYTE* buffer)
 {
-    std::memset(buffer, 0, size_t(RunBytes(count)));
     const size_t wanted = size_t(RunBytes(count));
     size_t done = 0;
     while (done < wanted) {
@@ -231,6 +237,7 @@ ULONGLONG CVarBase::ReadRaw(DWORD first, DWORD count, BYTE* buffer)
             break;
         done += size_t(n);
     }
+    std::memset(buffer + done, 0, wanted - done);
     return done;
 }
 

@@ -27,6 +27,7 @@
 // Records are the caller's objects; the store never keeps them.
 #include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -195,6 +196,8 @@ private:
     bool ResumeParked();
     void DropParked();
     bool m_parked { false };
+    std::string m_nativeFileName;  // m_fileName for the system, made when first needed
+    int m_nativeCodePage { 0 };    // the ANSI code page it was made in
     bool m_identityKnown { false };
     unsigned long long m_fileDevice { 0 };
     unsigned long long m_fileInode { 0 };
