@@ -614,6 +614,8 @@ std::vector<CVarBase::Run> CVarBase::FindRuns(BYTE type, DWORD id) const
     const auto [begin, end] = m_runStarts.equal_range(RunKey(type, id));
     for (auto at = begin; at != end; ++at)
         runs.push_back({ at->second, m_index[at->second].count });
+    if (runs.size() < 2)
+        return runs;
     std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.first < b.first; });
     // Two copies of a record exist only after a writer died between writing a moved record and
     // freeing its old blocks; a record moves when it grows, so the larger copy is the newer.
@@ -675,9 +677,13 @@ CVarBase::RunRead CVarBase::ReadRun(CVarData& record, DWORD first, DWORD count, 
         if (hold)
             UnlockRange(BlockOffset(first), RunBytes(count), TRUE);
     };
-    const auto blocks = NewBlocks(count);
+    // Most records take a block or two: those are read into the stack.
+    constexpr DWORD kLocalBlocks = 4;
+    BYTE local[kLocalBlocks * kBlockSize];
+    const auto heap = count > kLocalBlocks ? NewBlocks(count) : nullptr;
+    BYTE* const blocks = count > kLocalBlocks ? heap.get() : local;
     ULONGLONG bytesInFile = 0;
-    if (!blocks || !ReadBlocksCounted(first, count, blocks.get(), bytesInFile)) {
+    if (!blocks || !ReadBlocksCounted(first, count, blocks, bytesInFile)) {
         unlock();
         return RunRead::failed;
     }
@@ -685,21 +691,21 @@ CVarBase::RunRead CVarBase::ReadRun(CVarData& record, DWORD first, DWORD count, 
         unlock();
         return RunRead::moved;
     }
-    const StoreBlocks::BlockHeader head = StoreBlocks::ReadHeader(blocks.get());
+    const StoreBlocks::BlockHeader head = StoreBlocks::ReadHeader(blocks);
     if (head.live == 0 || head.sequence != 0 || head.type != BYTE(record.m_type) || head.id != id
         || head.count != count) {
         unlock();
         return RunRead::moved;
     }
     RunRead result = RunRead::complete;
-    switch (StoreBlocks::CheckRun(blocks.get(), bytesInFile)) {
+    switch (StoreBlocks::CheckRun(blocks, bytesInFile)) {
     case StoreBlocks::RunState::complete: {
         RecordArchive* archive = GetArchive();
         if (!archive) {
             result = RunRead::failed;
             break;
         }
-        archive->FromBlocks(blocks.get(), int(count));
+        archive->FromBlocks(blocks, int(count));
         record.Serialize(*archive);
         if (archive->Failed()) {
             result = RunRead::damaged;
