@@ -6,10 +6,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <new>
+#include <thread>
 #include <unistd.h>
 
 #include "data/CVarData.h"
-#include "platform/CodePage.h"
 #include "data/RecordArchive.h"
 #include "data/StoreBlocks.h"
 #include "foundation/time/CDateTime.h"
@@ -58,11 +58,15 @@ class CVarBase::OperationGuard {
 public:
     OperationGuard(CVarBase& store, const char* operation, DWORD id) : m_store(store)
     {
-        m_locked = store.m_mutex.Lock(kMutexWaitMs);
+        // An operation inside another of this thread's already holds the mutex.
+        m_nested = store.m_owner.load(std::memory_order_relaxed) == std::this_thread::get_id();
+        m_locked = m_nested || store.m_mutex.Lock(kMutexWaitMs);
         if (!m_locked) {
             store.WriteLogEntry({ Line("%s(%lu) - LOCK MUTEX FAILED", operation, (unsigned long)id) });
             return;
         }
+        if (!m_nested)
+            store.m_owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
         ++store.m_operationDepth;
     }
     ~OperationGuard()
@@ -73,6 +77,9 @@ public:
         const int error = m_store.m_pendingErrno;
         if (show)
             m_store.m_fileErrorPending = false;
+        if (m_nested)
+            return;
+        m_store.m_owner.store(std::thread::id(), std::memory_order_relaxed);
         if (!show) {
             m_store.m_mutex.Unlock();
             return;
@@ -89,6 +96,7 @@ public:
 private:
     CVarBase& m_store;
     BOOL m_locked;
+    bool m_nested = false;
 };
 
 CVarBase::CVarBase() : m_fileName("daten.vdt") {}
@@ -120,9 +128,7 @@ BOOL CVarBase::Open()
         return FALSE;
     }
     struct stat status {};
-    m_identityKnown = m_sizeKnown = ::fstat(m_file.m_hFile, &status) == 0;
-    m_fileDevice = status.st_dev;
-    m_fileInode = status.st_ino;
+    m_canPark = m_sizeKnown = ::fstat(m_file.m_hFile, &status) == 0;
     m_fileSize = ULONGLONG(status.st_size);
     m_openCount = 1;
     return TRUE;
@@ -130,13 +136,11 @@ BOOL CVarBase::Open()
 
 bool CVarBase::ResumeParked()
 {
+    // The kept file is still the store's while it has a name (a terminal that deletes the store
+    // unlinks it; a file put in its place by rename unlinks the old one) and its size is the one
+    // it had; asking the open file spares the walk along the path, half the cost of a load.
     struct stat status {};
-    if (m_nativeFileName.empty() || m_nativeCodePage != platform::GetAnsiCodePage()) {
-        m_nativeCodePage = platform::GetAnsiCodePage();
-        m_nativeFileName = platform::ToNativePath(m_fileName);
-    }
-    if (::stat(m_nativeFileName.c_str(), &status) != 0 || status.st_dev != m_fileDevice || status.st_ino != m_fileInode
-        || ULONGLONG(status.st_size) != m_fileSize)
+    if (::fstat(m_file.m_hFile, &status) != 0 || status.st_nlink == 0 || ULONGLONG(status.st_size) != m_fileSize)
         return false;
     m_parked = false;
     m_sizeKnown = true;
@@ -148,7 +152,7 @@ void CVarBase::DropParked()
     if (m_parked && m_openCount == 0)
         m_file.Abort();
     m_parked = false;
-    m_identityKnown = m_sizeKnown = false;
+    m_canPark = m_sizeKnown = false;
 }
 
 BOOL CVarBase::IsOpen() const { return m_openCount > 0; }
@@ -161,18 +165,18 @@ void CVarBase::Close()
     if (--m_openCount == 0) {
         // Parked with no lock left; otherwise closed, which gives up every range lock of the file.
         struct stat status {};
-        if (!m_sizeKnown && m_identityKnown && ::fstat(m_file.m_hFile, &status) == 0) {
+        if (!m_sizeKnown && m_canPark && ::fstat(m_file.m_hFile, &status) == 0) {
             m_fileSize = ULONGLONG(status.st_size);
             m_sizeKnown = true;
         }
-        if (m_identityKnown && m_sizeKnown && m_heldRanges.IsEmpty() && m_headerHolds == 0) {
+        if (m_canPark && m_sizeKnown && m_heldRanges.IsEmpty() && m_headerHolds == 0) {
             m_parked = true;
             return;
         }
         m_file.Abort();
         m_heldRanges.Clear();
         m_headerHolds = 0;
-        m_identityKnown = m_sizeKnown = false;
+        m_canPark = m_sizeKnown = false;
     }
 }
 
@@ -183,7 +187,6 @@ void CVarBase::SetFileName(const CString& path)
     OperationGuard guard(*this, "SETFILENAME", 0);
     DropParked();
     m_fileName = path;
-    m_nativeFileName.clear();
     ClearIndex();
 }
 
@@ -213,7 +216,7 @@ BOOL CVarBase::DeleteStoreFile()
         return FALSE;
     m_file.Abort();
     m_openCount = 0;
-    m_parked = m_identityKnown = m_sizeKnown = false;
+    m_parked = m_canPark = m_sizeKnown = false;
     m_heldRanges.Clear();
     m_headerHolds = 0;
     ClearIndex();

@@ -25,8 +25,10 @@
 //
 // Every public operation may be called from any thread; one at a time runs (the mutex).
 // Records are the caller's objects; the store never keeps them.
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -191,20 +193,17 @@ private:
     int m_openCount { 0 };
     CFile m_file;
     // Between operations the file stays open (parked, holding no lock) and is taken up again while
-    // the file at the path is the same one (device, inode) of the same size; otherwise it is opened
-    // anew. The size is known while nothing was written since it was read.
+    // it still has a name and the size it had; otherwise it is opened anew. The size is known while
+    // nothing was written since it was read.
     bool ResumeParked();
     void DropParked();
     bool m_parked { false };
-    std::string m_nativeFileName;  // m_fileName for the system, made when first needed
-    int m_nativeCodePage { 0 };    // the ANSI code page it was made in
-    bool m_identityKnown { false };
-    unsigned long long m_fileDevice { 0 };
-    unsigned long long m_fileInode { 0 };
+    bool m_canPark { false };
     bool m_sizeKnown { false };
     ULONGLONG m_fileSize { 0 };
     CMutex m_mutex;
     int m_operationDepth { 0 };
+    std::atomic<std::thread::id> m_owner {};  // the thread in an operation, set under m_mutex
     BYTE m_header[256] {};
     int m_headerHolds { 0 };
     HeldRanges m_heldRanges;
