@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/platform_gui/CanvasSupport.h"
+#include "tests/support/CanvasSupport.h"
 #include "platform/gui/gdi/CImage.h"
 #include "platform/gui/gdi/CImageList.h"
 #include "platform/gui/gdi/DecodedImage.h"
