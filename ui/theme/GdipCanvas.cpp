@@ -87,6 +87,12 @@ HBITMAP GdipCanvas::LoadImageBytes(const ByteArray& bytes, COLORREF background)
     }
     // The decoder records the orientation but leaves the pixels as stored: turned here, once.
     picture.RotateFlip(platform::gui::RotateFlipForExifOrientation(picture.ExifOrientation()));
+    // An opaque picture covers its whole bitmap: drawn on any ground it gives its own pixels.
+    if (!picture.HasAlpha()) {
+        HBITMAP bitmap = picture.DetachBitmap();
+        if (!bitmap) Record(GraphicsStatus::OutOfMemory);
+        return bitmap;
+    }
     const int width = picture.Width(), height = picture.Height();
     CBitmapDC memory(m_pDC, width, height);
     if (!memory.GetBitmap().GetSafeHandle()) {
