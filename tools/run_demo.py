@@ -18,6 +18,7 @@ Every start writes the demo's settings anew (the keys below); other keys in data
 `--prepare-only` writes the folder and the certificates and starts nothing.
 """
 import argparse
+import ctypes
 import json
 import os
 import signal
@@ -53,6 +54,16 @@ NFC_ID = 'DEMO-TAG-1'
 READER_PORT = 5
 RELAY_PORT = 6
 CERT_DAYS = '365'
+
+
+PR_SET_PDEATHSIG = 1
+
+
+def dies_with_launcher(sig):
+    """For Popen's preexec_fn: the child gets sig when the launcher ends, however it ends."""
+    def arrange():
+        ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, int(sig), 0, 0, 0)
+    return arrange
 
 
 def log(text):
@@ -135,7 +146,7 @@ class Simulator:
         self.log = open(log_file, 'ab')
         self.process = subprocess.Popen([sys.executable, os.path.join(TOOLS, script)] + args,
                                         stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=self.log,
-                                        start_new_session=True)
+                                        start_new_session=True, preexec_fn=dies_with_launcher(signal.SIGKILL))
         first = self.process.stdout.readline().decode('ascii', 'replace').split()
         if len(first) != 2 or first[0] != 'PORT':
             self.stop()
@@ -263,7 +274,8 @@ def main():
         write_settings(tool, data_ini, demo_settings(folder, certs, maker.port, live.port, reader_link, relay_link))
         print_welcome(folder)
 
-        terminal = subprocess.Popen([vek] + args.vek_args, cwd=folder)
+        terminal = subprocess.Popen([vek] + args.vek_args, cwd=folder,
+                                    preexec_fn=dies_with_launcher(signal.SIGTERM))
 
         def end_terminal(*_):
             if terminal.poll() is None:
