@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/files/NativePath.h"
+#include "platform/files/WholeFile.h"
 
 namespace {
 
@@ -37,14 +38,8 @@ bool CopyAll(int from, int to)
             return false;
         if (got == 0)
             return true;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = write(to, buffer + done, size_t(got - done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0)
-                return false;
-            done += put;
-        }
+        if (!platform::WriteWholeBuffer(to, std::string_view(buffer, size_t(got))))
+            return false;
     }
 }
 

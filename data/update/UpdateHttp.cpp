@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <string_view>
 
 #include "data/HttpAbort.h"
@@ -11,6 +10,7 @@
 #include "data/HttpSettings.h"
 #include "foundation/text/ParseHelpers.h"
 #include "platform/files/NativePath.h"
+#include "platform/files/WholeFile.h"
 
 namespace {
 
@@ -56,19 +56,6 @@ bool Get(const CString& server, const CString& path, HttpRequest& request, HttpR
     return connection.Send(request, response) && response.status < 400;
 }
 
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(size_t(written));
-    }
-    return true;
-}
-
 } // namespace
 
 bool HttpGetBytes(const CString& server, const CString& path, size_t maxBytes, std::string& body)
@@ -112,7 +99,7 @@ bool DownloadToFile(const CString& server, const CString& path, const CString& t
     request.bodyReceiver = [&](std::string_view piece) {
         if (cancel.load() != 0)
             return false;
-        if (!WriteAll(fd, piece)) {
+        if (!platform::WriteWholeBuffer(fd, piece)) {
             written = false;
             return false;
         }
