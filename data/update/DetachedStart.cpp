@@ -52,7 +52,7 @@ bool StartDetachedFromFd(int fd, const std::string& argv0, const std::string& wo
     const pid_t middle = fork();
     if (middle == 0) {
         close(report[0]);
-        const pid_t child = fork();
+        const pid_t child = _Fork();  // the async-signal-safe fork: no fork handlers run here
         if (child == 0)
             RunChild(fd, report[1], workingFolder.c_str(), argv.data(), envp.data());
         if (child < 0) {
