@@ -14,6 +14,7 @@
 #include "bench/RatioReporter.h"
 #include "foundation/gui/CBitmapDC.h"
 #include "platform/gui/host/OffscreenHost.h"
+#include "tests/support/ExifJpeg.h"
 #include "ui/theme/CNewImage.h"
 
 namespace {
@@ -34,19 +35,9 @@ GdkPixbuf* MakePicture(int width, int height)
     return pixbuf;
 }
 
-// The picture as a JPEG with an APP1 "Exif" segment holding the one tag 274 (orientation).
 std::string Jpeg(GdkPixbuf* pixbuf, int orientation)
 {
-    gchar* buffer = nullptr;
-    gsize size = 0;
-    gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, "jpeg", nullptr, "quality", "90", nullptr);
-    std::string jpeg(buffer, size);
-    g_free(buffer);
-    const unsigned char app1[] = {0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 0x2A, 0x00, 0x08, 0x00, 0x00,
-                                  0x00, 0x01, 0x00, 0x12, 0x01, 0x03, 0x00, 0x01, 0x00, 0x00, 0x00,
-                                  static_cast<unsigned char>(orientation), 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
-    jpeg.insert(2, reinterpret_cast<const char*>(app1), sizeof app1);
-    return jpeg;
+    return guitest::WithExifOrientation(guitest::EncodeJpeg(pixbuf, "90"), orientation);
 }
 
 struct CameraPicture {

@@ -11,6 +11,7 @@
 #include "platform/gui/host/Snapshot.h"
 #include "tests/platform/TempDir.h"
 #include "tests/support/CanvasSupport.h"
+#include "tests/support/ExifJpeg.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/theme/CNewImage.h"
 #include "ui/theme/GdipCanvas.h"
@@ -52,18 +53,9 @@ std::string QuadrantJpeg(int orientation)
             p[1] = !bottom ? (right ? 255 : 0) : (right ? 255 : 0);
             p[2] = bottom ? 255 : 0;
         }
-    gchar* buffer = nullptr;
-    gsize size = 0;
-    gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, "jpeg", nullptr, "quality", "100", nullptr);
+    const std::string jpeg = guitest::EncodeJpeg(pixbuf);
     g_object_unref(pixbuf);
-    std::string jpeg(buffer, size);
-    g_free(buffer);
-    if (orientation == 0) return jpeg;
-    const unsigned char app1[] = {0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 0x2A, 0x00, 0x08, 0x00, 0x00,
-                                  0x00, 0x01, 0x00, 0x12, 0x01, 0x03, 0x00, 0x01, 0x00, 0x00, 0x00,
-                                  static_cast<unsigned char>(orientation), 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
-    jpeg.insert(2, reinterpret_cast<const char*>(app1), sizeof app1);
-    return jpeg;
+    return orientation == 0 ? jpeg : guitest::WithExifOrientation(jpeg, orientation);
 }
 
 char ColourName(COLORREF c)
