@@ -61,6 +61,16 @@ TEST_F(SerialDriverTest, ChannelRelaysGetOneFrameForEachNamedChannel)
     EXPECT_TRUE(relais.SendChannelRelays(PortFixture::Port, 0xFF, 0x00)) << "no named channel: nothing to write";
 }
 
+TEST_F(SerialDriverTest, ChannelRelaysGoAllOffOnEveryChannelNamedOrNot)
+{
+    EXPECT_TRUE(relais.SendChannelRelays(PortFixture::Port, 0x00, 0x09));
+    std::string expected;
+    for (unsigned relay = 1; relay <= 8; ++relay)
+        expected += Bytes({0xFF, relay, 0x00});
+    ASSERT_TRUE(fixture.device.WaitReceived(expected, 2000));
+    EXPECT_EQ(fixture.device.Received(), expected);
+}
+
 TEST_F(SerialDriverTest, MissingPortFailsWithoutABox)
 {
     platform::ScopedFakeUi ui;
