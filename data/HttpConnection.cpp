@@ -12,6 +12,7 @@
 
 #include "data/HttpAbort.h"
 #include "data/HttpRedirect.h"
+#include "data/HttpResponseHead.h"
 #include "data/WinHttpErrors.h"
 
 namespace {
@@ -38,26 +39,11 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
     return a.size() == b.size() && StartsWithNoCase(a, b);
 }
 
-bool IsTokenChar(unsigned char c)
-{
-    return std::isalnum(c) || std::strchr("!#$%&'*+-.^_`|~", c) != nullptr;
-}
-
-bool IsToken(std::string_view text)
-{
-    if (text.empty())
-        return false;
-    for (unsigned char c : text)
-        if (!IsTokenChar(c))
-            return false;
-    return true;
-}
-
 // "Name: value" with a token as name and no control characters but TAB in the value.
 bool IsValidHeaderLine(std::string_view line)
 {
     const size_t colon = line.find(':');
-    if (colon == std::string_view::npos || !IsToken(line.substr(0, colon)))
+    if (colon == std::string_view::npos || !IsHttpToken(line.substr(0, colon)))
         return false;
     for (unsigned char c : line.substr(colon + 1))
         if ((c < 0x20 && c != '\t') || c == 0x7F)
@@ -309,7 +295,7 @@ bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
     CURL* curl = m_handle->curl;
     if (!curl || !m_handle->multi)
         return fail(HttpStep::OpenRequest, ERROR_NOT_ENOUGH_MEMORY);
-    if (!IsToken(request.method.str()))
+    if (!IsHttpToken(request.method.str()))
         return fail(HttpStep::OpenRequest, ERROR_INVALID_PARAMETER);
     for (const CString& line : request.headers)
         if (!IsValidHeaderLine(line.str()))
