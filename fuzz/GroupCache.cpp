@@ -6,31 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "devices/webapi/GroupList.h"
-#include "foundation/system/Folders.h"
-
-namespace {
-
-const std::string& DataFolder()
-{
-    static const std::string folder = [] {
-        const std::string base = "/tmp/vek-fuzz-group-cache-" + std::to_string(getpid());
-        mkdir(base.c_str(), 0700);
-        mkdir((base + "/daten").c_str(), 0700);
-        SetCurrentFolderForTesting(base.c_str());
-        return base + "/daten";
-    }();
-    return folder;
-}
-
-} // namespace
+#include "fuzz/support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string path = DataFolder() + "/gruppen.txt";
+    const std::string path = FuzzDataFolder("group-cache") + "/gruppen.txt";
     if (FILE* out = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, out);
         std::fclose(out);

@@ -5,25 +5,20 @@
 #include <cstdlib>
 
 #include "devices/live/WebSocketMessage.h"
+#include "fuzz/support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     WebSocketMessage message;
     uint64_t collected = 0;  // payload bytes of the fragments of the message under way
-    size_t offset = 0;
-    while (offset < size) {
-        WebSocketFrame frame;
-        const int used = frame.Decode(data + offset, size - offset);
-        if (used <= 0)
-            break;
-        offset += size_t(used);
+    ForEachFrame(data, size, [&](const WebSocketFrame& frame, const uint8_t*, size_t) {
         if (frame.IsControl())
-            continue;
+            return true;
         if (frame.opcode != WebSocketFrame::kContinuation)
             collected = 0;  // a new message
         const WebSocketMessage::Result result = message.Add(frame);
         if (result == WebSocketMessage::kTooLarge)
-            break;
+            return false;
         collected += frame.payload.GetSize();
         if (message.Message().payload.GetSize() > WebSocketFrame::kMaxPayloadBytes)
             std::abort();
@@ -33,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             message.Reset();
             collected = 0;
         }
-    }
+        return true;
+    });
     return 0;
 }

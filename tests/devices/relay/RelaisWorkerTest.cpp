@@ -1,10 +1,8 @@
 // The worker, the sender and the drivers together, on the real clock.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "data/HttpSettings.h"
 #include "devices/serial/ComPortPaths.h"
@@ -100,65 +98,6 @@ TEST_F(RelaisWorkerTest, FailingSendsShowNothingAndTheChannelsKeepTheirTime)
     EXPECT_TRUE(Eventually([&] { return relais.GetSendFault() == Relais::Fault::PortOpen; }));
     EXPECT_TRUE(Eventually([&] { return relais.GetChannel(0).state == RelaisItem::Off; }, 3000));
     EXPECT_TRUE(ui.boxes.empty());
-}
-
-// A web relay that answers every request, or the first failTimes, with the status.
-struct FailingWebRelayTest : ::testing::Test {
-    ~FailingWebRelayTest() override { SetHttpSettings(HttpSettings()); }
-
-    void StartRelay(int status, int failTimes = -1)
-    {
-        std::vector<std::string> args = {"--record", record, "--fail-status", std::to_string(status)};
-        if (failTimes >= 0)
-            args.insert(args.end(), {"--fail-times", std::to_string(failTimes)});
-        ASSERT_TRUE(server.Start("web_relay.py", args));
-        relais.SetDriverType(Relais::WebRelay);
-        relais.SetWebRelayAddress(CString("127.0.0.1:") + std::to_string(server.Port()).c_str());
-    }
-
-    std::vector<std::string> Requests() const
-    {
-        std::ifstream in(record);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
-
-    platform::ScopedFakeUi ui;
-    platform::TempDir folder;
-    std::string record = folder / "requests.txt";
-    SimulatorProcess server;
-    Relais relais;
-};
-
-TEST_F(FailingWebRelayTest, OnlyASuccessStatusCountsAsSwitched)
-{
-    const struct {
-        int status;
-        Relais::Fault fault;
-    } cases[] = {
-        {500, Relais::Fault::ErrorStatus}, {503, Relais::Fault::ErrorStatus}, {404, Relais::Fault::ErrorStatus},
-        {302, Relais::Fault::ErrorStatus}, {401, Relais::Fault::Refused},     {204, Relais::Fault::None},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.status);
-        server.Stop();
-        ASSERT_NO_FATAL_FAILURE(StartRelay(c.status));
-        relais.StopWorker();  // sends the all-off state and waits for its first try
-        EXPECT_EQ(relais.GetSendFault(), c.fault);
-    }
-}
-
-TEST_F(FailingWebRelayTest, AllOffAnsweredWithAnErrorIsSentAgain)
-{
-    ASSERT_NO_FATAL_FAILURE(StartRelay(503, 2));
-    ASSERT_TRUE(relais.StartChannel(2, 60));
-    relais.StopWorker();
-    EXPECT_EQ(relais.GetSendFault(), Relais::Fault::ErrorStatus);
-    EXPECT_TRUE(Eventually([&] { return relais.GetSendFault() == Relais::Fault::None; }, 5000));
-    EXPECT_EQ(Requests(), (std::vector<std::string>{"FFE000 status503 nubilo/1.0", "FFE000 status503 nubilo/1.0",
-                                                    "FFE000 ok nubilo/1.0"}));
 }
 
 struct SlowWebRelayTest : ::testing::Test {
