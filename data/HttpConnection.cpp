@@ -8,6 +8,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <mutex>
 
 #include "data/HttpAbort.h"
@@ -83,29 +84,59 @@ std::string EscapePath(std::string_view path)
 
 // State of one transfer, shared with libcurl's callbacks.
 struct Exchange {
+    CURL* curl = nullptr;
     const HttpSettings* settings = nullptr;
     size_t bodySize = 0;
     std::string* body = nullptr;
+    const std::function<bool(std::string_view)>* receiver = nullptr;  // null: the body is kept
+    size_t maxBodySize = 0;
     bool connected = false;        // the connection stands and the request is about to go out
     bool responseStarted = false;  // a header line of the response arrived
     bool timedOut = false;
     bool outOfMemory = false;
+    bool tooLarge = false;         // the kept body would pass maxBodySize
+    bool receiverStopped = false;  // the receiver refused a piece
     curl_off_t sent = 0;
     curl_off_t received = 0;
     Clock::time_point lastActivity;
+
+    bool IsRedirectResponse() const
+    {
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        return IsRedirectStatus(status);
+    }
 };
+
+bool Receive(Exchange& exchange, std::string_view piece) noexcept
+{
+    try {
+        if ((*exchange.receiver)(piece))
+            return true;
+    } catch (...) {
+    }
+    exchange.receiverStopped = true;
+    return false;
+}
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) noexcept
 {
     auto* exchange = static_cast<Exchange*>(user);
     const size_t bytes = size * count;
+    exchange->lastActivity = Clock::now();
+    // A redirect's body is kept until it is known whether the redirect is followed.
+    if (exchange->receiver && !exchange->IsRedirectResponse())
+        return Receive(*exchange, std::string_view(data, bytes)) ? bytes : 0;
+    if (exchange->maxBodySize > 0 && exchange->body->size() + bytes > exchange->maxBodySize) {
+        exchange->tooLarge = true;
+        return 0;
+    }
     try {
         exchange->body->append(data, bytes);
     } catch (...) {
         exchange->outOfMemory = true;
         return 0;
     }
-    exchange->lastActivity = Clock::now();
     return bytes;
 }
 
@@ -320,9 +351,12 @@ bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
             return fail(HttpStep::SendRequest, ERROR_NOT_ENOUGH_MEMORY);
 
         Exchange exchange;
+        exchange.curl = curl;
         exchange.settings = &m_settings;
         exchange.bodySize = body.size();
         exchange.body = &response.body;
+        exchange.receiver = request.bodyReceiver ? &request.bodyReceiver : nullptr;
+        exchange.maxBodySize = request.maxBodySize;
         response.body.clear();
         response.status = 0;
 
@@ -336,6 +370,8 @@ bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
         curl_easy_setopt(curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (m_noProxy)
+            curl_easy_setopt(curl, CURLOPT_PROXY, "");  // an empty proxy outweighs the environment's
         if (!m_settings.caFile.IsEmpty())
             curl_easy_setopt(curl, CURLOPT_CAINFO, m_settings.caFile.GetString());
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList.list);
@@ -362,8 +398,10 @@ bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
             long certificateCheck = 0;
             curl_easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &certificateCheck);
             DWORD error = WinHttpErrorFromCurl(result, certificateCheck);
-            if (aborted)
+            if (aborted || exchange.receiverStopped)
                 error = ERROR_WINHTTP_OPERATION_CANCELLED;
+            else if (exchange.tooLarge)
+                error = ERROR_WINHTTP_RESPONSE_DRAIN_OVERFLOW;
             else if (exchange.timedOut)
                 error = ERROR_WINHTTP_TIMEOUT;
             curl_off_t uploaded = 0;
@@ -376,11 +414,19 @@ bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
             return fail(step, error);
         }
 
+        // The final answer is a redirect that is not followed: its kept body goes to the receiver.
+        auto answer = [&]() {
+            if (!exchange.receiver || response.body.empty())
+                return true;
+            const std::string kept = std::move(response.body);
+            response.body.clear();
+            return Receive(exchange, kept) || fail(HttpStep::ReadData, ERROR_WINHTTP_OPERATION_CANCELLED);
+        };
         char* location = nullptr;
         curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
         switch (NextHop(status, location ? location : "", hop)) {
         case RedirectAction::Answer:
-            return true;
+            return answer();
         case RedirectAction::Fail:
             return fail(HttpStep::ReceiveResponse, ERROR_WINHTTP_REDIRECT_FAILED);
         case RedirectAction::Follow:

@@ -18,6 +18,9 @@ enum class RedirectAction {
     Fail,    // a redirect to something that is no http or https URL
 };
 
+// 301, 302, 303, 307 and 308.
+bool IsRedirectStatus(long status);
+
 // 301, 302, 303, 307 and 308 with a Location redirect; the location is absolute (libcurl
 // resolves a relative one against the request's URL). Never from https to http. 303 (but for
 // HEAD), and 301 or 302 of a POST, become a GET without body. A target of another origin
