@@ -82,7 +82,8 @@ bool ParseHttpResponseHead(std::string_view text, HttpResponseHead& head)
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (line.find('\0') != std::string_view::npos || !(first ? ParseStatusLine(line, head) : ParseField(line, head))) {
+        const bool parsed = first ? ParseStatusLine(line, head) : ParseField(line, head);
+        if (!parsed || line.find('\0') != std::string_view::npos) {
             head = HttpResponseHead();
             return false;
         }
