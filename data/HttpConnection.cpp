@@ -12,6 +12,8 @@
 #include <mutex>
 
 #include "data/HttpAbort.h"
+#include "data/HttpRedirect.h"
+#include "data/HttpResponseHead.h"
 #include "data/WinHttpErrors.h"
 
 namespace {
@@ -38,26 +40,11 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
     return a.size() == b.size() && StartsWithNoCase(a, b);
 }
 
-bool IsTokenChar(unsigned char c)
-{
-    return std::isalnum(c) || std::strchr("!#$%&'*+-.^_`|~", c) != nullptr;
-}
-
-bool IsToken(std::string_view text)
-{
-    if (text.empty())
-        return false;
-    for (unsigned char c : text)
-        if (!IsTokenChar(c))
-            return false;
-    return true;
-}
-
 // "Name: value" with a token as name and no control characters but TAB in the value.
 bool IsValidHeaderLine(std::string_view line)
 {
     const size_t colon = line.find(':');
-    if (colon == std::string_view::npos || !IsToken(line.substr(0, colon)))
+    if (colon == std::string_view::npos || !IsHttpToken(line.substr(0, colon)))
         return false;
     for (unsigned char c : line.substr(colon + 1))
         if ((c < 0x20 && c != '\t') || c == 0x7F)
@@ -93,41 +80,6 @@ std::string EscapePath(std::string_view path)
         }
     }
     return out;
-}
-
-bool IsRedirectStatus(long status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
-// scheme, host and port of an absolute URL, for telling whether a redirect leaves the origin.
-std::string OriginOf(const std::string& url)
-{
-    CURLU* parsed = curl_url();
-    if (!parsed)
-        return {};
-    std::string origin;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-        for (CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
-            char* value = nullptr;
-            if (curl_url_get(parsed, part, &value, CURLU_DEFAULT_PORT) == CURLUE_OK) {
-                origin += value;
-                curl_free(value);
-            }
-            origin += '|';
-        }
-    }
-    curl_url_cleanup(parsed);
-    return origin;
-}
-
-// Credentials a caller gave for one server are not handed to another one that it redirects to.
-void DropCredentialHeaders(std::vector<CString>& headers)
-{
-    std::erase_if(headers, [](const CString& line) {
-        const std::string_view name = HeaderName(line.str());
-        return EqualsNoCase(name, "Authorization") || EqualsNoCase(name, "Cookie");
-    });
 }
 
 // State of one transfer, shared with libcurl's callbacks.
@@ -266,6 +218,22 @@ bool HttpConnection::IsValidHost(const CString& host)
     return true;
 }
 
+bool HttpConnection::ParsePort(const CString& digits, WORD& port)
+{
+    if (digits.IsEmpty() || digits.GetLength() > 5)
+        return false;
+    unsigned number = 0;
+    for (unsigned char c : digits.str()) {
+        if (c < '0' || c > '9')
+            return false;
+        number = number * 10 + (c - '0');
+    }
+    if (number < 1 || number > 65535)
+        return false;
+    port = WORD(number);
+    return true;
+}
+
 namespace {
 
 struct CurlHeaders {
@@ -358,7 +326,7 @@ bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
     CURL* curl = m_handle->curl;
     if (!curl || !m_handle->multi)
         return fail(HttpStep::OpenRequest, ERROR_NOT_ENOUGH_MEMORY);
-    if (!IsToken(request.method.str()))
+    if (!IsHttpToken(request.method.str()))
         return fail(HttpStep::OpenRequest, ERROR_INVALID_PARAMETER);
     for (const CString& line : request.headers)
         if (!IsValidHeaderLine(line.str()))
@@ -366,12 +334,12 @@ bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
     if (IsHttpAbortRequested())
         return fail(HttpStep::SendRequest, ERROR_WINHTTP_OPERATION_CANCELLED);
 
-    std::string url = m_origin + "/" + EscapePath(request.path.str());
-    std::string method = request.method.str();
-    std::string_view body = request.body;
-    std::vector<CString> headers = request.headers;
+    HttpHop hop {m_origin + "/" + EscapePath(request.path.str()), request.method.str(), !request.body.empty(), true};
+    const std::vector<CString> noHeaders;
 
     for (int redirects = 0;; ++redirects) {
+        const std::string_view body = hop.withBody ? request.body : std::string_view();
+        const std::vector<CString>& headers = hop.withCallerHeaders ? request.headers : noHeaders;
         CurlHeaders headerList;
         for (const CString& line : headers)
             if (!headerList.Add(line))
@@ -393,7 +361,7 @@ bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
         response.status = 0;
 
         curl_easy_reset(curl);  // keeps the open connections
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_URL, hop.url.c_str());
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
         curl_easy_setopt(curl, CURLOPT_USERAGENT, m_userAgent.GetString());
@@ -407,7 +375,7 @@ bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
         if (!m_settings.caFile.IsEmpty())
             curl_easy_setopt(curl, CURLOPT_CAINFO, m_settings.caFile.GetString());
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList.list);
-        SetMethodAndBody(curl, method, body);
+        SetMethodAndBody(curl, hop.method, body);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
         curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
@@ -456,22 +424,15 @@ bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
         };
         char* location = nullptr;
         curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
-        if (!IsRedirectStatus(status) || !location)
+        switch (NextHop(status, location ? location : "", hop)) {
+        case RedirectAction::Answer:
             return answer();
-        const std::string target = location;
-        const bool toHttps = StartsWithNoCase(target, "https://");
-        if (!toHttps && !StartsWithNoCase(target, "http://"))
+        case RedirectAction::Fail:
             return fail(HttpStep::ReceiveResponse, ERROR_WINHTTP_REDIRECT_FAILED);
-        if (StartsWithNoCase(url, "https://") && !toHttps)
-            return answer();  // never from https to http: the redirect response is the answer
-        if (redirects == kMaxRedirects)
-            return fail(HttpStep::ReceiveResponse, ERROR_WINHTTP_REDIRECT_FAILED);
-        if ((status == 303 && method != "HEAD") || ((status == 301 || status == 302) && method == "POST")) {
-            method = "GET";
-            body = {};
+        case RedirectAction::Follow:
+            if (redirects == kMaxRedirects)
+                return fail(HttpStep::ReceiveResponse, ERROR_WINHTTP_REDIRECT_FAILED);
+            break;
         }
-        if (OriginOf(target) != OriginOf(url))
-            DropCredentialHeaders(headers);
-        url = target;
     }
 }

@@ -3,7 +3,8 @@
 // expect of WinHTTP: HTTP/1.1, the TCP and TLS connection made on the first request and kept
 // for the next ones, TLS 1.2 or newer with the certificate and host name verified, the
 // time-outs of HttpSettings, redirects followed (at most 10, never from https to http, which
-// leaves the redirect response itself as the answer) and failures reported as WinHTTP error
+// leaves the redirect response itself as the answer, and to another origin without the
+// caller's headers and body: HttpRedirect.h) and failures reported as WinHTTP error
 // numbers (WinHttpErrors.h) together with the step at which WinHTTP would have failed.
 // Another thread ends a request early through the sending thread's abort scope (HttpAbort.h).
 //
@@ -59,6 +60,8 @@ public:
 
     // A host name or an IPv4 address: letters, digits, ".", "-" and "_", not empty.
     static bool IsValidHost(const CString& host);
+    // A port as it follows the ":" of an address: decimal digits alone, 1 to 65535.
+    static bool ParsePort(const CString& digits, WORD& port);
 
     // With true, proxies named in the environment (http_proxy, https_proxy, all_proxy) are
     // ignored and every request goes straight to the host, as a WinHTTP session opened with
