@@ -3,28 +3,21 @@
 // onto a bitmap on the background, or left unfilled for NO_COLOR.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
+#include "fuzz/support/FuzzSupport.h"
 #include "platform/gui/gdi/CDC.h"
 #include "ui/theme/GdipCanvas.h"
 #include "ui/theme/ParentBackground.h"
 
 namespace {
 
-// One file rewritten for each input.
+// One file in this process's own folder, rewritten for each input.
 const std::string& InputFile()
 {
-    static const std::string path = [] {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/vek-fuzz-picture-XXXXXX";
-        const int fd = mkstemp(pattern.data());
-        if (fd < 0) std::abort();
-        close(fd);
-        std::atexit([] { unlink(InputFile().c_str()); });
-        return pattern;
-    }();
+    static const std::string path = FuzzDataFolder("LoadImageFile") + "/picture";
     return path;
 }
 
