@@ -10,10 +10,9 @@ namespace {
 
 struct MouseHookRegistry {
     Uni::BasicClassArrayT<MouseHookWnd> windows;
-    bool installed = false;
-    int observer = 0;                // the window system's id of the hook's observer
-    std::atomic<DWORD> thread{0};    // the hook's thread while installed; read by every UI thread
-    POINT last{0, 0};                // the last cursor position the hook saw, screen coordinates
+    int observer = 0;              // the window system's id of the hook's observer
+    std::atomic<DWORD> thread{0};  // the hook's thread while it is installed, else 0; any thread reads it
+    POINT last{0, 0};              // the last cursor position the hook saw, screen coordinates
 };
 
 MouseHookRegistry& Registry()
@@ -48,7 +47,8 @@ void HookProcedure(const MSG& msg)
 
 bool OnHookThread(const MouseHookRegistry& r)
 {
-    return !r.installed || r.thread == ::GetCurrentThreadId();
+    const DWORD thread = r.thread;
+    return thread == 0 || thread == ::GetCurrentThreadId();
 }
 
 } // namespace
@@ -60,10 +60,9 @@ bool AddMouseHookWnd(CWnd* window)
     const HWND hwnd = window ? window->m_hWnd : nullptr;
     if (!OnHookThread(r) || (hwnd && ::GetWindowThreadId(hwnd) != self)) return false;
     try {
-        if (!r.installed) {
-            r.thread = self;
+        if (r.thread == 0) {
             r.observer = platform::gui::AddMouseObserver(HookProcedure);
-            r.installed = true;
+            r.thread = self;
         }
         if (hwnd) r.windows.Emplace(MouseHookWnd{hwnd, 0});
     } catch (const std::bad_alloc&) {
@@ -85,14 +84,13 @@ void RemoveMouseHookWnd(CWnd* window)
     } else {
         r.windows.RemoveAll();
     }
-    if (r.windows.IsEmpty() && r.installed) {
+    if (r.windows.IsEmpty() && r.thread != 0) {
         platform::gui::RemoveMouseObserver(r.observer);
-        r.installed = false;
         r.thread = 0;
     }
 }
 
 bool IsMouseHookInstalled()
 {
-    return Registry().installed;
+    return Registry().thread != 0;
 }
