@@ -1,5 +1,7 @@
 #include "platform/files/AtomicFile.h"
 
+#include "platform/files/WholeFile.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,19 +9,6 @@
 
 namespace platform {
 namespace {
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(size_t(n));
-    }
-    return true;
-}
 
 void SyncFolderOf(const std::string& path)
 {
@@ -44,7 +33,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes)
     bool ok = true;
     if (stat(path.c_str(), &old) == 0)
         ok = fchmod(fd, old.st_mode & 07777) == 0;
-    ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
+    ok = ok && WriteWholeBuffer(fd, bytes) && fsync(fd) == 0;
     const int error = errno;
     ok = ::close(fd) == 0 && ok;
     if (ok && ReplaceFileWith(temporary, path))

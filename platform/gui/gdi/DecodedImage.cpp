@@ -17,6 +17,8 @@ namespace platform::gui {
 namespace {
 
 constexpr double kMaxPixels = 64.0 * 1024 * 1024;
+// The longest side an image surface (and so a bitmap) can hold.
+constexpr double kMaxSide = 32767;
 
 // gdk-pixbuf's loader for the format the first bytes name, or null.
 const char* LoaderFor(const uint8_t* d, size_t n)
@@ -37,12 +39,19 @@ const char* LoaderFor(const uint8_t* d, size_t n)
     return nullptr;
 }
 
-void LimitSize(GdkPixbufLoader* loader, int width, int height, gpointer)
+// Scales pictures above the area limit down while they are decoded. A picture with a side that
+// no bitmap can hold even then is refused: it is decoded at 1 x 1 only to end the load cheaply.
+void LimitSize(GdkPixbufLoader* loader, int width, int height, gpointer tooLarge)
 {
     const double area = double(width) * double(height);
-    if (area <= kMaxPixels) return;
-    const double scale = std::sqrt(kMaxPixels / area);
-    gdk_pixbuf_loader_set_size(loader, std::max(1, int(width * scale)), std::max(1, int(height * scale)));
+    const double scale = area <= kMaxPixels ? 1.0 : std::sqrt(kMaxPixels / area);
+    if (width * scale > kMaxSide || height * scale > kMaxSide) {
+        *static_cast<bool*>(tooLarge) = true;
+        gdk_pixbuf_loader_set_size(loader, 1, 1);
+        return;
+    }
+    if (scale < 1.0)
+        gdk_pixbuf_loader_set_size(loader, std::max(1, int(width * scale)), std::max(1, int(height * scale)));
 }
 
 // Pixbuf (RGB or RGBA, not premultiplied) to a surface (BGRA in memory, premultiplied).
@@ -98,7 +107,8 @@ PixbufPtr DecodePixbuf(const void* data, size_t size, std::string* error, int* e
         if (gerror) g_error_free(gerror);
         return fail(why);
     }
-    g_signal_connect(loader, "size-prepared", G_CALLBACK(LimitSize), nullptr);
+    bool tooLarge = false;
+    g_signal_connect(loader, "size-prepared", G_CALLBACK(LimitSize), &tooLarge);
     const bool written = gdk_pixbuf_loader_write(loader, bytes, size, &gerror);
     GError* closeError = nullptr;
     const bool closed = gdk_pixbuf_loader_close(loader, written ? &closeError : nullptr);
@@ -108,6 +118,10 @@ PixbufPtr DecodePixbuf(const void* data, size_t size, std::string* error, int* e
     else if (closeError) why = closeError->message;
     if (gerror) g_error_free(gerror);
     if (closeError) g_error_free(closeError);
+    if (tooLarge) {
+        g_object_unref(loader);
+        return fail("the picture is larger than a bitmap can hold");
+    }
     if (!written || !closed || !pixbuf || gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 ||
         gdk_pixbuf_get_n_channels(pixbuf) < 3 || gdk_pixbuf_get_width(pixbuf) <= 0 ||
         gdk_pixbuf_get_height(pixbuf) <= 0) {
@@ -217,23 +231,45 @@ void DecodedImage::RotateFlip(RotateFlipType type)
     auto turned = std::make_shared<PixelSurface>(nw, nh, m_pixels->HasAlpha());
     const uint8_t* src = m_pixels->Data();
     uint8_t* dst = turned->Data();
-    const int ss = m_pixels->Stride(), ds = turned->Stride();
-    for (int y = 0; y < h; ++y) {
-        const auto* s = reinterpret_cast<const uint32_t*>(src + static_cast<ptrdiff_t>(y) * ss);
-        for (int x = 0; x < w; ++x) {
-            int tx = x, ty = y;
-            switch (turns) {
-            case 1: tx = h - 1 - y; ty = x; break;
-            case 2: tx = w - 1 - x; ty = h - 1 - y; break;
-            case 3: tx = y; ty = w - 1 - x; break;
-            default: break;
-            }
-            if (flip) tx = nw - 1 - tx;
-            reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(ty) * ds)[tx] = s[x];
+    const ptrdiff_t ss = m_pixels->Stride() / 4, ds = turned->Stride() / 4;
+    // The target pixel (an index into the target) of source pixel (x, y).
+    auto at = [&](int x, int y) {
+        int tx = x, ty = y;
+        switch (turns) {
+        case 1: tx = h - 1 - y; ty = x; break;
+        case 2: tx = w - 1 - x; ty = h - 1 - y; break;
+        case 3: tx = y; ty = w - 1 - x; break;
+        default: break;
         }
-    }
+        if (flip) tx = nw - 1 - tx;
+        return ty * ds + tx;
+    };
+    const ptrdiff_t origin = at(0, 0);
+    const ptrdiff_t stepX = at(1, 0) - origin, stepY = at(0, 1) - origin;  // the turn is affine
+    const auto* from = reinterpret_cast<const uint32_t*>(src);
+    auto* to = reinterpret_cast<uint32_t*>(dst);
+    // In blocks, so that the writes down the target's columns stay in the cache.
+    constexpr int kBlock = 64;
+    for (int by = 0; by < h; by += kBlock)
+        for (int bx = 0; bx < w; bx += kBlock) {
+            const int ey = std::min(h, by + kBlock), ex = std::min(w, bx + kBlock);
+            for (int y = by; y < ey; ++y) {
+                const uint32_t* s = from + y * ss;
+                uint32_t* d = to + origin + y * stepY + bx * stepX;
+                for (int x = bx; x < ex; ++x, d += stepX) *d = s[x];
+            }
+        }
     turned->Changed();
     m_pixels = turned;
+}
+
+HBITMAP DecodedImage::DetachBitmap()
+{
+    if (!m_pixels) return nullptr;
+    auto bitmap = std::make_shared<BitmapObject>();
+    bitmap->pixels = std::move(m_pixels);
+    m_exifOrientation = 1;
+    return static_cast<HBITMAP>(GdiTable::Get().Add(bitmap));
 }
 
 HBITMAP DecodedImage::CreateBitmap() const
