@@ -174,12 +174,9 @@ private:
         const auto* p = reinterpret_cast<const unsigned char*>(text);
         const auto* end = p + length;
         for (;;) {
-            const unsigned char* start = p;
-            p = PlainRun(p, end);
+            CopyPlainWords(p, end);
             while (p < end && kClasses[*p] == json_detail::Plain)
-                ++p;
-            std::memcpy(m_p, start, size_t(p - start));
-            m_p += p - start;
+                *m_p++ = char(*p++);
             if (p == end)
                 break;
             switch (kClasses[*p]) {
@@ -204,9 +201,9 @@ private:
         Put('"');
     }
 
-    // Past the bytes from p that certainly need no escape, eight at a time: printable ASCII other
+    // Copies from p the words of eight bytes that certainly need no escape: printable ASCII other
     // than the quote and the backslash (and, where bytes above 0x7F pass as they are, those too).
-    static const unsigned char* PlainRun(const unsigned char* p, const unsigned char* end)
+    void CopyPlainWords(const unsigned char*& p, const unsigned char* end)
     {
         constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
         auto zeroBytes = [](uint64_t w) { return (w - kOnes) & ~w & kHighs; };
@@ -219,10 +216,11 @@ private:
             if (Value::kEscapeNonAscii)  // also 0x7F and everything above it
                 special |= (w & kHighs) | zeroBytes(w ^ (kOnes * 0x7F));
             if (special)
-                break;
+                return;
+            std::memcpy(m_p, &w, 8);
+            m_p += 8;
             p += 8;
         }
-        return p;
     }
 
     static char ShortEscapeLetter(char c)

@@ -3,7 +3,7 @@
 // out as text laid out anew would.
 #include <pango/pangocairo.h>
 
-#include "tests/platform_gui/CanvasSupport.h"
+#include "tests/support/CanvasSupport.h"
 #include "platform/gui/gdi/TextLayoutCache.h"
 
 using namespace guitest;

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/platform_gui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 
 using namespace guitest;
 
