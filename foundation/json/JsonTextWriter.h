@@ -170,26 +170,28 @@ private:
         static constexpr auto kClasses = json_detail::MakeByteClasses(Value::kEscapeNonAscii);
         static constexpr char kHex[] = "0123456789ABCDEF";
         Room(length * 6 + 2);  // every byte as \uXXXX at most, and the quotes
-        Put('"');
+        // A local cursor: stores through a member pointer would make the compiler reload it.
+        char* out = m_p;
+        *out++ = '"';
         const auto* p = reinterpret_cast<const unsigned char*>(text);
         const auto* end = p + length;
         for (;;) {
-            CopyPlainWords(p, end);
+            out = CopyPlainWords(out, p, end);
             while (p < end && kClasses[*p] == json_detail::Plain)
-                *m_p++ = char(*p++);
+                *out++ = char(*p++);
             if (p == end)
                 break;
             switch (kClasses[*p]) {
             case json_detail::ShortEscape:
-                Put('\\');
-                Put(ShortEscapeLetter(char(*p)));
+                *out++ = '\\';
+                *out++ = ShortEscapeLetter(char(*p));
                 break;
             case json_detail::UnicodeEscape: {
                 const char16_t unit = platform::AnsiByteToUnicode(*p, m_codePage);
                 const char escape[6] = { '\\', 'u', kHex[(unit >> 12) & 15], kHex[(unit >> 8) & 15],
                     kHex[(unit >> 4) & 15], kHex[unit & 15] };
-                std::memcpy(m_p, escape, sizeof escape);
-                m_p += sizeof escape;
+                std::memcpy(out, escape, sizeof escape);
+                out += sizeof escape;
                 break;
             }
             default:  // a zero byte ends the text
@@ -198,12 +200,14 @@ private:
             }
             ++p;
         }
-        Put('"');
+        *out++ = '"';
+        m_p = out;
     }
 
-    // Copies from p the words of eight bytes that certainly need no escape: printable ASCII other
-    // than the quote and the backslash (and, where bytes above 0x7F pass as they are, those too).
-    void CopyPlainWords(const unsigned char*& p, const unsigned char* end)
+    // Copies from p to out the words of eight bytes that certainly need no escape: printable ASCII
+    // other than the quote and the backslash (and, where bytes above 0x7F pass as they are, those
+    // too). Returns the end of what it wrote.
+    static char* CopyPlainWords(char* out, const unsigned char*& p, const unsigned char* end)
     {
         constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
         auto zeroBytes = [](uint64_t w) { return (w - kOnes) & ~w & kHighs; };
@@ -216,11 +220,12 @@ private:
             if (Value::kEscapeNonAscii)  // also 0x7F and everything above it
                 special |= (w & kHighs) | zeroBytes(w ^ (kOnes * 0x7F));
             if (special)
-                return;
-            std::memcpy(m_p, &w, 8);
-            m_p += 8;
+                break;
+            std::memcpy(out, &w, 8);
+            out += 8;
             p += 8;
         }
+        return out;
     }
 
     static char ShortEscapeLetter(char c)
