@@ -4,7 +4,9 @@
 #include <cairo.h>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <utility>
 #include <sys/mman.h>
 
 namespace platform::gui {
@@ -13,28 +15,53 @@ namespace {
 
 const cairo_user_data_key_t kOwnedPixels{};
 
-// Pixels of a large bitmap (a screen-sized frame) are mapped for it alone and given back to the
-// system when it goes, so that a frame painted through a memory DC leaves no 8 MB behind in the
-// heap; they come zeroed, in huge pages where the system allows, which makes mapping them cheap.
+// Pixels of a large bitmap (a screen-sized frame) are mapped for it alone, in huge pages where the
+// system allows, and given back to the system when it goes, so that a frame painted through a
+// memory DC leaves no 8 MB behind in the heap. While the thread is busy, the last such pixels
+// freed are kept for the next bitmap of their size (a page that paints each frame through a new
+// bitmap then maps and zeroes nothing); the host gives them back when its thread waits for events.
 constexpr size_t kMappedFrom = size_t(1) << 20;
 constexpr size_t kHugePage = size_t(2) << 20;
 
 struct MappedPixels {
     void* base;
     size_t length;
+    bool zeroed;  // fresh from the system
 };
+
+std::mutex g_spareMutex;
+MappedPixels* g_spare = nullptr;
 
 void Unmap(void* data)
 {
     auto* mapped = static_cast<MappedPixels*>(data);
+    {
+        std::lock_guard<std::mutex> lock(g_spareMutex);
+        std::swap(mapped, g_spare);
+    }
+    if (!mapped) return;
     munmap(mapped->base, mapped->length);
     delete mapped;
 }
 
-// Pixels aligned to a huge page; null when the system has no memory for them.
-void* MapPixels(size_t bytes, MappedPixels*& record)
+size_t MappedLength(size_t bytes)
 {
-    const size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+// Pixels aligned to a huge page; null when the system has no memory for them.
+MappedPixels* MapPixels(size_t bytes)
+{
+    const size_t length = MappedLength(bytes);
+    {
+        std::lock_guard<std::mutex> lock(g_spareMutex);
+        if (g_spare && g_spare->length == length) {
+            MappedPixels* reused = g_spare;
+            g_spare = nullptr;
+            reused->zeroed = false;
+            return reused;
+        }
+    }
     void* raw = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) return nullptr;
     auto* start = static_cast<char*>(raw);
@@ -43,15 +70,24 @@ void* MapPixels(size_t bytes, MappedPixels*& record)
     const size_t tail = size_t(start + length + kHugePage - (aligned + length));
     if (tail) munmap(aligned + length, tail);
     madvise(aligned, length, MADV_HUGEPAGE);
-    record = new (std::nothrow) MappedPixels{aligned, length};
-    if (!record) {
-        munmap(aligned, length);
-        return nullptr;
-    }
-    return aligned;
+    auto* record = new (std::nothrow) MappedPixels{aligned, length, true};
+    if (!record) munmap(aligned, length);
+    return record;
 }
 
 } // namespace
+
+void ReleaseSparePixels()
+{
+    MappedPixels* spare = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_spareMutex);
+        std::swap(spare, g_spare);
+    }
+    if (!spare) return;
+    munmap(spare->base, spare->length);
+    delete spare;
+}
 
 PixelSurface::PixelSurface(int width, int height, bool alpha)
     : m_width(std::max(1, width)), m_height(std::max(1, height)), m_alpha(alpha)
@@ -62,8 +98,8 @@ PixelSurface::PixelSurface(int width, int height, bool alpha)
     const cairo_format_t format = alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
     const int stride = cairo_format_stride_for_width(format, m_width);
     const size_t bytes = stride > 0 ? size_t(stride) * size_t(m_height) : 0;
-    MappedPixels* mapped = nullptr;
-    void* pixels = bytes >= kMappedFrom ? MapPixels(bytes, mapped) : bytes ? std::malloc(bytes) : nullptr;
+    MappedPixels* mapped = bytes >= kMappedFrom ? MapPixels(bytes) : nullptr;
+    void* pixels = mapped ? mapped->base : bytes && bytes < kMappedFrom ? std::malloc(bytes) : nullptr;
     if (pixels) {
         m_surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), format, m_width, m_height, stride);
         const bool owned = cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS &&
@@ -71,7 +107,7 @@ PixelSurface::PixelSurface(int width, int height, bool alpha)
                                    : cairo_surface_set_user_data(m_surface, &kOwnedPixels, pixels, std::free)) ==
                                CAIRO_STATUS_SUCCESS;
         if (owned) {
-            m_clearPending = !mapped;  // mapped pages come zeroed
+            m_clearPending = !mapped || !mapped->zeroed;
             return;
         }
         cairo_surface_destroy(m_surface);

@@ -10,6 +10,10 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace platform::gui {
 
+// Gives back to the system the pixels of a large bitmap that went and that are kept for the next
+// one; a host calls it when its thread is about to wait for events.
+void ReleaseSparePixels();
+
 class PixelSurface {
 public:
     PixelSurface(int width, int height, bool alpha);

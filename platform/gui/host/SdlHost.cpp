@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <cstring>
 
+#include "platform/gui/gdi/PixelSurface.h"
 #include "platform/gui/window/CWinApp.h"
 #include "platform/gui/window/CWnd.h"
 #include "platform/gui/window/Input.h"
@@ -219,6 +220,7 @@ void SdlHost::PollEvents()
 
 void SdlHost::WaitEvents(int timeoutMs)
 {
+    ReleaseSparePixels();
     SDL_Event e;
     const int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
     if (got) Handle(e);

@@ -2,7 +2,10 @@
 // their bits, blits with a colour key and alpha, gradients, mapping modes and regions.
 #include <cairo-pdf.h>
 
+#include <functional>
+
 #include "tests/support/CanvasSupport.h"
+#include "platform/gui/gdi/PixelSurface.h"
 #include "platform/gui/gdi/SurfaceDC.h"
 
 using namespace guitest;
@@ -234,6 +237,35 @@ TEST(DcBitmaps, ANewBitmapIsBlackWhereverTheFirstDrawingDoesNotReach)
                     EXPECT_EQ(dc.GetPixel(x, y), kRed) << c.what << " at " << x << "," << y;
             }
         dc.SelectObject(old);
+    }
+}
+
+// Screen-sized bitmaps take over the pages of the last one freed: a new one is black all the same,
+// also where a first fill does not reach, and is read black before any drawing.
+TEST(DcBitmaps, ALargeBitmapMadeAfterAnotherWentIsBlack)
+{
+    constexpr int kW = 800, kH = 600;  // beyond a megabyte of pixels
+    // A frame as a page paints it: its own memory DC and bitmap, gone when it is done.
+    auto frame = [&](const std::function<void(CDC&)>& draw) {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&dc, kW, kH);
+        CBitmap* old = dc.SelectObject(&bitmap);
+        draw(dc);
+        dc.SelectObject(old);
+    };
+    for (const bool released : {false, true}) {
+        const char* pages = released ? "fresh pages" : "pages taken over";
+        frame([](CDC& dc) { dc.FillSolidRect(0, 0, kW, kH, kRed); });
+        if (released) platform::gui::ReleaseSparePixels();
+        frame([&](CDC& dc) {
+            dc.FillSolidRect(0, 0, kW, kH / 2, kBlue);
+            EXPECT_EQ(dc.GetPixel(0, 0), kBlue) << pages;
+            EXPECT_EQ(dc.GetPixel(kW - 1, kH / 2), kBlack) << pages;
+        });
+        frame([](CDC& dc) { dc.FillSolidRect(0, 0, kW, kH, kRed); });
+        frame([&](CDC& dc) { EXPECT_EQ(dc.GetPixel(kW / 2, kH - 1), kBlack) << pages << ", read before any drawing"; });
     }
 }
 
