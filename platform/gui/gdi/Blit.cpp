@@ -91,6 +91,48 @@ BOOL Paint(HDC destHandle, int x, int y, int width, int height, const SourceArea
     return TRUE;
 }
 
+// A copy between surfaces in memory of one pixel format, one to one, of a source area that lies
+// inside its surface: rows copied straight into the visible part of the destination (what cairo
+// does, without its overhead). False when the blit is not of that kind; nothing is drawn then.
+bool CopyUnscaled(DeviceContext& dest, int x, int y, int width, int height, const SourceArea& src)
+{
+    cairo_surface_t* target = TargetSurface(dest);
+    if (dest.external || !dest.pixels || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    if (cairo_surface_get_type(src.surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(src.surface) != cairo_image_surface_get_format(target))
+        return false;
+    if (ScaleX(dest) != 1.0 || ScaleY(dest) != 1.0 || width <= 0 || height <= 0 || src.width != width || src.height != height)
+        return false;
+    const int sx = int(src.x), sy = int(src.y);
+    if (sx != src.x || sy != src.y || sx < 0 || sy < 0 || sx + width > cairo_image_surface_get_width(src.surface) ||
+        sy + height > cairo_image_surface_get_height(src.surface))
+        return false;
+    const POINT at = ToDevicePoint(dest, x, y);
+    const RECT to{at.x, at.y, at.x + width, at.y + height};
+    Region visible = EffectiveClip(dest);
+    visible.Intersect(Region(to));
+    visible.Intersect(Region(RECT{-dest.origin.x, -dest.origin.y, cairo_image_surface_get_width(target) - dest.origin.x,
+                                  cairo_image_surface_get_height(target) - dest.origin.y}));
+    if (dest.cr) cairo_surface_flush(target);
+    cairo_surface_flush(src.surface);
+    uint8_t* data = cairo_image_surface_get_data(target);
+    const ptrdiff_t stride = cairo_image_surface_get_stride(target);
+    const uint8_t* from = cairo_image_surface_get_data(src.surface);
+    const ptrdiff_t fromStride = cairo_image_surface_get_stride(src.surface);
+    for (int i = 0; i < visible.Count(); ++i) {
+        const RECT b = visible.At(i);
+        for (int row = b.top; row < b.bottom; ++row) {
+            const auto* in = reinterpret_cast<const uint32_t*>(from + (sy + row - to.top) * fromStride) + (sx + b.left - to.left);
+            auto* out = reinterpret_cast<uint32_t*>(data + (row + dest.origin.y) * stride) + (b.left + dest.origin.x);
+            CopyPixels(out, in, size_t(b.right - b.left));
+        }
+        cairo_surface_mark_dirty_rectangle(target, b.left + dest.origin.x, b.top + dest.origin.y, b.right - b.left,
+                                           b.bottom - b.top);
+    }
+    dest.pixels->Touch();
+    return true;
+}
+
 bool IsScaled(int w, int h, int sw, int sh)
 {
     return std::abs(w) != std::abs(sw) || std::abs(h) != std::abs(sh);
@@ -125,6 +167,8 @@ BOOL RasterBlt(HDC dest, int x, int y, int width, int height, HDC srcHandle, int
     case SRCINVERT: op = CAIRO_OPERATOR_DIFFERENCE; break;
     default: break;
     }
+    if (op == CAIRO_OPERATOR_SOURCE && filter == CAIRO_FILTER_NEAREST && CopyUnscaled(*d, x, y, width, height, area))
+        return TRUE;
     if (!Paint(dest, x, y, width, height, area, filter, op, 1.0)) return FALSE;
     if (rop == NOTSRCCOPY) {
         // Copy, then invert the copied area.

@@ -117,6 +117,27 @@ TEST(DcBitmaps, BitsAreBlueGreenRedInRowsAndPixelCallsAgree)
     EXPECT_EQ(c.dc.GetPixel(2, 1), RGB(200, 0, 0));
 }
 
+// A one-to-one copy lands each source pixel at its place: source and destination offsets, the
+// viewport origin, and a clip with a hole; nothing outside the clip or the rectangle changes.
+TEST(DcBlits, ACopyPutsEverySourcePixelAtItsPlaceInsideTheClip)
+{
+    auto colourOf = [](int x, int y) { return RGB(10 + x * 20, 10 + y * 30, 99); };
+    Canvas source(8, 6);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) source.dc.SetPixel(x, y, colourOf(x, y));
+    Canvas c(10, 8);
+    c.dc.SetViewportOrg(1, 0);
+    c.dc.ExcludeClipRect(3, 2, 4, 3);  // logical: device (4, 2)
+    ASSERT_TRUE(c.dc.BitBlt(2, 1, 5, 4, &source.dc, 1, 1, SRCCOPY));
+    c.dc.SelectClipRgn(nullptr);
+    c.dc.SetViewportOrg(0, 0);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 10; ++x) {
+            const bool inside = x >= 3 && x < 8 && y >= 1 && y < 5 && !(x == 4 && y == 2);
+            EXPECT_EQ(c.dc.GetPixel(x, y), inside ? colourOf(x - 3 + 1, y - 1 + 1) : kWhite) << x << "," << y;
+        }
+}
+
 TEST(DcBlits, StretchingTakesNearestPixelsOrBlendsWithHalftone)
 {
     Canvas src(2, 1), dst(8, 2);
