@@ -37,12 +37,16 @@ const char* LoaderFor(const uint8_t* d, size_t n)
     return nullptr;
 }
 
+// Scales down what passes the area limit or has a side no image surface can hold; the aspect
+// ratio stays.
 void LimitSize(GdkPixbufLoader* loader, int width, int height, gpointer)
 {
     const double area = double(width) * double(height);
-    if (area <= kMaxPixels) return;
-    const double scale = std::sqrt(kMaxPixels / area);
-    gdk_pixbuf_loader_set_size(loader, std::max(1, int(width * scale)), std::max(1, int(height * scale)));
+    double scale = area > kMaxPixels ? std::sqrt(kMaxPixels / area) : 1.0;
+    scale = std::min({scale, double(kMaxSurfaceSide) / width, double(kMaxSurfaceSide) / height});
+    if (scale >= 1.0) return;
+    auto side = [scale](int length) { return std::clamp(int(length * scale), 1, kMaxSurfaceSide); };
+    gdk_pixbuf_loader_set_size(loader, side(width), side(height));
 }
 
 // Pixbuf (RGB or RGBA, not premultiplied) to a surface (BGRA in memory, premultiplied).
@@ -54,7 +58,8 @@ std::shared_ptr<PixelSurface> ToSurface(GdkPixbuf* pixbuf)
     const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf) && channels == 4;
     const int srcStride = gdk_pixbuf_get_rowstride(pixbuf);
     const guchar* src = gdk_pixbuf_read_pixels(pixbuf);
-    auto surface = std::make_shared<PixelSurface>(width, height, alpha);
+    auto surface = PixelSurface::Create(width, height, alpha);
+    if (!surface) return nullptr;
     uint8_t* dst = surface->Data();
     const int dstStride = surface->Stride();
     for (int y = 0; y < height; ++y) {
@@ -146,7 +151,12 @@ bool DecodedImage::Load(const void* data, size_t size, std::string* error)
     int orientation = 1;
     const PixbufPtr pixbuf = DecodePixbuf(data, size, error, &orientation);
     if (!pixbuf) return false;
-    m_pixels = ToSurface(pixbuf.get());
+    auto pixels = ToSurface(pixbuf.get());
+    if (!pixels) {
+        if (error) *error = "no image surface for the picture";
+        return false;
+    }
+    m_pixels = pixels;
     m_exifOrientation = orientation;
     return true;
 }
@@ -214,7 +224,8 @@ void DecodedImage::RotateFlip(RotateFlipType type)
     const bool flip = static_cast<int>(type) >= 4;
     const int w = m_pixels->Width(), h = m_pixels->Height();
     const int nw = (turns % 2) ? h : w, nh = (turns % 2) ? w : h;
-    auto turned = std::make_shared<PixelSurface>(nw, nh, m_pixels->HasAlpha());
+    auto turned = PixelSurface::Create(nw, nh, m_pixels->HasAlpha());
+    if (!turned) return;  // no memory: the picture stays as it is
     const uint8_t* src = m_pixels->Data();
     uint8_t* dst = turned->Data();
     const int ss = m_pixels->Stride(), ds = turned->Stride();
@@ -239,7 +250,8 @@ void DecodedImage::RotateFlip(RotateFlipType type)
 HBITMAP DecodedImage::CreateBitmap() const
 {
     if (!m_pixels) return nullptr;
-    auto copy = std::make_shared<PixelSurface>(m_pixels->Width(), m_pixels->Height(), m_pixels->HasAlpha());
+    auto copy = PixelSurface::Create(m_pixels->Width(), m_pixels->Height(), m_pixels->HasAlpha());
+    if (!copy) return nullptr;
     std::memcpy(copy->Data(), m_pixels->Data(), static_cast<size_t>(m_pixels->Stride()) * m_pixels->Height());
     copy->Changed();
     auto bitmap = std::make_shared<BitmapObject>();
