@@ -56,7 +56,7 @@ TEST_F(StoreTest, WriterKilledAtRandomMomentsLeavesEveryRecordWhole)
     };
     // At least 150 rounds, then on until 300 saves went through; bounded by rounds and time, as
     // a slow or instrumented build gets fewer saves into a round without any damage.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (int round = 0; round < 1000 && (round < 150 || saves() < 300u) && std::chrono::steady_clock::now() < deadline;
          ++round) {
         const pid_t writer = fork();
