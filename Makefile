@@ -1,5 +1,5 @@
 # make test  - install missing packages, build both sanitizer builds side by side, run every test in each
-# make run   - build the release build and start the program
+# make run   - build the release build and start the program against the simulated peers (tools/run_demo.py)
 # make bench - build the benchmarks (not part of the tests)
 # make fuzz  - build the fuzz targets with libFuzzer (clang)
 JOBS ?= $(shell nproc)
@@ -42,8 +42,8 @@ $(REL)/build.ninja: | deps
 	cmake -S . -B $(REL) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 run: deps $(REL)/build.ninja
-	cmake --build $(REL) -j $(JOBS) --target vek
-	$(REL)/terminal/vek
+	cmake --build $(REL) -j $(JOBS) --target vek vek_settings
+	/usr/bin/python3 tools/run_demo.py --build $(REL)
 
 bench: deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEK_BENCH=ON -DVEK_TESTS=OFF

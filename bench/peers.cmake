@@ -27,3 +27,6 @@ target_link_libraries(bench_gui_frame PRIVATE PkgConfig::pangocairo PkgConfig::c
 # bench_record_store: SQLite in WAL mode.
 find_package(SQLite3 REQUIRED)
 target_link_libraries(bench_record_store PRIVATE SQLite::SQLite3)
+
+# bench_pictures: gdk-pixbuf alone, loading, turning and scaling the same pictures.
+target_link_libraries(bench_pictures PRIVATE PkgConfig::gdk_pixbuf_2_0)

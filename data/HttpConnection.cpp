@@ -8,9 +8,12 @@
 #include <cctype>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <mutex>
 
 #include "data/HttpAbort.h"
+#include "data/HttpRedirect.h"
+#include "data/HttpResponseHead.h"
 #include "data/WinHttpErrors.h"
 
 namespace {
@@ -37,26 +40,11 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
     return a.size() == b.size() && StartsWithNoCase(a, b);
 }
 
-bool IsTokenChar(unsigned char c)
-{
-    return std::isalnum(c) || std::strchr("!#$%&'*+-.^_`|~", c) != nullptr;
-}
-
-bool IsToken(std::string_view text)
-{
-    if (text.empty())
-        return false;
-    for (unsigned char c : text)
-        if (!IsTokenChar(c))
-            return false;
-    return true;
-}
-
 // "Name: value" with a token as name and no control characters but TAB in the value.
 bool IsValidHeaderLine(std::string_view line)
 {
     const size_t colon = line.find(':');
-    if (colon == std::string_view::npos || !IsToken(line.substr(0, colon)))
+    if (colon == std::string_view::npos || !IsHttpToken(line.substr(0, colon)))
         return false;
     for (unsigned char c : line.substr(colon + 1))
         if ((c < 0x20 && c != '\t') || c == 0x7F)
@@ -94,66 +82,61 @@ std::string EscapePath(std::string_view path)
     return out;
 }
 
-bool IsRedirectStatus(long status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
-// scheme, host and port of an absolute URL, for telling whether a redirect leaves the origin.
-std::string OriginOf(const std::string& url)
-{
-    CURLU* parsed = curl_url();
-    if (!parsed)
-        return {};
-    std::string origin;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-        for (CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
-            char* value = nullptr;
-            if (curl_url_get(parsed, part, &value, CURLU_DEFAULT_PORT) == CURLUE_OK) {
-                origin += value;
-                curl_free(value);
-            }
-            origin += '|';
-        }
-    }
-    curl_url_cleanup(parsed);
-    return origin;
-}
-
-// Credentials a caller gave for one server are not handed to another one that it redirects to.
-void DropCredentialHeaders(std::vector<CString>& headers)
-{
-    std::erase_if(headers, [](const CString& line) {
-        const std::string_view name = HeaderName(line.str());
-        return EqualsNoCase(name, "Authorization") || EqualsNoCase(name, "Cookie");
-    });
-}
-
 // State of one transfer, shared with libcurl's callbacks.
 struct Exchange {
+    CURL* curl = nullptr;
     const HttpSettings* settings = nullptr;
     size_t bodySize = 0;
     std::string* body = nullptr;
+    const std::function<bool(std::string_view)>* receiver = nullptr;  // null: the body is kept
+    size_t maxBodySize = 0;
     bool connected = false;        // the connection stands and the request is about to go out
     bool responseStarted = false;  // a header line of the response arrived
     bool timedOut = false;
     bool outOfMemory = false;
+    bool tooLarge = false;         // the kept body would pass maxBodySize
+    bool receiverStopped = false;  // the receiver refused a piece
     curl_off_t sent = 0;
     curl_off_t received = 0;
     Clock::time_point lastActivity;
+
+    bool IsRedirectResponse() const
+    {
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        return IsRedirectStatus(status);
+    }
 };
+
+bool Receive(Exchange& exchange, std::string_view piece) noexcept
+{
+    try {
+        if ((*exchange.receiver)(piece))
+            return true;
+    } catch (...) {
+    }
+    exchange.receiverStopped = true;
+    return false;
+}
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) noexcept
 {
     auto* exchange = static_cast<Exchange*>(user);
     const size_t bytes = size * count;
+    exchange->lastActivity = Clock::now();
+    // A redirect's body is kept until it is known whether the redirect is followed.
+    if (exchange->receiver && !exchange->IsRedirectResponse())
+        return Receive(*exchange, std::string_view(data, bytes)) ? bytes : 0;
+    if (exchange->maxBodySize > 0 && exchange->body->size() + bytes > exchange->maxBodySize) {
+        exchange->tooLarge = true;
+        return 0;
+    }
     try {
         exchange->body->append(data, bytes);
     } catch (...) {
         exchange->outOfMemory = true;
         return 0;
     }
-    exchange->lastActivity = Clock::now();
     return bytes;
 }
 
@@ -232,6 +215,22 @@ bool HttpConnection::IsValidHost(const CString& host)
     for (unsigned char c : host.str())
         if (!std::isalnum(c) && c != '.' && c != '-' && c != '_')
             return false;
+    return true;
+}
+
+bool HttpConnection::ParsePort(const CString& digits, WORD& port)
+{
+    if (digits.IsEmpty() || digits.GetLength() > 5)
+        return false;
+    unsigned number = 0;
+    for (unsigned char c : digits.str()) {
+        if (c < '0' || c > '9')
+            return false;
+        number = number * 10 + (c - '0');
+    }
+    if (number < 1 || number > 65535)
+        return false;
+    port = WORD(number);
     return true;
 }
 
@@ -327,7 +326,7 @@ bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
     CURL* curl = m_handle->curl;
     if (!curl || !m_handle->multi)
         return fail(HttpStep::OpenRequest, ERROR_NOT_ENOUGH_MEMORY);
-    if (!IsToken(request.method.str()))
+    if (!IsHttpToken(request.method.str()))
         return fail(HttpStep::OpenRequest, ERROR_INVALID_PARAMETER);
     for (const CString& line : request.headers)
         if (!IsValidHeaderLine(line.str()))
@@ -335,12 +334,12 @@ bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
     if (IsHttpAbortRequested())
         return fail(HttpStep::SendRequest, ERROR_WINHTTP_OPERATION_CANCELLED);
 
-    std::string url = m_origin + "/" + EscapePath(request.path.str());
-    std::string method = request.method.str();
-    std::string_view body = request.body;
-    std::vector<CString> headers = request.headers;
+    HttpHop hop {m_origin + "/" + EscapePath(request.path.str()), request.method.str(), !request.body.empty(), true};
+    const std::vector<CString> noHeaders;
 
     for (int redirects = 0;; ++redirects) {
+        const std::string_view body = hop.withBody ? request.body : std::string_view();
+        const std::vector<CString>& headers = hop.withCallerHeaders ? request.headers : noHeaders;
         CurlHeaders headerList;
         for (const CString& line : headers)
             if (!headerList.Add(line))
@@ -352,14 +351,17 @@ bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
             return fail(HttpStep::SendRequest, ERROR_NOT_ENOUGH_MEMORY);
 
         Exchange exchange;
+        exchange.curl = curl;
         exchange.settings = &m_settings;
         exchange.bodySize = body.size();
         exchange.body = &response.body;
+        exchange.receiver = request.bodyReceiver ? &request.bodyReceiver : nullptr;
+        exchange.maxBodySize = request.maxBodySize;
         response.body.clear();
         response.status = 0;
 
         curl_easy_reset(curl);  // keeps the open connections
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_URL, hop.url.c_str());
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
         curl_easy_setopt(curl, CURLOPT_USERAGENT, m_userAgent.GetString());
@@ -368,10 +370,12 @@ bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
         curl_easy_setopt(curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (m_noProxy)
+            curl_easy_setopt(curl, CURLOPT_PROXY, "");  // an empty proxy outweighs the environment's
         if (!m_settings.caFile.IsEmpty())
             curl_easy_setopt(curl, CURLOPT_CAINFO, m_settings.caFile.GetString());
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList.list);
-        SetMethodAndBody(curl, method, body);
+        SetMethodAndBody(curl, hop.method, body);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
         curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
@@ -394,8 +398,10 @@ bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
             long certificateCheck = 0;
             curl_easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &certificateCheck);
             DWORD error = WinHttpErrorFromCurl(result, certificateCheck);
-            if (aborted)
+            if (aborted || exchange.receiverStopped)
                 error = ERROR_WINHTTP_OPERATION_CANCELLED;
+            else if (exchange.tooLarge)
+                error = ERROR_WINHTTP_RESPONSE_DRAIN_OVERFLOW;
             else if (exchange.timedOut)
                 error = ERROR_WINHTTP_TIMEOUT;
             curl_off_t uploaded = 0;
@@ -408,24 +414,25 @@ bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
             return fail(step, error);
         }
 
+        // The final answer is a redirect that is not followed: its kept body goes to the receiver.
+        auto answer = [&]() {
+            if (!exchange.receiver || response.body.empty())
+                return true;
+            const std::string kept = std::move(response.body);
+            response.body.clear();
+            return Receive(exchange, kept) || fail(HttpStep::ReadData, ERROR_WINHTTP_OPERATION_CANCELLED);
+        };
         char* location = nullptr;
         curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
-        if (!IsRedirectStatus(status) || !location)
-            return true;
-        const std::string target = location;
-        const bool toHttps = StartsWithNoCase(target, "https://");
-        if (!toHttps && !StartsWithNoCase(target, "http://"))
+        switch (NextHop(status, location ? location : "", hop)) {
+        case RedirectAction::Answer:
+            return answer();
+        case RedirectAction::Fail:
             return fail(HttpStep::ReceiveResponse, ERROR_WINHTTP_REDIRECT_FAILED);
-        if (StartsWithNoCase(url, "https://") && !toHttps)
-            return true;  // never from https to http: the redirect response is the answer
-        if (redirects == kMaxRedirects)
-            return fail(HttpStep::ReceiveResponse, ERROR_WINHTTP_REDIRECT_FAILED);
-        if ((status == 303 && method != "HEAD") || ((status == 301 || status == 302) && method == "POST")) {
-            method = "GET";
-            body = {};
+        case RedirectAction::Follow:
+            if (redirects == kMaxRedirects)
+                return fail(HttpStep::ReceiveResponse, ERROR_WINHTTP_REDIRECT_FAILED);
+            break;
         }
-        if (OriginOf(target) != OriginOf(url))
-            DropCredentialHeaders(headers);
-        url = target;
     }
 }

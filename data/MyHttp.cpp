@@ -1,7 +1,6 @@
 #include "data/MyHttp.h"
 
 #include <chrono>
-#include <cstdlib>
 
 #include "data/HttpDebugLog.h"
 #include "data/WinHttpErrors.h"
@@ -99,21 +98,22 @@ bool MyHttp::Connect(const CString& url)
     } else {
         m_path.Empty();
     }
-    WORD port = 0;
+    // Without a port, the one of the scheme the TLS flag chose. A port out of range or followed
+    // by anything would reach another port than the caller meant: a bad address.
+    WORD port = m_tls ? 443 : 80;
+    bool validPort = true;
     const int colon = host.Find(':');
     if (colon >= 0) {
-        port = WORD(std::atoi(host.Mid(colon + 1)) & 0xFFFF);
+        validPort = HttpConnection::ParsePort(host.Mid(colon + 1), port);
         host = host.Left(colon);
     }
-    if (port == 0)  // as WinHTTP's default port: the one of the scheme the TLS flag chose
-        port = m_tls ? 443 : 80;
 
-    if (m_keepOpen && m_connection && host == m_host && port == m_port)
+    if (validPort && m_keepOpen && m_connection && host == m_host && port == m_port)
         return true;
     m_host = host;
     m_port = port;
     m_connection.reset();
-    if (!HttpConnection::IsValidHost(host)) {
+    if (!validPort || !HttpConnection::IsValidHost(host)) {
         m_systemError = ERROR_WINHTTP_INVALID_URL;
         Log(FormatString("WinHttpConnect(%d) = errorcode: %lu", int(port), (unsigned long)m_systemError));
         return false;

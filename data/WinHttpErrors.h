@@ -40,6 +40,7 @@ constexpr DWORD ERROR_WINHTTP_INVALID_SERVER_RESPONSE = 12152;
 constexpr DWORD ERROR_WINHTTP_INVALID_HEADER = 12153;
 constexpr DWORD ERROR_WINHTTP_REDIRECT_FAILED = 12156;
 constexpr DWORD ERROR_WINHTTP_SECURE_FAILURE = 12175;
+constexpr DWORD ERROR_WINHTTP_RESPONSE_DRAIN_OVERFLOW = 12184;  // a body above the caller's bound
 
 // curlCode is a CURLcode; certificateCheck the CURLINFO_SSL_VERIFYRESULT of the failed
 // transfer (an X509 verification result), looked at only for CURLE_PEER_FAILED_VERIFICATION.

@@ -1,15 +1,16 @@
 #include "devices/Stammdaten.h"
 
-#include <cstdlib>
-
 #include "devices/relay/RelaisItem.h"
 #include "foundation/bytes/Scrambler.h"
+#include "foundation/text/ParseHelpers.h"
+#include "foundation/translation/Translation.h"
 
 namespace {
 
 constexpr const char* kUserKey = "user";
 constexpr const char* kPasswordKey = "pw";
 constexpr const char* kRelayPasswordKey = "RelaisPasswort";
+constexpr UINT kDefaultTerminalText = 1041;
 
 CString RelaisItemKey(int index)
 {
@@ -31,7 +32,7 @@ void Stammdaten::SetPw(const CString& password) { WriteGlobal(kPasswordKey, Scra
 int Stammdaten::ReadGlobalNumber(const char* key, int defaultValue)
 {
     const CString text = ReadGlobal(key, "");
-    return text.IsEmpty() ? defaultValue : std::atoi(text);
+    return text.IsEmpty() ? defaultValue : ReadLeadingInt(text);
 }
 
 int Stammdaten::GetRelais() { return ReadGlobalNumber("Relais", 0); }
@@ -83,3 +84,27 @@ void Stammdaten::GetRelaisItem(int index, RelaisItem& item)
 }
 
 void Stammdaten::SetRelaisItem(int index, const RelaisItem& item) { WriteGlobal(RelaisItemKey(index), item.ToText()); }
+
+int Stammdaten::GetTerminalTyp() { return ReadGlobalNumber("TerminalTyp", 0); }
+
+int Stammdaten::GetSolarHinweis() { return ReadLocalInt("SolarHinweis", 1); }
+
+int Stammdaten::GetGebuehrSolar() { return ReadGlobalNumber("GebuehrSolar", 0); }
+
+int Stammdaten::GetProMinute() { return ReadGlobalNumber("ProMinute", 0); }
+
+int Stammdaten::GetUstSolar() { return ReadGlobalNumber("UstSolar", 2); }
+
+CString Stammdaten::GetJpgName() { return ReadGlobal("JpgName", ""); }
+
+CString Stammdaten::GetTerminalText() { return ReadGlobal("TerminalText", TextFromId(kDefaultTerminalText)); }
+
+int Stammdaten::GetTextcolor() { return ReadGlobalNumber("Textcolor", -1); }
+
+int Stammdaten::GetCorvanUebertragen() { return ReadGlobalNumber("CorvanUebertragen", 0); }
+
+int Stammdaten::GetLeser() { return ReadLocalInt("Leser", 0); }
+
+int Stammdaten::GetBaudrate() { return ReadLocalInt("Baudrate", 9600); }
+
+CString Stammdaten::GetNfcId() { return ReadLocal("NfcId", ""); }

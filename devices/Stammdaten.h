@@ -45,6 +45,24 @@ public:
     void GetRelaisItem(int index, RelaisItem& item);
     void SetRelaisItem(int index, const RelaisItem& item);
 
+    // The terminal's own settings. Numbers: an empty value gives the default named, any other
+    // text its leading decimal number (0 when it starts with none). Texts: a missing key gives
+    // the default, a key present with an empty value the empty text.
+    int GetTerminalTyp();         // "TerminalTyp": 0 sunbed control, 1 drinks dispenser; 0
+    int GetSolarHinweis();        // "SolarHinweis", this computer's section: safety notice still due; 1
+    int GetGebuehrSolar();        // "GebuehrSolar": sunbed fee in cents, 0 none; 0
+    int GetProMinute();           // "ProMinute": not 0: the sunbed fee is a price per minute; 0
+    int GetUstSolar();            // "UstSolar": VAT list index of the sunbed fee; 2
+    CString GetJpgName();         // "JpgName": background picture in "bilder", empty the default one
+    CString GetTerminalText();    // "TerminalText": the idle text; string 1041, translated now
+    int GetTextcolor();           // "Textcolor": -1 by terminal type, 0 white, other values dark; -1
+    int GetCorvanUebertragen();   // "CorvanUebertragen": 1 once the sibling's devices were offered; 0
+
+    // The card reader, in this computer's section.
+    int GetLeser();               // "Leser": COM port number, 0 none; 0
+    int GetBaudrate();            // "Baudrate"; 9600
+    CString GetNfcId();           // "NfcId": this terminal's NFC tag; empty
+
 private:
     int ReadGlobalNumber(const char* key, int defaultValue);
 };

@@ -1,21 +1,16 @@
 // Decodes arbitrary bytes as a stream of web-socket frames from a peer, collecting data frames
-// into one message as the client does, and checks that an encoded frame decodes to itself.
+// into one record as the decoder allows, and checks that an encoded frame decodes to itself.
 #include <cstdint>
 #include <cstdlib>
 
 #include "devices/live/WebSocketFrame.h"
+#include "fuzz/support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     WebSocketFrame message;
-    size_t offset = 0;
-    while (offset < size) {
-        WebSocketFrame frame;
-        const int used = frame.Decode(data + offset, size - offset);
-        if (used <= 0)
-            break;
-        offset += size_t(used);
-        if (!frame.IsControl() && message.Decode(data + offset - used, size_t(used)) <= 0)
+    ForEachFrame(data, size, [&message](const WebSocketFrame& frame, const uint8_t* wireBytes, size_t used) {
+        if (!frame.IsControl() && message.Decode(wireBytes, used) <= 0)
             message.Reset();
         if (frame.fin)
             message.Reset();
@@ -26,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         WebSocketFrame back;
         if (back.Decode(wire) != wire.GetSize() || back.payload.Vector() != frame.payload.Vector())
             std::abort();
-    }
+        return true;
+    });
     return 0;
 }

@@ -6,31 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "devices/members/MemberDirectory.h"
-#include "foundation/system/Folders.h"
-
-namespace {
-
-const std::string& DataFolder()
-{
-    static const std::string folder = [] {
-        const std::string base = "/tmp/vek-fuzz-member-cache-" + std::to_string(getpid());
-        mkdir(base.c_str(), 0700);
-        mkdir((base + "/daten").c_str(), 0700);
-        SetCurrentFolderForTesting(base.c_str());
-        return base + "/daten";
-    }();
-    return folder;
-}
-
-} // namespace
+#include "fuzz/support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string path = DataFolder() + "/" + MemberDirectory::kCacheFileName;
+    const std::string path = FuzzDataFolder("member-cache") + "/" + MemberDirectory::kCacheFileName;
     if (FILE* out = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, out);
         std::fclose(out);

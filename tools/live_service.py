@@ -17,7 +17,8 @@ Control interface for the tests (POST with a JSON body, answered "ok"):
   /control/login      {"mode": m}   ok | fail (success 0) | notoken | error500 | successtext
                                     (success "1") | successtrue (success true) | silent (never
                                     answers)
-  /control/handshake  {"mode": m}   accept | 403 | silent (never answers) | close (drops TCP)
+  /control/handshake  {"mode": m}   accept | 403 | silent (never answers) | close (drops TCP) |
+                                    badaccept (101 with a Sec-WebSocket-Accept of another key)
   /control/subscribe  {"mode": m}   confirm | ignore (no answer to a subscription)
   /control/notify     {"status": n} the status of notification answers (200)
   /control/send       {"text": s, "fragments": n, "pingBetween": b}
@@ -28,13 +29,15 @@ Control interface for the tests (POST with a JSON body, answered "ok"):
   /control/close      {"mode": m}     frame (a close frame, then TCP once the client answered)
                                       | tcp (drops TCP at once)
   /control/forget     {}              forgets every token given out (a restarted service)
+  /control/mute       {}              every open socket stops sending anything (no pongs either)
+                                      and keeps its TCP connection: a peer gone half-open
   GET /control/events  every event so far, one line each, oldest first:
                        "<ms since start> <kind> <payload>"
 Event kinds: login "<user> <key>", attempt "<request line>|<Host header>", open, rejected
 "<status>", subscribe "<token>", badtoken "<token>", text "<message>", ping "<payload>",
 pong "<payload>", close (a close frame from the client), error "<reason>" (the client broke the
 protocol, e.g. an unmasked frame), end (a socket's TCP connection ended),
-notify "<x-api-key>|<content-type>|<body>".
+notify "<x-api-key>|<content-type>|<body>", muted (the open sockets fell silent).
 """
 import argparse
 import asyncio
@@ -90,9 +93,12 @@ class Socket:
         self.connection = connection
         self.writer = writer
         self.failed = False
+        self.muted = False
 
     def flush(self):
         for data in self.connection.data_to_send():
+            if self.muted:
+                continue
             if data:
                 self.writer.write(data)
             elif not self.writer.is_closing():
@@ -223,6 +229,10 @@ class Server:
             service.notify_status = int(arguments['status'])
         elif command == 'forget':
             service.tokens.clear()
+        elif command == 'mute':
+            for socket in open_sockets:
+                socket.muted = True
+            service.record('muted')
         elif command == 'send':
             for socket in open_sockets:
                 self.send_text(socket, arguments['text'].encode(), int(arguments.get('fragments', 1)),
@@ -278,6 +288,9 @@ class Server:
             response = connection.reject(http.HTTPStatus.FORBIDDEN, 'Forbidden\n')
         else:
             response = connection.accept(request)
+            if mode == 'badaccept':  # the accept value of the RFC's sample key, not of this one
+                del response.headers['Sec-WebSocket-Accept']
+                response.headers['Sec-WebSocket-Accept'] = 's3pPLMBiTxaQ9kYGzzhZRbK+xOo='
         connection.send_response(response)
         socket.flush()
         if response.status_code != 101:

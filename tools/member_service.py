@@ -3,7 +3,8 @@ r"""Simulated member service behind the terminal's web API (start-up and TLS: se
 
 Web API port (the one announced as "PORT <n>"): every request is a POST; bodies are Windows-1252
 text of "name=value" lines ended by LF, replies the same.
-  /apilogin.php        apiid=8001, username=<name>, key=md5hex(md5hex(password) + "KDRQNX@3")
+  /apilogin.php        apiid=8001, username=<name, escaped as option values>,
+                       key=md5hex(md5hex(password) + "KDRQNX@3")
                        -> result=1, url=<base URL>, user=<account id>
   <base>/ping.php      the body "ping", no account -> result=1
   <base>/<script>      apiid=8001, user=<account id>, key=<the login key>, then the script's lines:
@@ -293,7 +294,7 @@ class ApiHandler(simserver.QuietHandler):
         fields = parse_lines(body)
         if script == 'apilogin.php':
             first = dict(fields)
-            account = SERVICE.accounts.get(first.get('username', b'').decode('cp1252'))
+            account = SERVICE.accounts.get(unescape_option(first.get('username', b'')).decode('cp1252'))
             if first.get('apiid') != API_ID.encode():
                 return [b'result=0', b'error=apiid']
             if account is None or first.get('key', b'').decode('ascii', errors='replace') != login_key(account['password']):

@@ -1,5 +1,6 @@
 #include "devices/live/LiveSocket.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "devices/Stammdaten.h"
 #include "foundation/json/JsonValue.h"
 #include "foundation/bytes/Md5.h"
+#include "foundation/text/ParseHelpers.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/UiServices.h"
@@ -20,6 +22,22 @@ namespace {
 int ReadAsNumber(const JsonValue& value)
 {
     return value.GetType() == JsonType::String ? std::atoi(value.GetString()) : value.GetNumber();
+}
+
+// "channelName" (a number or a numeric text) names the channel of the user id when it is that
+// number written in decimal digits alone: "12abc" or "12 " is no channel of user 12.
+bool IsChannelOf(const JsonValue& channelName, DWORD userId)
+{
+    const CString name = channelName.GetText();
+    if (name.IsEmpty() || name.GetLength() > 19)  // 19 digits never overflow 64 bits
+        return false;
+    uint64_t number = 0;
+    for (const char c : name.str()) {
+        if (!IsDigit(c))
+            return false;
+        number = number * 10 + uint64_t(c - '0');
+    }
+    return number == userId;
 }
 
 // The login goes through MyHttp::LiveServiceLogin, which takes its host from the HTTP settings.
@@ -100,9 +118,8 @@ void LiveSocket::OnJson(JsonValue& message)
 {
     if (message.Has("channelName") && message.Has("data")) {
         const DWORD userId = GetApiSession().GetUserId();
-        // Without a session there is no channel of ours: 0 would match any text that is no number.
-        const long channel = std::atol(message.Get("channelName").GetText());
-        if (userId != 0 && channel == long(userId)) {
+        // Without a session there is no channel of ours.
+        if (userId != 0 && IsChannelOf(message.Get("channelName"), userId)) {
             std::unique_ptr<JsonValue> event = JsonValue::NewValue();
             if (!event)
                 return;

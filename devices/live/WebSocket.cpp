@@ -1,10 +1,9 @@
 #include "devices/live/WebSocket.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "data/HttpAbort.h"
-#include "devices/live/RandomBytes.h"
+#include "devices/live/WebSocketHandshake.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -13,31 +12,11 @@ constexpr DWORD kDefaultPausesMs[] = {5000, 60000, 300000};
 constexpr int64_t kPassPollMicroseconds = 250;
 constexpr const char* kHeaderEnd = "\r\n\r\n";
 
-CString NewHandshakeKey()
-{
-    ByteArray key;
-    key.Vector().resize(16);
-    FillRandomBytes(key.GetData(), 16);
-    return key.ToBase64();
-}
-
 int FindHeaderEnd(const ByteArray& bytes)
 {
     const auto& data = bytes.Vector();
     const auto found = std::search(data.begin(), data.end(), kHeaderEnd, kHeaderEnd + 4);
     return found == data.end() ? -1 : int(found - data.begin());
-}
-
-// "HTTP/1.1 101 Switching Protocols": the second word of the first line must be 101.
-bool IsSwitchingProtocols(const CString& answer)
-{
-    CString statusLine = answer.SpanExcluding("\n");
-    statusLine.Trim();
-    const int blank = statusLine.Find(' ');
-    if (blank < 0)
-        return false;
-    CString code = statusLine.Mid(blank + 1).SpanExcluding(" ");
-    return !code.IsEmpty() && std::atoi(code) == 101;
 }
 
 } // namespace
@@ -124,7 +103,8 @@ CString WebSocket::BuildHandshakeRequest(const WebSocketUrl& url, const CString&
 
 bool WebSocket::Handshake(const std::atomic<bool>& stop)
 {
-    const CString request = BuildHandshakeRequest(m_url, NewHandshakeKey());
+    const CString key = NewWebSocketKey();
+    const CString request = BuildHandshakeRequest(m_url, key);
     if (m_connection.Send(request.GetString(), size_t(request.GetLength())) < 1) {
         m_state = kFailed;
         m_connection.Close();
@@ -149,7 +129,9 @@ bool WebSocket::Handshake(const std::atomic<bool>& stop)
     }
     if (stop)
         return false;
-    if (!failed && IsSwitchingProtocols(CString(reinterpret_cast<const char*>(answer.GetData()), headerEnd))) {
+    // Only a server that read this key answers its accept value (not a proxy or cache replaying
+    // an old answer, not a server that is no web-socket server).
+    if (!failed && IsAcceptedHandshake(CString(reinterpret_cast<const char*>(answer.GetData()), headerEnd), key)) {
         // Frames that came with the answer are the first of the connection.
         const int frameStart = headerEnd + 4;
         m_receiveBuffer.Append(answer.GetData() + frameStart, answer.GetSize() - frameStart);
@@ -183,24 +165,17 @@ bool WebSocket::Dispatch(WebSocketFrame& frame)
     case WebSocketFrame::kContinuation:
     case WebSocketFrame::kText:
     case WebSocketFrame::kBinary: {
-        if (frame.opcode != WebSocketFrame::kContinuation || !m_messageStarted) {
-            m_message.Reset();
-            m_message.opcode = frame.opcode;
-            m_messageStarted = true;
-        }
-        if (uint64_t(m_message.payload.GetSize()) + uint64_t(frame.payload.GetSize()) > WebSocketFrame::kMaxPayloadBytes)
+        const WebSocketMessage::Result added = m_message.Add(frame);
+        if (added == WebSocketMessage::kTooLarge)
             return false;
-        m_message.payload.Append(frame.payload.GetData(), frame.payload.GetSize());
-        if (frame.fin) {
-            m_messageStarted = false;
-            OnMessage(m_message);
+        if (added == WebSocketMessage::kComplete) {
+            OnMessage(m_message.Message());
             m_message.Reset();
         }
         break;
     }
     case WebSocketFrame::kClose: {
         m_message.Reset();
-        m_messageStarted = false;
         m_receiveBuffer.RemoveAll();
         WebSocketFrame reply(WebSocketFrame::kClose, nullptr, 0);
         SendFrame(reply);
@@ -240,7 +215,6 @@ int WebSocket::Run(const std::atomic<bool>& stop)
     m_state = kConnecting;
     m_receiveBuffer.RemoveAll();
     m_message.Reset();
-    m_messageStarted = false;
     m_closeReceivedAt = 0;
     {
         // What an earlier connection left queued (a close reply, say) must not open this one.
@@ -268,6 +242,7 @@ int WebSocket::Run(const std::atomic<bool>& stop)
 
     WebSocketFrame frame;
     ULONGLONG lastPing = GetTickCount64();
+    ULONGLONG lastFrame = lastPing;
     int result = 0;
     while (result >= 0 && !stop) {
         const int ready = m_connection.WaitMicroseconds(true, kPassPollMicroseconds);
@@ -276,8 +251,11 @@ int WebSocket::Run(const std::atomic<bool>& stop)
         } else if (ready > 0) {
             do {
                 result = ReadFrame(frame);
-                if (result > 0 && !Dispatch(frame))
-                    result = -1;
+                if (result > 0) {
+                    lastFrame = GetTickCount64();
+                    if (!Dispatch(frame))
+                        result = -1;
+                }
             } while (result > 0);
         } else {
             const int flushed = Flush();
@@ -290,6 +268,10 @@ int WebSocket::Run(const std::atomic<bool>& stop)
             const ULONGLONG now = GetTickCount64();
             if (m_closeReceivedAt != 0 && now - m_closeReceivedAt >= m_connection.m_connectTimeoutMs) {
                 // The peer said goodbye, was answered, and left the connection open.
+                result = -1;
+            } else if (m_keepAliveMs != 0 && now - lastFrame >= kSilentPingIntervals * ULONGLONG(m_keepAliveMs)) {
+                // Not even a pong for our pings: the peer or the way to it is gone (a restarted
+                // router, a dropped NAT entry) while the socket still looks open.
                 result = -1;
             } else if (m_keepAliveMs != 0 && now - lastPing >= m_keepAliveMs) {
                 SendPing();

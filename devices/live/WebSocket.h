@@ -1,10 +1,12 @@
 #pragma once
 // A web-socket client (RFC 6455, plain TCP) with its own connection thread.
 //
-// The thread connects, performs the opening handshake, reads and dispatches frames, answers
-// pings, sends what was queued and keep-alive pings, and after a failure tries again with
-// growing pauses, for as long as it runs (an unattended terminal must find its service again).
-// The host name is resolved again at every attempt.
+// The thread connects, performs the opening handshake (the server's answer must carry the
+// accept value of the key sent), reads and dispatches frames, answers pings, sends what was
+// queued and keep-alive pings, and after a failure tries again with growing pauses, for as long
+// as it runs (an unattended terminal must find its service again). With keep-alive pings, two
+// intervals without any frame from the peer count as a failure: a half-open connection does
+// not hold the client. The host name is resolved again at every attempt.
 //
 // Threads: the owner (one thread) sets the URL and the timings, starts the thread with
 // WorkerThread::Start(WebSocket::ConnectionThread, this) and ends it with Close. The virtual
@@ -18,6 +20,7 @@
 
 #include "devices/live/TcpSocket.h"
 #include "devices/live/WebSocketFrame.h"
+#include "devices/live/WebSocketMessage.h"
 #include "devices/live/WebSocketUrl.h"
 #include "devices/WorkerThread.h"
 #include "foundation/bytes/ByteArray.h"
@@ -44,6 +47,9 @@ public:
     static constexpr DWORD kCloseLingerMs = 500;
     static constexpr int kMaxHandshakeAnswerBytes = 16384;
     static constexpr const char* kPingPayload = "dalvexm1";
+    // With keep-alive pings, a connection on which no frame at all arrived for this many ping
+    // intervals counts as broken.
+    static constexpr int kSilentPingIntervals = 2;
 
     WebSocket();
     virtual ~WebSocket();
@@ -69,7 +75,7 @@ public:
     static CString BuildHandshakeRequest(const WebSocketUrl& url, const CString& key);
 
     // Timings; the owner sets them before the thread starts.
-    // 0: no keep-alive pings.
+    // 0: no keep-alive pings (and no check that the peer still answers).
     void SetKeepAliveInterval(DWORD ms) { m_keepAliveMs = ms; }
     // TCP connect and handshake answer.
     void SetConnectTimeout(DWORD ms) { m_connection.m_connectTimeoutMs = ms; }
@@ -118,8 +124,7 @@ private:
     ByteArray m_sendQueue;
     CMutex m_queueLock;
     TcpSocket m_connection;
-    WebSocketFrame m_message;          // the data message being collected from its fragments
-    bool m_messageStarted { false };
+    WebSocketMessage m_message;        // the data message being collected from its fragments
     ULONGLONG m_closeReceivedAt { 0 }; // 0 while the peer has not sent a close frame
     DWORD m_keepAliveMs { 0 };
     std::vector<DWORD> m_reconnectPausesMs;

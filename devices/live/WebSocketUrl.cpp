@@ -4,7 +4,7 @@
 #include <netdb.h>
 #include <sys/socket.h>
 
-#include <cstdlib>
+#include "foundation/text/ParseHelpers.h"
 
 bool WebSocketUrl::Parse(const CString& url)
 {
@@ -28,7 +28,7 @@ bool WebSocketUrl::Parse(const CString& url)
     if (colon >= 0) {
         const CString port = text.Mid(colon + 1);
         if (!port.IsEmpty())
-            m_port = std::atoi(port);
+            m_port = ReadLeadingInt(port);
         text = text.Left(colon);
     }
     m_host = text;

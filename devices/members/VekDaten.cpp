@@ -52,8 +52,10 @@ int VekDaten::AddUse(const CDate& date, DWORD fee)
 
 int VekDaten::CountFreeUses(int period) const
 {
-    CDate today;
-    today.SetToday();
+    CDate now;
+    now.SetToday();
+    // A clock before the first storable month counts in that month, as the uses it dated.
+    const CDate today = VekItem::StorableDate(now);
     CDate first = today;
     CDate last = today;
     switch (period) {
@@ -72,7 +74,8 @@ int VekDaten::CountFreeUses(int period) const
     int count = 0;
     for (int i = 0; i < m_uses.GetCount(); ++i) {
         const VekItem& use = *m_uses.GetAt(i);
-        if (use.IsFree() && !use.GetDate().IsEmpty() && first <= use.GetDate() && use.GetDate() <= last)
+        const CDate date = VekItem::StorableDate(use.GetDate());
+        if (use.IsFree() && !date.IsEmpty() && first <= date && date <= last)
             ++count;
     }
     return count;

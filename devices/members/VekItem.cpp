@@ -1,9 +1,26 @@
 #include "devices/members/VekItem.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 
 namespace {
 constexpr int kFirstYear = 2015;
+}
+
+CDate VekItem::StorableDate(const CDate& date)
+{
+    if (date.IsEmpty() || date.GetYear() >= kFirstYear)
+        return date;
+    static std::atomic<bool> logged {false};
+    if (!logged.exchange(true))
+        std::fprintf(stderr,
+                     "usage record: the date %04d-%02d-%02d lies before January %d (is the clock set?); "
+                     "counted as January %d\n",
+                     date.GetYear(), date.GetMonth(), date.GetDay(), kFirstYear, kFirstYear);
+    CDate first;
+    first.Set(date.GetDay(), 1, kFirstYear);
+    return first;
 }
 
 DWORD VekItem::ToWord() const
@@ -11,8 +28,9 @@ DWORD VekItem::ToWord() const
     const DWORD fee = std::min(m_fee, kMaxFee) << 16;
     if (m_date.IsEmpty())
         return fee;
-    const int day = std::min(m_date.GetDay(), CDate::MonthLength(m_date.GetMonth(), m_date.GetYear()));
-    const int monthIndex = (m_date.GetYear() - kFirstYear) * 12 + (m_date.GetMonth() - 1);
+    const CDate date = StorableDate(m_date);
+    const int day = std::min(date.GetDay(), CDate::MonthLength(date.GetMonth(), date.GetYear()));
+    const int monthIndex = (date.GetYear() - kFirstYear) * 12 + (date.GetMonth() - 1);
     return fee | ((DWORD(monthIndex) << 5) & 0xFFFF) | (DWORD(day) & 31);
 }
 

@@ -5,7 +5,9 @@
 //   bits 0-4    day of month 1-31; 0 = no date
 //   bits 5-15   months since January 2015: (year - 2015) * 12 + (month - 1)
 //   bits 16-31  fee in cents, 0-65535
-// which covers January 2015 to August 2185.
+// which covers January 2015 to August 2185. A date before January 2015 (a computer whose clock
+// was reset and never set again) is kept as the same day of January 2015, so that it is stored
+// and counted as a use of the first month the word can hold.
 #include "foundation/time/CDate.h"
 #include "platform/WinTypes.h"
 
@@ -25,6 +27,10 @@ public:
     // is stored as 65535, so that a paid use never reads back as free.
     DWORD ToWord() const;
     static VekItem FromWord(DWORD word);
+
+    // The date as a use word keeps it: before January 2015, the same day of January 2015 (the
+    // first such date of the run is logged); any other date as it is.
+    static CDate StorableDate(const CDate& date);
 
 private:
     CDate m_date;

@@ -296,6 +296,9 @@ void Relais::ReportFaultChange(const RelaisOutput& output, Fault fault, int erro
     case Fault::Refused:
         std::fprintf(stderr, "relay: %s at %s refused the credentials\n", driver, where.GetString());
         break;
+    case Fault::ErrorStatus:
+        std::fprintf(stderr, "relay: %s at %s answered with status %d\n", driver, where.GetString(), error);
+        break;
     }
 }
 

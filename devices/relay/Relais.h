@@ -43,7 +43,8 @@ public:
     enum DriverType { SerialBoard = 0, ChannelRelays = 1, WebRelay = 2 };
 
     // Why the last send did not go through.
-    enum class Fault { None, PortOpen, PortWrite, NoAnswer, Refused };
+    // ErrorStatus: the web relay answered with a status other than 2xx and 401.
+    enum class Fault { None, PortOpen, PortWrite, NoAnswer, Refused, ErrorStatus };
 
     Relais();
     // Stops the worker and the sender (aborting a web relay request under way, waiting for a
@@ -105,9 +106,11 @@ public:
     // controller's port, so one thread at a time: the sender's while the controller is in use.
     // Serial relay board: one frame 01 00 mask (mask ^ 01) at 19200 Bd.
     bool SendSerialBoard(int port, BYTE mask);
-    // Per-channel serial relays: FF (channel + 1) (0 or 1) for each named channel, at 9600 Bd.
+    // Per-channel serial relays: FF (channel + 1) (0 or 1) for each named channel, at 9600 Bd;
+    // all off: FF n 00 for every channel 1 to 8, named or not.
     bool SendChannelRelays(int port, BYTE mask, BYTE named);
-    // Web relay: GET http://address/FFE0<mask as two upper-case hex digits>.
+    // Web relay: GET http://address/FFE0<mask as two upper-case hex digits>; sent only when the
+    // relay answers a 2xx status (401 or a refusal page: Refused; another status: ErrorStatus).
     bool SendWebRelay(const CString& address, const CString& password, BYTE mask);
 
     static bool RepeatsWhileOn(int driverType) { return driverType == SerialBoard || driverType == WebRelay; }

@@ -1,9 +1,11 @@
 #include "devices/relay/RelaisItem.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <climits>
 
 #include "devices/relay/RelaisDialogs.h"
 #include "foundation/containers/MyStringArray.h"
+#include "foundation/text/ParseHelpers.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -11,9 +13,11 @@ namespace {
 // Fields of the stored record, in order.
 enum RecordField { NameField, WaitBeforeField, WaitAfterField, MinimumField, MaximumField, GroupsField };
 
-UINT ReadSeconds(const CString& field) { return static_cast<UINT>(std::atoi(field)); }
+UINT ReadSeconds(const CString& field) { return RelaisItem::BoundSeconds(ReadLeadingInteger(field.str())); }
 
 } // namespace
+
+UINT RelaisItem::BoundSeconds(long long seconds) { return UINT(std::clamp<long long>(seconds, 0, INT_MAX)); }
 
 void RelaisItem::Reset() { *this = RelaisItem(); }
 

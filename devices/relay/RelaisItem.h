@@ -14,6 +14,10 @@ public:
 
     RelaisItem() = default;
 
+    // A time in seconds as a channel keeps it: below 0 is 0, above INT_MAX is INT_MAX, so that
+    // the stored record (numbers as "%d") reads back the same.
+    static UINT BoundSeconds(long long seconds);
+
     // Back to the defaults of a new channel, settings and running cycle alike.
     void Reset();
 
@@ -26,7 +30,8 @@ public:
     // taken out of the name, the numbers as "%d", the groups as "%lu" joined by ",". The
     // duration is not stored.
     CString ToText() const;
-    // Resets the channel, then takes the fields of a record that are present, in order.
+    // Resets the channel, then takes the fields of a record that are present, in order; each
+    // time is read as atoi does (letters and an empty field are 0) and bounded by BoundSeconds.
     void FromText(const CString& text);
 
     // Runs the channel's settings dialog on a copy of its settings and takes them over when

@@ -1,7 +1,6 @@
 #include "devices/relay/WebRelay.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "data/HttpConnection.h"
 #include "data/HttpSettings.h"
@@ -22,13 +21,8 @@ bool SplitHostPort(CString& host, WORD& port)
     const int colon = host.ReverseFind(':');
     if (colon < 0)
         return true;
-    const CString digits = host.Mid(colon + 1);
-    if (digits.IsEmpty() || digits.GetLength() > 5 || digits.SpanIncluding("0123456789") != digits)
+    if (!HttpConnection::ParsePort(host.Mid(colon + 1), port))
         return false;
-    const int number = std::atoi(digits);
-    if (number < 1 || number > 65535)
-        return false;
-    port = WORD(number);
     host = host.Left(colon);
     return true;
 }
@@ -53,9 +47,11 @@ void AppendPrintable(CString& reply, const std::string& body)
 
 } // namespace
 
-bool WebRelayGet(const CString& url, CString& reply, const CString& password)
+bool WebRelayGet(const CString& url, CString& reply, const CString& password, DWORD* status)
 {
     reply.Empty();
+    if (status)
+        *status = 0;
     const int slash = url.ReverseFind('/');
     if (slash <= 0 || slash == url.GetLength() - 1)
         return false;
@@ -79,6 +75,8 @@ bool WebRelayGet(const CString& url, CString& reply, const CString& password)
     HttpResponse response;
     const bool completed = connection.Send(request, response);
     AppendPrintable(reply, response.body);
+    if (status)
+        *status = response.status;
     return completed;
 }
 
@@ -101,12 +99,18 @@ bool IsWebRelayRefusal(const CString& reply)
 bool Relais::SendWebRelay(const CString& address, const CString& password, BYTE mask)
 {
     CString reply;
-    if (!WebRelayGet(WebRelayUrl(address, mask), reply, password)) {
+    DWORD status = 0;
+    if (!WebRelayGet(WebRelayUrl(address, mask), reply, password, &status)) {
         NoteFault(Fault::NoAnswer);
         return false;
     }
-    if (IsWebRelayRefusal(reply)) {
+    if (status == 401 || IsWebRelayRefusal(reply)) {
         NoteFault(Fault::Refused);
+        return false;
+    }
+    // An error page (a relay busy or restarting, a proxy on the way) has not switched anything.
+    if (status < 200 || status > 299) {
+        NoteFault(Fault::ErrorStatus, int(status));
         return false;
     }
     return true;

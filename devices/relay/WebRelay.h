@@ -8,9 +8,10 @@
 
 // url: "http://host/object" or "https://host/object"; the host may carry ":port" (else 80,
 // or 443 for https). The reply gets the body's bytes 0x0A to 0x7F, what was read so far when
-// the request fails. True when the exchange completed, whatever the relay answered. False
-// also for a URL without an object or with an unusable host.
-bool WebRelayGet(const CString& url, CString& reply, const CString& password);
+// the request fails; status (when given) the answer's HTTP status, 0 without one. True when
+// the exchange completed, whatever the relay answered. False also for a URL without an object
+// or with an unusable host.
+bool WebRelayGet(const CString& url, CString& reply, const CString& password, DWORD* status = nullptr);
 // With the password of the process-wide relay controller.
 bool WebRelayGet(const CString& url, CString& reply);
 

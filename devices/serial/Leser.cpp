@@ -221,7 +221,8 @@ void Leser::AcceptLine(CString id, ULONGLONG now)
     }
     if (id[0] == '=')
         id = id.Mid(2);
-    if (!IsInvalidId(id))
+    // "=" or "=X" alone leave no ID: nothing was read, and the last card stays the last one.
+    if (!id.IsEmpty() && !IsInvalidId(id))
         Report(id);
 }
 

@@ -26,8 +26,7 @@ constexpr UINT kSunbedNameId = 177;  // "Sonnenbank %d"
 
 enum FreeUsePeriod { kPerDay = 0, kPerWeek = 1 };
 
-UINT ClampSeconds(long long seconds) { return UINT(std::clamp<long long>(seconds, 0, INT_MAX)); }
-UINT MinutesToSeconds(int minutes) { return ClampSeconds(static_cast<long long>(minutes) * 60); }
+UINT MinutesToSeconds(int minutes) { return RelaisItem::BoundSeconds(static_cast<long long>(minutes) * 60); }
 
 // The price in cents, rounded half away from zero.
 int PriceToCents(double price)
@@ -103,7 +102,7 @@ void TakeOverDrinksRelay(const CRelais2Geraet& device, const CCorvanGruppen& sib
     relais.SetComPort(device.m_port);
     RelaisItem channel = relais.GetChannel(0);
     channel.waitBefore = channel.waitAfter = 0;
-    channel.minimum = channel.maximum = ClampSeconds(device.m_onSeconds);
+    channel.minimum = channel.maximum = RelaisItem::BoundSeconds(device.m_onSeconds);
     AllowGroup(channel, FindGroupId(siblingGroups, device.m_groupIndex));
     relais.SetChannelSettings(0, channel);
 }

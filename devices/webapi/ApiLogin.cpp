@@ -1,6 +1,7 @@
 #include "devices/webapi/ApiLogin.h"
 
 #include "devices/webapi/ApiPost.h"
+#include "devices/webapi/ApiValues.h"
 #include "devices/Stammdaten.h"
 #include "foundation/settings/Branding.h"
 #include "foundation/bytes/Md5.h"
@@ -30,7 +31,9 @@ bool ApiLogin(const CString& userName, const CString& password, ApiSession& sess
 {
     session.Clear();
     const CString key = MakeApiLoginKey(password);
-    const CString body = FormatString("apiid=%d\nusername=%s\nkey=%s\n", kApiId, userName.GetString(), key.GetString());
+    // The name as staff typed it could end its line or bring lines of its own.
+    const CString body = FormatString("apiid=%d\nusername=%s\nkey=%s\n", kApiId, EscapeApiValue(userName).GetString(),
+                                      key.GetString());
     const CString url = GetApiLoginUrl();
 
     ApiResult result;

@@ -1,9 +1,10 @@
 #pragma once
 // The login to the member service's web API: a POST to "https://" + the maker's host (setting
 // "MakerHost", foundation/settings/Branding.h) + "/apilogin.php" with the lines "apiid=8001",
-// "username=<name>" and "key=<login key>". Its reply names the API base address ("url") and
-// the account's numeric id ("user"); the login key then serves as the session key. The
-// password itself never leaves the terminal and is written nowhere. Any thread.
+// "username=<name>" (in the escaped form of EscapeApiValue) and "key=<login key>". Its reply
+// names the API base address ("url") and the account's numeric id ("user"); the login key then
+// serves as the session key. The password itself never leaves the terminal and is written
+// nowhere. Any thread.
 #include "devices/webapi/ApiSession.h"
 #include "platform/CString.h"
 

@@ -20,7 +20,10 @@ bool ParseApiReply(const CString& reply, ApiResult& result)
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos)
             end = text.size();
-        const std::string_view line = text.substr(start, end - start);
+        std::string_view line = text.substr(start, end - start);
+        // A server or proxy that ends its lines with CR LF: the CR is not part of the value.
+        if (end < text.size() && !line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         start = end + 1;
         const size_t equals = line.find('=');
         if (equals == std::string_view::npos || equals == 0)

@@ -23,6 +23,6 @@ public:
 // Clears the result and fills it from the reply. Each line is cut at its first "="; a line
 // without one, or starting with one, is skipped. "names" (exact case) gives the field names
 // split at ";", "item" (any case) a row whose values the row parser unescapes, "now" (any case)
-// the server time; any other name is stored in the header as it stands. A CR before the LF
-// stays part of the value. True when the header then holds "result".
+// the server time; any other name is stored in the header as it stands. One CR before each LF
+// is dropped (lines ended by CR LF). True when the header then holds "result".
 bool ParseApiReply(const CString& reply, ApiResult& result);

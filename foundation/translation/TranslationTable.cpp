@@ -9,6 +9,7 @@
 #include "foundation/text/UniStdioFile.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
+#include "resources/LanguageFiles.h"
 
 namespace {
 
@@ -80,6 +81,20 @@ bool TranslationTable::Load(const CString& fileName)
         return false;
     }
     LoadLines(lines, fileName, ansiLines);
+    return true;
+}
+
+bool TranslationTable::LoadBuiltIn(const CString& fileName)
+{
+    Clear();
+    std::string_view content;
+    if (!resources::FindLanguageFile(ResolveFileName(fileName).str(), content))
+        return false;
+    // The compiled copies are UTF-8 without a byte-order mark: their lines go in as they stand.
+    CStringArray lines;
+    for (const CString& line : SplitAt(CString(std::string(content)), "\n"))
+        lines.Add(line);
+    LoadLines(lines, fileName);
     return true;
 }
 

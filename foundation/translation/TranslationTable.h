@@ -28,6 +28,9 @@ public:
     // ANSI code page already (a file with a byte-order mark), so cells that are decoded are
     // taken back to UTF-8 first instead of being converted twice.
     void LoadLines(const CStringArray& lines, const CString& fileName, bool ansiLines = false);
+    // As Load, from the copy of the file compiled into the program (resources/languages/):
+    // false, table empty, when the program has none of that name.
+    bool LoadBuiltIn(const CString& fileName);
     // Empties all seven columns; the loaded flag stays.
     void Clear();
 

@@ -1,5 +1,7 @@
 #include "platform/files/AtomicFile.h"
 
+#include "platform/files/WholeFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -10,19 +12,6 @@
 
 namespace platform {
 namespace {
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(size_t(n));
-    }
-    return true;
-}
 
 void SyncFolderOf(const std::string& path)
 {
@@ -77,7 +66,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes)
     const int fd = CreateReplacementFile(path, temporary);
     if (fd < 0)
         return false;
-    bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
+    bool ok = WriteWholeBuffer(fd, bytes) && fsync(fd) == 0;
     const int error = errno;
     ok = ::close(fd) == 0 && ok;
     if (ok && ReplaceFileWith(temporary, path))

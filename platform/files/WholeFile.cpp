@@ -40,3 +40,20 @@ ReadResult ReadWholeFile(const std::string& path, std::string& bytes, size_t max
 }
 
 } // namespace platform
+
+namespace platform {
+
+bool WriteWholeBuffer(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(size_t(written));
+    }
+    return true;
+}
+
+} // namespace platform

@@ -128,7 +128,7 @@ TEST(MyHttpUrl, HostPortAndPathFollowTheRulesOfTheAddressAndTheTlsFlag)
         {"http://example.com", true, "example.com", 443, ""},        // the port follows the TLS flag
         {"https://example.com/", false, "example.com", 80, ""},
         {"example.com/q?next=http://other.org/x", true, "example.com", 443, "q?next=http://other.org/x"},
-        {"HTTPS://Example.com:0/x", true, "Example.com", 443, "x"},  // port 0: the default one
+        {"HTTPS://Example.com:65535/x", true, "Example.com", 65535, "x"},
     };
     for (const UrlCase& c : cases) {
         SCOPED_TRACE(c.url);
@@ -146,12 +146,22 @@ TEST(MyHttpUrl, ConnectNeedsASessionAndAValidHost)
     MyHttp http;
     EXPECT_FALSE(http.Connect("https://example.com/x"));
     ASSERT_TRUE(http.Open(true));
-    for (const char* url : {"https:///x", "https://bad host/x", "https://a@b/x", "https://host#frag"}) {
+    const char* urls[] = {
+        "https:///x", "https://bad host/x", "https://a@b/x", "https://host#frag",
+        // ports outside 1-65535 or with anything after the digits
+        "https://host:70000/x", "https://host:65536", "https://host:0/x", "https://host:-443/x", "https://host:443x/x",
+        "https://host:44 3/x", "https://host:/x", "https://host:4464:1/x",
+    };
+    for (const char* url : urls) {
         SCOPED_TRACE(url);
         EXPECT_FALSE(http.Connect(url));
         EXPECT_FALSE(http.IsConnected());
         EXPECT_EQ(http.m_systemError, ERROR_WINHTTP_INVALID_URL);
     }
+    http.m_keepOpen = true;
+    ASSERT_TRUE(http.Connect("https://host/x"));
+    EXPECT_FALSE(http.Connect("https://host:70000/x")) << "not the kept connection to the default port";
+    EXPECT_FALSE(http.IsConnected());
     CString reply = "old";
     EXPECT_FALSE(http.Send("", reply));
     EXPECT_EQ(http.m_failureStep, MyHttp::kStepNoConnection);
@@ -375,6 +385,52 @@ TEST_F(MyHttpTest, RedirectsAreFollowedButNeverFromHttpsToHttp)
     ASSERT_TRUE(m_http.Connect(("127.0.0.1:" + std::to_string(plain.Port()) + "/redirect/301?to=" + httpsTarget).c_str()));
     ASSERT_TRUE(m_http.Send("", m_reply));
     EXPECT_EQ(m_reply.Find("GET /echo/there HTTP/1.1"), 0);
+}
+
+TEST_F(MyHttpTest, RedirectToAnotherOriginTakesNeitherTheCallersHeadersNorTheBody)
+{
+    SimulatorProcess other;  // another port: another origin
+    ASSERT_TRUE(other.Start("https_test_server.py", {"--cert", m_certs.serverCert, "--key", m_certs.serverKey}));
+    const std::string target = Url("echo/there", other.Port()).str();
+    const struct {
+        int status;
+        const char* method;
+        const char* body;
+        const char* requestLine;  // what reaches the other origin; nullptr: the redirect is the answer
+    } cases[] = {
+        {301, "POST", "key=secret", "GET /echo/there HTTP/1.1"},
+        {302, "POST", "key=secret", "GET /echo/there HTTP/1.1"},
+        {303, "POST", "key=secret", "GET /echo/there HTTP/1.1"},
+        {307, "POST", "key=secret", nullptr},
+        {308, "POST", "key=secret", nullptr},
+        {301, "GET", "", "GET /echo/there HTTP/1.1"},
+        {307, "GET", "", "GET /echo/there HTTP/1.1"},
+        {308, "PUT", "", "PUT /echo/there HTTP/1.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + c.method);
+        m_http.m_method = c.method;
+        m_http.m_extraHeaders = "x-api-key: k3y\r\nAuthorization: Basic YWRtaW46cA==\r\nCookie: s=1\r\nX-Trace: t";
+        ASSERT_TRUE(Exchange("redirect/" + std::to_string(c.status) + "?to=" + target, c.body));
+        if (!c.requestLine) {
+            EXPECT_EQ(m_http.m_status, DWORD(c.status));
+            EXPECT_EQ(m_reply, ("moved to " + target).c_str());
+            continue;
+        }
+        EXPECT_EQ(m_http.m_status, 200u);
+        EXPECT_EQ(m_reply.Find(c.requestLine), 0) << m_reply.GetString();
+        for (const char* header : {"x-api-key", "Authorization", "Cookie", "X-Trace", "Content-type"})
+            EXPECT_EQ(EchoedHeader(m_reply, header), "") << header;
+        EXPECT_EQ(m_reply.Find("secret"), -1);
+    }
+
+    // Within the origin everything goes along.
+    m_http.m_method = "POST";
+    ASSERT_TRUE(Exchange("redirect/308?to=" + Url("echo/here").str(), "key=secret"));
+    EXPECT_EQ(m_reply.Find("POST /echo/here HTTP/1.1"), 0);
+    EXPECT_EQ(EchoedHeader(m_reply, "x-api-key"), "k3y");
+    EXPECT_EQ(EchoedHeader(m_reply, "X-Trace"), "t");
+    EXPECT_EQ(m_reply.Right(10), "key=secret");
 }
 
 TEST_F(MyHttpTest, PostJsonAndLiveServiceLoginSetTheirRequest)

@@ -2,6 +2,8 @@
 
 #include "devices/Stammdaten.h"
 #include "foundation/bytes/Scrambler.h"
+#include "foundation/translation/Translation.h"
+#include "foundation/translation/TranslationTable.h"
 #include "tests/foundation/SettingsFolder.h"
 
 using StammdatenTest = SettingsFolderTest;
@@ -38,4 +40,130 @@ TEST_F(StammdatenTest, ClearedAccountIsEmpty)
     EXPECT_EQ(settings.GetUser(), "");
     EXPECT_EQ(settings.GetPw(), "");
     EXPECT_NE(settings.ReadGlobal("user", ""), "") << "the empty text is stored scrambled too";
+}
+
+namespace {
+
+enum class Where { Absent, Global, Local };
+
+struct NumberCase {
+    int (Stammdaten::*getter)();
+    const char* key;
+    Where where;
+    const char* value;
+    int expected;
+};
+
+struct TextCase {
+    CString (Stammdaten::*getter)();
+    const char* key;
+    Where where;
+    const char* value;
+    const char* expected;
+};
+
+} // namespace
+
+class TerminalSettingsTest : public StammdatenTest {
+protected:
+    void TearDown() override
+    {
+        SetCurrentLanguage(0);
+        GetTranslationTable().Clear();
+        StammdatenTest::TearDown();
+    }
+
+    // A data.ini holding the one key in the given section (KASSE-1 is this computer's).
+    void Store(const char* key, Where where, const char* value)
+    {
+        std::string file = "[GLOBAL]\r\nOther=1\r\n[KASSE-1]\r\nOther=1\r\n";
+        if (where == Where::Global)
+            file = "[GLOBAL]\r\n" + std::string(key) + "=" + value + "\r\n[KASSE-1]\r\nOther=1\r\n";
+        else if (where == Where::Local)
+            file = "[GLOBAL]\r\nOther=1\r\n[KASSE-1]\r\n" + std::string(key) + "=" + value + "\r\n";
+        WriteFile(DataFile(), file);
+    }
+};
+
+TEST_F(TerminalSettingsTest, NumbersGiveTheirDefaultWhenEmptyAndTheLeadingNumberOtherwise)
+{
+    const NumberCase cases[] = {
+        {&Stammdaten::GetTerminalTyp, "TerminalTyp", Where::Absent, "", 0},
+        {&Stammdaten::GetTerminalTyp, "TerminalTyp", Where::Global, "1", 1},
+        {&Stammdaten::GetSolarHinweis, "SolarHinweis", Where::Absent, "", 1},
+        {&Stammdaten::GetSolarHinweis, "SolarHinweis", Where::Local, "0", 0},
+        {&Stammdaten::GetSolarHinweis, "SolarHinweis", Where::Global, "0", 1},  // this computer's only
+        {&Stammdaten::GetGebuehrSolar, "GebuehrSolar", Where::Global, "250", 250},
+        {&Stammdaten::GetGebuehrSolar, "GebuehrSolar", Where::Global, "12,50", 12},
+        {&Stammdaten::GetGebuehrSolar, "GebuehrSolar", Where::Global, "", 0},
+        {&Stammdaten::GetProMinute, "ProMinute", Where::Global, "7", 7},
+        {&Stammdaten::GetUstSolar, "UstSolar", Where::Absent, "", 2},
+        {&Stammdaten::GetUstSolar, "UstSolar", Where::Global, "", 2},
+        {&Stammdaten::GetUstSolar, "UstSolar", Where::Global, "0", 0},
+        {&Stammdaten::GetUstSolar, "UstSolar", Where::Local, "0", 2},
+        {&Stammdaten::GetTextcolor, "Textcolor", Where::Absent, "", -1},
+        {&Stammdaten::GetTextcolor, "Textcolor", Where::Global, "0", 0},
+        {&Stammdaten::GetTextcolor, "Textcolor", Where::Global, "dunkel", 0},
+        {&Stammdaten::GetTextcolor, "Textcolor", Where::Global, "-1", -1},
+        {&Stammdaten::GetTextcolor, "Textcolor", Where::Global, "99999999999", 2147483647},
+        {&Stammdaten::GetCorvanUebertragen, "CorvanUebertragen", Where::Absent, "", 0},
+        {&Stammdaten::GetCorvanUebertragen, "CorvanUebertragen", Where::Global, "1", 1},
+        {&Stammdaten::GetLeser, "Leser", Where::Absent, "", 0},
+        {&Stammdaten::GetLeser, "Leser", Where::Local, "3", 3},
+        {&Stammdaten::GetLeser, "Leser", Where::Local, "COM3", 0},
+        {&Stammdaten::GetLeser, "Leser", Where::Global, "3", 0},
+        {&Stammdaten::GetBaudrate, "Baudrate", Where::Absent, "", 9600},
+        {&Stammdaten::GetBaudrate, "Baudrate", Where::Local, "", 9600},
+        {&Stammdaten::GetBaudrate, "Baudrate", Where::Local, "19200", 19200},
+    };
+    for (const NumberCase& c : cases) {
+        Store(c.key, c.where, c.value);
+        Stammdaten settings;
+        EXPECT_EQ((settings.*c.getter)(), c.expected) << c.key << " = \"" << c.value << "\"";
+    }
+}
+
+TEST_F(TerminalSettingsTest, TextsGiveTheirDefaultOnlyWhenTheKeyIsMissing)
+{
+    const CString idleText = TextFromId(1041);
+    ASSERT_EQ(idleText, "Bitte melden Sie sich mit Ihrem Ausweis an...");
+    const TextCase cases[] = {
+        {&Stammdaten::GetTerminalText, "TerminalText", Where::Absent, "", idleText},
+        {&Stammdaten::GetTerminalText, "TerminalText", Where::Global, "", ""},
+        {&Stammdaten::GetTerminalText, "TerminalText", Where::Global, "Willkommen", "Willkommen"},
+        {&Stammdaten::GetJpgName, "JpgName", Where::Absent, "", ""},
+        {&Stammdaten::GetJpgName, "JpgName", Where::Global, "studio.jpg", "studio.jpg"},
+        {&Stammdaten::GetNfcId, "NfcId", Where::Local, "04A1B2", "04A1B2"},
+        {&Stammdaten::GetNfcId, "NfcId", Where::Global, "04A1B2", ""},
+    };
+    for (const TextCase& c : cases) {
+        Store(c.key, c.where, c.value);
+        Stammdaten settings;
+        EXPECT_EQ((settings.*c.getter)(), c.expected) << c.key << " = \"" << c.value << "\"";
+    }
+}
+
+TEST_F(TerminalSettingsTest, DamagedOrMissingFileGivesTheDefaults)
+{
+    const char damagedText[] = "\xFF\xFE[GLO\0BAL\nTextcolor\n=\n[[\x01]]\nLeser=\xC3";
+    WriteFile(DataFile(), std::string(damagedText, sizeof damagedText - 1));
+    Stammdaten damaged;
+    EXPECT_EQ(damaged.GetTextcolor(), -1);
+    EXPECT_EQ(damaged.GetLeser(), 0);
+    EXPECT_EQ(damaged.GetBaudrate(), 9600);
+    std::filesystem::remove(DataFile());
+    Stammdaten missing;
+    EXPECT_EQ(missing.GetUstSolar(), 2);
+    EXPECT_EQ(missing.GetTerminalText(), TextFromId(1041));
+}
+
+TEST_F(TerminalSettingsTest, DefaultIdleTextFollowsTheLanguageOfTheMoment)
+{
+    Stammdaten settings;
+    EXPECT_EQ(settings.GetTerminalText(), "Bitte melden Sie sich mit Ihrem Ausweis an...");
+    SetCurrentLanguage(2);
+    CStringArray lines;
+    lines.Add("item=Bitte melden Sie sich mit Ihrem Ausweis an...\tPlease sign in with your card...");
+    GetTranslationTable().LoadLines(lines, "lang_vek_de.ini");
+    EXPECT_EQ(settings.GetTerminalText(), "Please sign in with your card...");
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/platform_gui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "platform/gui/window/Input.h"
 #include "platform/gui/dialogs/ResourceTypes.h"
 #include "platform/gui/host/Snapshot.h"

@@ -228,23 +228,45 @@ void DecodedImage::RotateFlip(RotateFlipType type)
     if (!turned) return;  // no memory: the picture stays as it is
     const uint8_t* src = m_pixels->Data();
     uint8_t* dst = turned->Data();
-    const int ss = m_pixels->Stride(), ds = turned->Stride();
-    for (int y = 0; y < h; ++y) {
-        const auto* s = reinterpret_cast<const uint32_t*>(src + static_cast<ptrdiff_t>(y) * ss);
-        for (int x = 0; x < w; ++x) {
-            int tx = x, ty = y;
-            switch (turns) {
-            case 1: tx = h - 1 - y; ty = x; break;
-            case 2: tx = w - 1 - x; ty = h - 1 - y; break;
-            case 3: tx = y; ty = w - 1 - x; break;
-            default: break;
-            }
-            if (flip) tx = nw - 1 - tx;
-            reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(ty) * ds)[tx] = s[x];
+    const ptrdiff_t ss = m_pixels->Stride() / 4, ds = turned->Stride() / 4;
+    // The target pixel (an index into the target) of source pixel (x, y).
+    auto at = [&](int x, int y) {
+        int tx = x, ty = y;
+        switch (turns) {
+        case 1: tx = h - 1 - y; ty = x; break;
+        case 2: tx = w - 1 - x; ty = h - 1 - y; break;
+        case 3: tx = y; ty = w - 1 - x; break;
+        default: break;
         }
-    }
+        if (flip) tx = nw - 1 - tx;
+        return ty * ds + tx;
+    };
+    const ptrdiff_t origin = at(0, 0);
+    const ptrdiff_t stepX = at(1, 0) - origin, stepY = at(0, 1) - origin;  // the turn is affine
+    const auto* from = reinterpret_cast<const uint32_t*>(src);
+    auto* to = reinterpret_cast<uint32_t*>(dst);
+    // In blocks, so that the writes down the target's columns stay in the cache.
+    constexpr int kBlock = 64;
+    for (int by = 0; by < h; by += kBlock)
+        for (int bx = 0; bx < w; bx += kBlock) {
+            const int ey = std::min(h, by + kBlock), ex = std::min(w, bx + kBlock);
+            for (int y = by; y < ey; ++y) {
+                const uint32_t* s = from + y * ss;
+                uint32_t* d = to + origin + y * stepY + bx * stepX;
+                for (int x = bx; x < ex; ++x, d += stepX) *d = s[x];
+            }
+        }
     turned->Changed();
     m_pixels = turned;
+}
+
+HBITMAP DecodedImage::DetachBitmap()
+{
+    if (!m_pixels) return nullptr;
+    auto bitmap = std::make_shared<BitmapObject>();
+    bitmap->pixels = std::move(m_pixels);
+    m_exifOrientation = 1;
+    return static_cast<HBITMAP>(GdiTable::Get().Add(bitmap));
 }
 
 HBITMAP DecodedImage::CreateBitmap() const

@@ -69,6 +69,8 @@ public:
 
     // A new 32-bit bitmap with the pixels (alpha kept); the caller deletes it.
     HBITMAP CreateBitmap() const;
+    // The same without a copy: the pixels go to the bitmap and the image is empty afterwards.
+    HBITMAP DetachBitmap();
     cairo_surface_t* Surface() const;
 
 private:

@@ -98,6 +98,11 @@ TEST_F(LiveSocketTest, LogsInSubscribesAndPostsTheEventsOfItsChannel)
         Event("123", "number"),
         Event("\"123\"", "text"),
         Event("\"124\"", "other channel"),
+        Event("\"123abc\"", "channel 123abc"),  // the whole name is the number, not its start
+        Event("\" 123\"", "leading blank"),
+        Event("\"+123\"", "sign"),
+        Event("123.5", "decimal"),
+        Event("\"\"", "empty"),
         "{\"channelName\":123}",
         "{not json",
         Event("123", "fragmented"),

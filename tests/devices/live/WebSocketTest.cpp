@@ -153,6 +153,37 @@ TEST_F(WebSocketTest, KeepAlivePingsGoOutAtTheInterval)
     }
 }
 
+TEST_F(WebSocketTest, APeerThatFallsSilentIsLeftAfterTwoPingIntervals)
+{
+    m_socket.SetKeepAliveInterval(150);
+    Connect();
+    // Answered pings keep the connection, however long.
+    ASSERT_TRUE(m_service.WaitFor("ping", 4));
+    EXPECT_EQ(m_service.EventsOf("end").size(), 0u);
+
+    // The peer stops answering but keeps the TCP connection.
+    ASSERT_TRUE(m_service.Control("mute"));
+    ASSERT_TRUE(m_service.WaitFor("end", 1, 3000));
+    const long silentFor = m_service.EventsOf("end")[0].ms - m_service.EventsOf("muted")[0].ms;
+    EXPECT_GE(silentFor, 120);  // two intervals after the last pong, which came at most one before
+    EXPECT_LE(silentFor, 1500);
+    ASSERT_TRUE(m_service.WaitFor("open", 2, 3000));
+    EXPECT_TRUE(Within(seconds(2), [this] { return m_socket.connects == 2; }));
+}
+
+TEST_F(WebSocketTest, AHandshakeAnswerWithAWrongAcceptIsAFailedAttempt)
+{
+    ASSERT_TRUE(m_service.Control("handshake", "{\"mode\":\"badaccept\"}"));
+    ASSERT_TRUE(m_socket.Start(m_service.Host()));
+    ASSERT_TRUE(m_service.WaitFor("attempt", 3, 5000));
+    EXPECT_EQ(m_socket.connects, 0);
+    EXPECT_GE(Gaps("attempt")[1], 300 - 20) << "the pauses grow as after any failure";
+
+    ASSERT_TRUE(m_service.Control("handshake", "{\"mode\":\"accept\"}"));
+    EXPECT_TRUE(Within(seconds(3), [this] { return m_socket.GetState() == WebSocket::kOpen; }));
+    EXPECT_EQ(m_socket.connects, 1);
+}
+
 TEST_F(WebSocketTest, ACloseFromTheServerIsAnsweredAndTheClientComesBack)
 {
     Connect();

@@ -142,6 +142,44 @@ INSTANTIATE_TEST_SUITE_P(
 
 void PrintTo(const PeriodCase& c, std::ostream* out) { *out << c.name; }
 
+// A computer whose clock was reset to a year before the first storable month (no time sync).
+using VekDatenEarlyClockTest = CalendarTest;
+
+TEST_F(VekDatenEarlyClockTest, UsesBeforeTheFirstMonthAreStoredAndCountedInIt)
+{
+    testing::internal::CaptureStderr();
+    SetNowUtc(2010, 5, 12, 12, 0, 0);
+    VekDaten record;
+    record.AddUse(Day(2010, 5, 12), 0);
+    record.AddUse(Day(2009, 12, 31), 0);
+    EXPECT_EQ(VekItem(Day(2010, 5, 12), 0).ToWord(), 12u) << "day 12 of month index 0";
+
+    auto archive = std::make_unique<RecordArchive>(true);
+    record.Serialize(*archive);
+    std::vector<BYTE> blocks(RecordArchive::kBlockSize);
+    archive->ToBlocks(blocks.data());
+    VekDaten loaded;
+    archive->FromBlocks(blocks.data(), 1);
+    loaded.Serialize(*archive);
+    ASSERT_EQ(loaded.GetUseCount(), 2);
+    EXPECT_TRUE(loaded.GetUse(0)->GetDate() == Day(2015, 1, 12));
+    EXPECT_TRUE(loaded.GetUse(1)->GetDate() == Day(2015, 1, 31));
+
+    const struct {
+        int period;
+        int expected;
+    } cases[] = {{0, 1}, {2, 2}, {7, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(loaded.CountFreeUses(c.period), c.expected) << "loaded, period " << c.period;
+        EXPECT_EQ(record.CountFreeUses(c.period), c.expected) << "held, period " << c.period;
+    }
+
+    const std::string log = testing::internal::GetCapturedStderr();
+    const size_t first = log.find("before January 2015");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("before January 2015", first + 1), std::string::npos) << "logged once: " << log;
+}
+
 TEST(VekDatenTest, MemberRecordIsCreatedAndExtendedInTheProcessStore)
 {
     TempFolder folder;

@@ -61,6 +61,16 @@ TEST_F(SerialDriverTest, ChannelRelaysGetOneFrameForEachNamedChannel)
     EXPECT_TRUE(relais.SendChannelRelays(PortFixture::Port, 0xFF, 0x00)) << "no named channel: nothing to write";
 }
 
+TEST_F(SerialDriverTest, ChannelRelaysGoAllOffOnEveryChannelNamedOrNot)
+{
+    EXPECT_TRUE(relais.SendChannelRelays(PortFixture::Port, 0x00, 0x09));
+    std::string expected;
+    for (unsigned relay = 1; relay <= 8; ++relay)
+        expected += Bytes({0xFF, relay, 0x00});
+    ASSERT_TRUE(fixture.device.WaitReceived(expected, 2000));
+    EXPECT_EQ(fixture.device.Received(), expected);
+}
+
 TEST_F(SerialDriverTest, MissingPortFailsWithoutABox)
 {
     platform::ScopedFakeUi ui;
@@ -162,6 +172,42 @@ TEST_F(WebRelayTest, HttpsAddressGoesOverTls)
     EXPECT_TRUE(relais.SendWebRelay("https://" + address, "pelzo", 0x40));
     EXPECT_FALSE(relais.SendWebRelay(address, "pelzo", 0x40)) << "plain HTTP to a TLS relay";
     EXPECT_EQ(Requests(), std::vector<std::string>{"FFE040 ok nubilo/1.0"});
+}
+
+// The all-off state of a stopped controller on a relay that answers with the status.
+TEST_F(WebRelayTest, OnlyASuccessStatusCountsAsSwitched)
+{
+    platform::ScopedFakeUi ui;
+    relais.SetDriverType(Relais::WebRelay);
+    const struct {
+        int status;
+        Relais::Fault fault;
+    } cases[] = {
+        {500, Relais::Fault::ErrorStatus}, {503, Relais::Fault::ErrorStatus}, {404, Relais::Fault::ErrorStatus},
+        {302, Relais::Fault::ErrorStatus}, {401, Relais::Fault::Refused},     {204, Relais::Fault::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        server.Stop();
+        ASSERT_NO_FATAL_FAILURE(StartRelay({"--fail-status", std::to_string(c.status)}));
+        relais.SetWebRelayAddress(address);
+        relais.StopWorker();  // sends the all-off state and waits for its first try
+        EXPECT_EQ(relais.GetSendFault(), c.fault);
+    }
+}
+
+TEST_F(WebRelayTest, AllOffAnsweredWithAnErrorIsSentAgain)
+{
+    platform::ScopedFakeUi ui;
+    ASSERT_NO_FATAL_FAILURE(StartRelay({"--fail-status", "503", "--fail-times", "2"}));
+    relais.SetDriverType(Relais::WebRelay);
+    relais.SetWebRelayAddress(address);
+    ASSERT_TRUE(relais.StartChannel(2, 60));
+    relais.StopWorker();
+    EXPECT_EQ(relais.GetSendFault(), Relais::Fault::ErrorStatus);
+    EXPECT_TRUE(Eventually([&] { return relais.GetSendFault() == Relais::Fault::None; }, 5000));
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"FFE000 status503 nubilo/1.0", "FFE000 status503 nubilo/1.0",
+                                                    "FFE000 ok nubilo/1.0"}));
 }
 
 TEST(WebRelayGetTest, UnusableUrlsFailAtOnce)

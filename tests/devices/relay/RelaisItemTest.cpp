@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "devices/relay/RelaisDialogs.h"
@@ -107,6 +108,31 @@ TEST(RelaisItemTest, ReadsTheFieldsThatArePresent)
         EXPECT_EQ(channel.groups.Vector(), c.groups);
         EXPECT_EQ(channel.state, RelaisItem::Off) << "reading resets the channel first";
         EXPECT_EQ(channel.duration, 60u);
+    }
+}
+
+TEST(RelaisItemTest, StoredTimesOutsideTheirRangeReadAsTheBound)
+{
+    constexpr UINT kMost = INT_MAX;
+    const RecordCase cases[] = {
+        {"Bank;-5;-5;-5;-5", "Bank", 0, 0, 0, 0, {}},
+        {"Bank;-1;0;60;-1", "Bank", 0, 0, 60, 0, {}},
+        {"Bank;99999999999;99999999999;99999999999;99999999999", "Bank", kMost, kMost, kMost, kMost, {}},
+        {"Bank;2147483648;4294967295;-2147483649;99999999999999999999999", "Bank", kMost, kMost, 0, kMost, {}},
+        {"Bank;abc;x1;zz;max", "Bank", 0, 0, 0, 0, {}},
+        {"Bank;;;;", "Bank", 0, 0, 0, 0, {}},
+    };
+    for (const RecordCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        RelaisItem channel;
+        channel.FromText(c.text);
+        EXPECT_EQ(channel.waitBefore, c.waitBefore);
+        EXPECT_EQ(channel.waitAfter, c.waitAfter);
+        EXPECT_EQ(channel.minimum, c.minimum);
+        EXPECT_EQ(channel.maximum, c.maximum);
+        RelaisItem again;
+        again.FromText(channel.ToText());
+        EXPECT_EQ(again.ToText(), channel.ToText()) << "the bounded record reads back the same";
     }
 }
 

@@ -63,7 +63,10 @@ TEST_F(RelaisWorkerTest, ChannelRelaysGetTheNamedChannelsOnChangesOnly)
     const std::string on = Bytes({0xFF, 0x01, 0x00, 0xFF, 0x04, 0x01});
     ASSERT_TRUE(fixture.device.WaitReceived(on, 2000));
     relais.StopWorker();
-    const std::string off = on + Bytes({0xFF, 0x01, 0x00, 0xFF, 0x04, 0x00});
+    // All off goes to every channel, also to those an earlier configuration may have left on.
+    std::string off = on;
+    for (unsigned relay = 1; relay <= 8; ++relay)
+        off += Bytes({0xFF, relay, 0x00});
     EXPECT_TRUE(fixture.device.WaitReceived(off, 1000));
     EXPECT_EQ(fixture.device.Received(), off);
 }

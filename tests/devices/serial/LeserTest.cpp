@@ -100,6 +100,9 @@ TEST_F(TextReaderTest, LinesBecomeCardIds)
         {"u123\r", "123"},             // odd digit count: not mirrored
         {"qr:ABC\r", "qr:ABC"},        // an app code is the whole line
         {"=X1234\r", "234"},           // "=" and the digit after it go
+        {"=\r", nullptr},               // nothing is left of the ID
+        {"=X\r", nullptr},
+        {"=1\r", nullptr},
         {"\n12345678\r", "12345678"},  // line feeds are dropped
         {"FFFFFFFF\r", nullptr},
         {"00000000\r", nullptr},

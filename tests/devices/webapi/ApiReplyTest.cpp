@@ -30,11 +30,33 @@ TEST(ApiReply, LineRules)
     EXPECT_FALSE(header.HasField(""));
     EXPECT_EQ(header.GetString("NAMES"), "a;b");           // only "names" in lower case lists fields
     EXPECT_EQ(header.GetString("url"), "https://h/p?a=b&c=d");  // cut at the first "=" only
-    EXPECT_EQ(header.GetString("ids"), "1,2\r");           // a CR before the LF stays
+    EXPECT_EQ(header.GetString("ids"), "1,2");             // the CR before the LF goes
     EXPECT_EQ(header.GetString("result"), "1");            // the last line needs no LF
     ASSERT_EQ(result.m_rows.GetCount(), 1);
     EXPECT_EQ(result.m_rows.GetRow(0).GetString("x"), "1");
     EXPECT_EQ(result.m_rows.m_serverTime.FormatSql(), "2024-01-02 00:00:00");
+}
+
+TEST(ApiReply, LinesEndedByCrLfKeepNoCr)
+{
+    const struct {
+        const char* reply;
+        const char* url;
+        const char* name;  // the last field of the row
+    } cases[] = {
+        {"result=1\r\nurl=https://h/api\r\nnames=id;name\r\nitem=7;Gold\r\n", "https://h/api", "Gold"},
+        {"result=1\nurl=https://h/api\r\r\nnames=id;name\nitem=7;Gold\r", "https://h/api\r", "Gold\r"},
+        {"result=1\nurl=\r\nnames=id;name\nitem=7;\r\n", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        ApiResult result;
+        ASSERT_TRUE(ParseApiReply(c.reply, result));
+        EXPECT_EQ(result.m_header.GetString("result"), "1");
+        EXPECT_EQ(result.m_header.GetString("url"), c.url) << "one CR before each LF goes, no more";
+        ASSERT_EQ(result.m_rows.GetCount(), 1);
+        EXPECT_EQ(result.m_rows.GetRow(0).GetString("name"), c.name) << "a CR without LF after it stays";
+    }
 }
 
 TEST(ApiReply, NewReplyReplacesEverything)

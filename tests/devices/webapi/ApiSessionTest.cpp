@@ -41,7 +41,6 @@ TEST_F(ApiLoginTest, BadRepliesLeaveTheSessionEmpty)
         {"no result, asked twice", "", "noresult", 2},
         {"status 500, two tries", "", "status500", 2},
         {"closed without an answer", "", "close", 2},
-        {"CR LF lines", "", "crlf", 1},
         {"user 0", "result=1\nurl=https://127.0.0.1:1/api\nuser=0\n", nullptr, 1},
         {"negative user", "result=1\nurl=https://127.0.0.1:1/api\nuser=-4\n", nullptr, 1},
         {"url without a scheme", "result=1\nurl=127.0.0.1/api\nuser=4711\n", nullptr, 1},
@@ -60,6 +59,28 @@ TEST_F(ApiLoginTest, BadRepliesLeaveTheSessionEmpty)
         ASSERT_TRUE(service.ClearFaults());
     }
     EXPECT_EQ(offlineNotice.shown, 0);  // a login shows nothing itself
+}
+
+TEST_F(ApiLoginTest, ReplyWithCrLfLinesIsTaken)
+{
+    ASSERT_TRUE(service.Fail("apilogin.php", "crlf", 1));
+    ASSERT_TRUE(LogIn());
+    EXPECT_EQ(GetApiSession().GetFields().baseUrl, service.BaseUrl());
+    EXPECT_EQ(GetApiSession().GetUserId(), kUserId);
+}
+
+TEST_F(ApiLoginTest, UserNameTravelsEscaped)
+{
+    // A name that would end its line, bring a line of its own or cut its value at "=".
+    const CString name = "Studio\\Nord=1\nkey=0";
+    ASSERT_TRUE(service.AddAccount(name, kPassword, 77));
+    ApiSession session;
+    ASSERT_TRUE(ApiLogin(name, kPassword, session));
+    EXPECT_EQ(session.GetUserId(), 77u);
+    const auto requests = service.Requests("apilogin.php");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].body, "apiid=8001\nusername=Studio\\\\Nord&#61;1\\nkey&#61;0\nkey=" +
+                                    MakeApiLoginKey(kPassword) + "\n");
 }
 
 TEST_F(ApiLoginTest, WrongPasswordAndUnreachableServiceFail)

@@ -2,7 +2,7 @@
 // their bits, blits with a colour key and alpha, gradients, mapping modes and regions.
 #include <cairo-pdf.h>
 
-#include "tests/platform_gui/CanvasSupport.h"
+#include "tests/support/CanvasSupport.h"
 #include "platform/gui/gdi/SurfaceDC.h"
 
 using namespace guitest;

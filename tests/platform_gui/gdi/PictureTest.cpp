@@ -8,7 +8,8 @@
 #include <iterator>
 #include <string>
 
-#include "tests/platform_gui/CanvasSupport.h"
+#include "tests/support/CanvasSupport.h"
+#include "tests/support/ExifJpeg.h"
 #include "platform/gui/gdi/CImage.h"
 #include "platform/gui/gdi/CImageList.h"
 #include "platform/gui/gdi/DecodedImage.h"
@@ -59,18 +60,9 @@ Bytes JpegWithOrientation(int orientation)
             p[1] = 0;
             p[2] = x < 8 ? 0 : 255;
         }
-    gchar* buffer = nullptr;
-    gsize size = 0;
-    gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, "jpeg", nullptr, "quality", "100", nullptr);
+    const Bytes jpeg = guitest::EncodeJpeg(pixbuf);
     g_object_unref(pixbuf);
-    Bytes jpeg(buffer, size);
-    g_free(buffer);
-    // APP1 "Exif" with one IFD entry: tag 274 (orientation), SHORT, 1 value.
-    const unsigned char app1[] = {0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 0x2A, 0x00, 0x08, 0x00, 0x00,
-                                  0x00, 0x01, 0x00, 0x12, 0x01, 0x03, 0x00, 0x01, 0x00, 0x00, 0x00,
-                                  static_cast<unsigned char>(orientation), 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
-    jpeg.insert(2, reinterpret_cast<const char*>(app1), sizeof app1);
-    return jpeg;
+    return guitest::WithExifOrientation(jpeg, orientation);
 }
 
 // A 2 x 1 24-bit BMP: red, then green.

@@ -1,5 +1,5 @@
 // Fonts, metrics and text output, checked against measured metrics, not Windows' pixels.
-#include "tests/platform_gui/CanvasSupport.h"
+#include "tests/support/CanvasSupport.h"
 #include "platform/CodePage.h"
 #include "platform/gui/gdi/FontMapping.h"
 

@@ -1,5 +1,5 @@
 // The seams of the layers below the user interface, answered by the window system.
-#include "tests/platform_gui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "platform/gui/host/WindowSystemServices.h"
 
 using namespace guitest;

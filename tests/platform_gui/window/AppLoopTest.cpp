@@ -1,5 +1,5 @@
 // The application's main loop: idle processing, the exit command, and the queue closed after.
-#include "tests/platform_gui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "platform/gui/window/CWinApp.h"
 
 using namespace guitest;

@@ -1,6 +1,6 @@
 // Routing of synthetic input: mouse to the window under it or the capture, keys to the focus,
 // text in the ANSI code page, double clicks, leaving, modal owners.
-#include "tests/platform_gui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "platform/CodePage.h"
 
 using namespace guitest;

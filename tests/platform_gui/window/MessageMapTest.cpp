@@ -1,5 +1,5 @@
 // Message maps, reflection to child controls, subclassing and command routing.
-#include "tests/platform_gui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "platform/gui/window/CCmdUI.h"
 #include "platform/gui/window/CWinApp.h"
 

@@ -1,5 +1,5 @@
 // Posting and sending between a worker and the user-interface thread.
-#include "tests/platform_gui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 
 using namespace guitest;
 

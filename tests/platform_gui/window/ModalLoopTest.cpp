@@ -1,5 +1,5 @@
 // Nested modal loops: they serve workers' sends, end in order, and pass WM_QUIT outwards.
-#include "tests/platform_gui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 
 using namespace guitest;
 

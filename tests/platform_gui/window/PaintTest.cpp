@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "tests/platform_gui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "platform/gui/host/Snapshot.h"
 
 using namespace guitest;

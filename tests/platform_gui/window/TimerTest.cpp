@@ -1,5 +1,5 @@
 // Timers on the test clock.
-#include "tests/platform_gui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 
 using namespace guitest;
 

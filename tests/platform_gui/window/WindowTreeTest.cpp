@@ -1,5 +1,5 @@
 // The tree of windows: order, relations, geometry, visibility and destruction.
-#include "tests/platform_gui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 
 using namespace guitest;
 

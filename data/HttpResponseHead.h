@@ -1,0 +1,28 @@
+#pragma once
+// The head of an HTTP/1.x response as a peer sends it on a socket: the status line and the
+// header fields up to the empty line. For the exchanges the system speaks itself (the
+// web-socket handshake); requests through HttpConnection are read by libcurl. Any thread.
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/CString.h"
+
+struct HttpResponseHead {
+    int status = 0;
+    CString reason;
+    std::vector<std::pair<CString, CString>> fields;  // names as sent, values without blanks around
+
+    // The value of the first field of that name in any case; empty when there is none.
+    CString Field(const char* name) const;
+    bool HasField(const char* name) const;
+};
+
+// An HTTP token (a method, a header field's name): not empty, letters, digits and !#$%&'*+-.^_`|~.
+bool IsHttpToken(std::string_view text);
+
+// Reads the head (the bytes before the empty line; lines end with CR LF or LF alone). The
+// status line is "HTTP/<digit>.<digit> <three digits>", then optionally a blank and the reason;
+// each further line is "name: value" with a name of token characters. False, with the head
+// emptied, when any line is not of that form.
+bool ParseHttpResponseHead(std::string_view text, HttpResponseHead& head);

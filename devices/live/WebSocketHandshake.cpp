@@ -1,0 +1,44 @@
+#include "devices/live/WebSocketHandshake.h"
+
+#include <openssl/evp.h>
+
+#include "data/HttpResponseHead.h"
+#include "devices/live/RandomBytes.h"
+#include "foundation/bytes/ByteArray.h"
+
+namespace {
+
+constexpr const char* kAcceptGuid = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
+constexpr int kSwitchingProtocols = 101;
+constexpr size_t kKeyBytes = 16;
+
+} // namespace
+
+CString NewWebSocketKey()
+{
+    ByteArray key;
+    key.Vector().resize(kKeyBytes);
+    FillRandomBytes(key.GetData(), kKeyBytes);
+    return key.ToBase64();
+}
+
+CString WebSocketAcceptFor(const CString& key)
+{
+    const CString text = key + kAcceptGuid;
+    ByteArray digest;
+    digest.Vector().resize(EVP_MAX_MD_SIZE);
+    unsigned int length = 0;
+    if (EVP_Digest(text.GetString(), size_t(text.GetLength()), digest.GetData(), &length, EVP_sha1(), nullptr) != 1)
+        return CString();  // no value matches an empty accept: the handshake fails
+    digest.Vector().resize(length);
+    return digest.ToBase64();
+}
+
+bool IsAcceptedHandshake(const CString& answerHead, const CString& key)
+{
+    HttpResponseHead head;
+    if (!ParseHttpResponseHead(answerHead.str(), head) || head.status != kSwitchingProtocols)
+        return false;
+    const CString expected = WebSocketAcceptFor(key);
+    return !expected.IsEmpty() && head.Field("Sec-WebSocket-Accept") == expected;
+}

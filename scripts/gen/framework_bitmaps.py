@@ -1,0 +1,394 @@
+#!/usr/bin/env python3
+"""Draws the framework's bitmaps into resources/bitmaps/ as <id>-<name>.bmp.
+
+Usage: framework_bitmaps.py [OUTPUT_FOLDER]
+
+One table (BITMAPS) lists every bitmap: its id and name, the size and number of its square
+images, its form, and which image shows which glyph. Forms:
+
+- mono: white glyphs on black, recoloured when loaded (no pixel is the mask colour);
+- color: coloured glyphs on the mask colour 0x800080, hard-edged against it; "glossy" adds a
+  highlight over the upper half (the classic command images);
+- white: coloured glyphs on a white ground;
+- pair: one image twice as wide as high, the left half coloured on the mask colour, the right
+  half the same glyph white on black (its top-left pixel black marks the pair).
+
+An image without a glyph of its own shows its number (its index in the joined strip where the
+strip continues another) in a thin frame, so that a wrong index is seen at once.
+
+Glyphs are drawn four times larger and scaled down. Each file is written in the smallest BMP
+form that holds its pixels: 1, 4 or 8 bits with a palette, else 24 bits. Needs Debian's
+python3-pil and fonts-dejavu-core (run with /usr/bin/python3). The bitmaps are kept in the
+repository, so the build does not run this; run it again after changing the table.
+"""
+import os
+import struct
+import sys
+
+from PIL import Image, ImageDraw, ImageFont
+
+SUPER = 4
+MASK = (128, 0, 128)
+FONT_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+
+COLOURS = {
+    "ink": (60, 60, 60),
+    "paper": (255, 255, 255),
+    "on": (255, 255, 255),  # text and marks on a coloured shape
+    "blue": (36, 112, 196),
+    "sky": (66, 150, 230),
+    "red": (208, 40, 36),
+    "green": (40, 150, 60),
+    "yellow": (244, 196, 30),
+    "grey": (120, 120, 120),
+    "dim": (150, 150, 150),  # the numbered placeholders
+}
+
+
+class Palette:
+    """Colours by role; in monochrome every mark is white and paper and cut-outs are black."""
+
+    def __init__(self, mono):
+        self.mono = mono
+
+    def __call__(self, role):
+        if self.mono:
+            if role == "dim":
+                return (160, 160, 160, 255)
+            return (0, 0, 0, 255) if role in ("paper", "on") else (255, 255, 255, 255)
+        return COLOURS[role] + (255,)
+
+
+# ---- glyphs: each draws into a square of side s (the image side times SUPER) ------------------
+
+def font(size):
+    return ImageFont.truetype(FONT_BOLD, max(1, int(size)))
+
+
+def text(d, s, label, fill, cx=0.5, cy=0.5, height=0.62):
+    f = font(s * height)
+    box = d.textbbox((0, 0), label, font=f)
+    w, h = box[2] - box[0], box[3] - box[1]
+    d.text((s * cx - w / 2 - box[0], s * cy - h / 2 - box[1]), label, font=f, fill=fill)
+
+
+def disc(d, s, fill, inset=0.06):
+    d.ellipse([s * inset, s * inset, s * (1 - inset), s * (1 - inset)], fill=fill)
+
+
+def page(d, s, c, box=(0.2, 0.06, 0.8, 0.94), fold=0.2):
+    x0, y0, x1, y1 = (v * s for v in box)
+    f = fold * s
+    outline = [(x0, y0), (x1 - f, y0), (x1, y0 + f), (x1, y1), (x0, y1)]
+    d.polygon(outline, fill=c("paper"), outline=c("ink"), width=max(1, int(s * 0.05)))
+    d.line([(x1 - f, y0), (x1 - f, y0 + f), (x1, y0 + f)], fill=c("ink"), width=max(1, int(s * 0.05)))
+
+
+def g_back(d, s, c):
+    d.polygon([(0.08 * s, 0.5 * s), (0.48 * s, 0.14 * s), (0.48 * s, 0.36 * s), (0.9 * s, 0.36 * s),
+               (0.9 * s, 0.64 * s), (0.48 * s, 0.64 * s), (0.48 * s, 0.86 * s)], fill=c("blue"))
+
+
+def g_info(d, s, c):
+    disc(d, s, c("blue"))
+    text(d, s, "i", c("on"), height=0.6)
+
+
+def g_question(d, s, c):
+    disc(d, s, c("sky"))
+    text(d, s, "?", c("on"), height=0.62)
+
+
+def g_stop(d, s, c):
+    disc(d, s, c("red"))
+    w = int(s * 0.13)
+    d.line([(0.3 * s, 0.3 * s), (0.7 * s, 0.7 * s)], fill=c("on"), width=w)
+    d.line([(0.3 * s, 0.7 * s), (0.7 * s, 0.3 * s)], fill=c("on"), width=w)
+
+
+def g_exclamation(d, s, c):
+    d.polygon([(0.5 * s, 0.05 * s), (0.96 * s, 0.9 * s), (0.04 * s, 0.9 * s)], fill=c("yellow"))
+    if not c.mono:
+        d.line([(0.5 * s, 0.05 * s), (0.96 * s, 0.9 * s), (0.04 * s, 0.9 * s), (0.5 * s, 0.05 * s)],
+               fill=c("ink"), width=max(1, int(s * 0.04)))
+    text(d, s, "!", (0, 0, 0, 255) if c.mono else c("ink"), cy=0.6, height=0.5)
+
+
+def g_check(d, s, c):
+    d.line([(0.12 * s, 0.52 * s), (0.4 * s, 0.8 * s), (0.9 * s, 0.2 * s)], fill=c("green"),
+           width=int(s * 0.16), joint="curve")
+
+
+def g_exit(d, s, c):
+    w = max(1, int(s * 0.08))
+    d.rectangle([0.12 * s, 0.1 * s, 0.56 * s, 0.9 * s], outline=c("ink"), width=w)
+    d.polygon([(0.12 * s, 0.1 * s), (0.42 * s, 0.2 * s), (0.42 * s, 0.98 * s), (0.12 * s, 0.9 * s)],
+              fill=c("grey"))
+    d.line([(0.48 * s, 0.5 * s), (0.86 * s, 0.5 * s)], fill=c("red"), width=int(s * 0.12))
+    d.polygon([(0.96 * s, 0.5 * s), (0.76 * s, 0.3 * s), (0.76 * s, 0.7 * s)], fill=c("red"))
+
+
+def window(d, s, c, box, title=True):
+    x0, y0, x1, y1 = (v * s for v in box)
+    d.rectangle([x0, y0, x1, y1], fill=c("paper"), outline=c("ink"), width=max(1, int(s * 0.06)))
+    if title:
+        d.rectangle([x0, y0, x1, y0 + 0.16 * s], fill=c("blue"))
+
+
+def g_normal_size(d, s, c):
+    window(d, s, c, (0.32, 0.08, 0.92, 0.6))
+    window(d, s, c, (0.08, 0.36, 0.68, 0.92))
+
+
+def g_minimise(d, s, c):
+    window(d, s, c, (0.14, 0.06, 0.86, 0.52))
+    d.polygon([(0.5 * s, 0.78 * s), (0.3 * s, 0.58 * s), (0.7 * s, 0.58 * s)], fill=c("blue"))
+    d.rectangle([0.14 * s, 0.82 * s, 0.86 * s, 0.94 * s], fill=c("ink"))
+
+
+def g_print(d, s, c):
+    w = max(1, int(s * 0.05))
+    d.rectangle([0.28 * s, 0.06 * s, 0.72 * s, 0.4 * s], fill=c("paper"), outline=c("ink"), width=w)
+    d.rounded_rectangle([0.06 * s, 0.34 * s, 0.94 * s, 0.74 * s], radius=0.08 * s, fill=c("grey"))
+    d.ellipse([0.76 * s, 0.42 * s, 0.86 * s, 0.52 * s], fill=c("green"))
+    d.rectangle([0.24 * s, 0.6 * s, 0.76 * s, 0.94 * s], fill=c("paper"), outline=c("ink"), width=w)
+    for y in (0.72, 0.82):
+        d.line([(0.32 * s, y * s), (0.68 * s, y * s)], fill=c("ink"), width=w)
+
+
+def g_zoom(d, s, c):
+    d.ellipse([0.08 * s, 0.08 * s, 0.64 * s, 0.64 * s], fill=None if c.mono else c("paper"),
+              outline=c("blue"), width=int(s * 0.1))
+    d.line([(0.56 * s, 0.56 * s), (0.9 * s, 0.9 * s)], fill=c("ink"), width=int(s * 0.16))
+
+
+def g_pdf(d, s, c):
+    page(d, s, c)
+    d.rectangle([0.1 * s, 0.5 * s, 0.9 * s, 0.82 * s], fill=c("red"))
+    if s >= 24 * SUPER:
+        text(d, s, "PDF", c("on"), cy=0.66, height=0.24)
+
+
+def g_pdf_mail(d, s, c):
+    w = max(1, int(s * 0.05))
+    d.rectangle([0.04 * s, 0.22 * s, 0.8 * s, 0.78 * s], fill=c("paper"), outline=c("ink"), width=w)
+    d.line([(0.04 * s, 0.22 * s), (0.42 * s, 0.54 * s), (0.8 * s, 0.22 * s)], fill=c("ink"), width=w)
+    d.rectangle([0.56 * s, 0.56 * s, 0.98 * s, 0.94 * s], fill=c("red"))
+    if s >= 24 * SUPER:
+        text(d, s, "PDF", c("on"), cx=0.77, cy=0.75, height=0.14)
+
+
+def g_landscape(d, s, c):
+    w = max(1, int(s * 0.05))
+    d.rectangle([0.04 * s, 0.2 * s, 0.96 * s, 0.8 * s], fill=c("paper"), outline=c("ink"), width=w)
+    for y in (0.36, 0.5, 0.64):
+        d.line([(0.16 * s, y * s), (0.84 * s, y * s)], fill=c("blue"), width=max(1, int(s * 0.06)))
+
+
+def g_minus(d, s, c):
+    d.rectangle([0.2 * s, 0.42 * s, 0.8 * s, 0.58 * s], fill=c("ink"))
+
+
+def g_plus(d, s, c):
+    g_minus(d, s, c)
+    d.rectangle([0.42 * s, 0.2 * s, 0.58 * s, 0.8 * s], fill=c("ink"))
+
+
+def g_view(d, s, c):
+    d.ellipse([0.04 * s, 0.24 * s, 0.96 * s, 0.76 * s], fill=c("ink"))
+    d.ellipse([0.12 * s, 0.3 * s, 0.88 * s, 0.7 * s], fill=c("paper"))
+    d.ellipse([0.34 * s, 0.28 * s, 0.66 * s, 0.72 * s], fill=c("ink"))
+
+
+def g_gear(d, s, c):
+    import math
+    points = []
+    for i in range(16):
+        a = i * math.pi / 8
+        r = 0.46 if i % 2 == 0 else 0.34
+        for da in (-0.12, 0.12):
+            points.append((0.5 * s + r * s * math.cos(a + da), 0.5 * s + r * s * math.sin(a + da)))
+    d.polygon(points, fill=c("ink"))
+    d.ellipse([0.36 * s, 0.36 * s, 0.64 * s, 0.64 * s], fill=c("paper"))
+
+
+def g_tablet(d, s, c):
+    d.rounded_rectangle([0.18 * s, 0.04 * s, 0.82 * s, 0.96 * s], radius=0.1 * s, fill=c("ink"))
+    d.rectangle([0.26 * s, 0.14 * s, 0.74 * s, 0.8 * s], fill=c("paper"))
+    d.ellipse([0.45 * s, 0.84 * s, 0.55 * s, 0.92 * s], fill=c("paper"))
+
+
+def g_close(d, s, c):
+    d.rounded_rectangle([0.08 * s, 0.08 * s, 0.92 * s, 0.92 * s], radius=0.14 * s, fill=c("red"))
+    w = int(s * 0.13)
+    d.line([(0.3 * s, 0.3 * s), (0.7 * s, 0.7 * s)], fill=c("on"), width=w)
+    d.line([(0.3 * s, 0.7 * s), (0.7 * s, 0.3 * s)], fill=c("on"), width=w)
+
+
+def g_arrow_down(d, s, c):
+    d.polygon([(0.2 * s, 0.34 * s), (0.8 * s, 0.34 * s), (0.5 * s, 0.7 * s)], fill=c("ink"))
+
+
+def g_arrow_up(d, s, c):
+    d.polygon([(0.2 * s, 0.66 * s), (0.8 * s, 0.66 * s), (0.5 * s, 0.3 * s)], fill=c("ink"))
+
+
+def placeholder(number):
+    def draw(d, s, c):
+        d.rounded_rectangle([0.04 * s, 0.04 * s, 0.96 * s, 0.96 * s], radius=0.12 * s,
+                            outline=c("dim"), width=max(1, int(s * 0.05)))
+        text(d, s, str(number), c("dim"), height=0.42 if number < 100 else 0.32)
+    return draw
+
+
+# The framework's commands in the touch strips (indexes of the command-image map's touch
+# defaults) and the message box's pictures; the classic strips carry the classic defaults.
+TOUCH = {2: g_info, 3: g_exit, 4: g_normal_size, 5: g_minimise, 9: g_print, 13: g_zoom, 14: g_pdf,
+         25: g_back, 27: g_check, 28: g_question, 29: g_stop, 30: g_exclamation, 41: g_pdf_mail,
+         51: g_landscape}
+CLASSIC = {0: g_back, 1: g_pdf, 3: g_exit, 4: g_normal_size, 5: g_minimise, 14: g_landscape,
+           19: g_info, 23: g_zoom, 25: g_pdf_mail, 32: g_print}
+
+# id, name, image side, image count, form, glyphs by index, number of the first image
+BITMAPS = [
+    (24671, "command-mono", 32, 64, "mono", TOUCH, 0),
+    (24692, "command-mono-more", 32, 17, "mono", {}, 64),
+    (24721, "command-mono-last", 32, 7, "mono", {}, 81),
+    (24676, "command-color", 32, 64, "glossy", TOUCH, 0),
+    (24693, "command-color-more", 32, 17, "glossy", {}, 64),
+    (24722, "command-color-last", 32, 7, "glossy", {}, 81),
+    (24696, "flat-mono", 32, 64, "mono", TOUCH, 0),
+    (24698, "flat-mono-more", 32, 64, "mono", {}, 64),
+    (24697, "flat-color", 32, 64, "color", TOUCH, 0),
+    (24699, "flat-color-more", 32, 64, "color", {}, 64),
+    (24605, "classic-16", 16, 84, "glossy", CLASSIC, 0),
+    (24624, "classic-18", 18, 84, "glossy", CLASSIC, 0),
+    (24576, "classic-24", 24, 84, "glossy", CLASSIC, 0),
+    (24634, "images-16", 16, 64, "color", {}, 0),
+    (24633, "images-32", 32, 64, "color", {}, 0),
+    (24701, "terminal-images-32", 32, 64, "color", {}, 0),
+    (24607, "pictures-on-white", 32, 49, "white", {}, 0),
+    (24700, "terminal-pictures-on-white", 32, 49, "white", {}, 0),
+    (24577, "check", 16, 1, "pair", {0: g_check}, 0),
+    (24691, "spin", 32, 2, "mono", {0: g_minus, 1: g_plus}, 0),
+    (24695, "markup-pictures", 32, 3, "mono", {0: g_view, 1: g_gear, 2: g_tablet}, 0),
+    (24660, "help-toggle", 32, 2, "color", {0: g_question, 1: g_close}, 0),
+    (24675, "drop-arrow", 16, 1, "mono", {0: g_arrow_down}, 0),
+    (24579, "menu-arrows", 10, 3, "color", {0: g_arrow_up, 1: g_arrow_down, 2: g_check}, 0),
+]
+
+
+# ---- rendering -------------------------------------------------------------------------------
+
+def render(glyph, side, mono):
+    """The glyph as an RGBA image of side x side, anti-aliased, on a transparent ground."""
+    big = Image.new("RGBA", (side * SUPER, side * SUPER), (0, 0, 0, 0))
+    glyph(ImageDraw.Draw(big), side * SUPER, Palette(mono))
+    return big.convert("RGBa").resize((side, side), Image.Resampling.BOX).convert("RGBA")
+
+
+def gloss(image):
+    """A soft white highlight over the upper half of the glyph's pixels."""
+    px = image.load()
+    w, h = image.size
+    for y in range(h // 2):
+        t = 0.35 * (1 - y / (h / 2))
+        for x in range(w):
+            r, g, b, a = px[x, y]
+            if a:
+                px[x, y] = (round(r + (255 - r) * t), round(g + (255 - g) * t), round(b + (255 - b) * t), a)
+
+
+def on_ground(rgba, ground):
+    flat = Image.new("RGB", rgba.size, ground)
+    flat.paste(rgba, mask=rgba.split()[3])
+    return flat
+
+
+def masked(rgba):
+    """Pixels at least half covered keep their colour (never exactly the mask); the rest is mask."""
+    out = Image.new("RGB", rgba.size, MASK)
+    src, dst = rgba.load(), out.load()
+    for y in range(rgba.size[1]):
+        for x in range(rgba.size[0]):
+            r, g, b, a = src[x, y]
+            if a >= 128:
+                dst[x, y] = (r, g, b) if (r, g, b) != MASK else (r + 1, g, b)
+    return out
+
+
+def draw_image(glyph, side, form):
+    if form == "mono":
+        return on_ground(render(glyph, side, True), (0, 0, 0))
+    if form == "pair":
+        pair = Image.new("RGB", (side * 2, side))
+        pair.paste(draw_image(glyph, side, "color"), (0, 0))
+        pair.paste(draw_image(glyph, side, "mono"), (side, 0))
+        return pair
+    rgba = render(glyph, side, False)
+    if form == "glossy":
+        gloss(rgba)
+    if form == "white":
+        return on_ground(rgba, (255, 255, 255))
+    return masked(rgba)
+
+
+def draw_bitmap(side, count, form, glyphs, first):
+    width = side * (2 if form == "pair" else 1) * count
+    strip = Image.new("RGB", (width, side))
+    step = width // count
+    for i in range(count):
+        glyph = glyphs.get(i) or placeholder(first + i)
+        strip.paste(draw_image(glyph, side, form), (i * step, 0))
+    return strip
+
+
+# ---- BMP files -------------------------------------------------------------------------------
+
+def bmp_bytes(image):
+    width, height = image.size
+    pixels = list(image.getdata())
+    palette = sorted(set(pixels))
+    if len(palette) > 256:
+        palette = []
+    bits = next((b for b in (1, 4, 8) if len(palette) <= 1 << b), 24) if palette else 24
+    index = {colour: i for i, colour in enumerate(palette)}
+    stride = ((width * bits + 31) // 32) * 4
+    rows = []
+    for y in range(height - 1, -1, -1):  # bottom-up
+        row = bytearray()
+        acc, filled = 0, 0
+        for x in range(width):
+            if bits == 24:
+                r, g, b = pixels[y * width + x]
+                row += bytes((b, g, r))
+                continue
+            acc = (acc << bits) | index[pixels[y * width + x]]
+            filled += bits
+            if filled == 8:
+                row.append(acc)
+                acc, filled = 0, 0
+        if filled:
+            row.append(acc << (8 - filled))
+        rows.append(bytes(row.ljust(stride, b"\0")))
+    table = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in palette)
+    offset = 14 + 40 + len(table)
+    data = b"".join(rows)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, len(data), 2835, 2835, len(palette),
+                       len(palette))
+    return header + info + table + data
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "resources", "bitmaps")
+    os.makedirs(out, exist_ok=True)
+    for ident, name, side, count, form, glyphs, first in BITMAPS:
+        image = draw_bitmap(side, count, form, glyphs, first)
+        with open(os.path.join(out, f"{ident}-{name}.bmp"), "wb") as f:
+            f.write(bmp_bytes(image))
+
+
+if __name__ == "__main__":
+    main()

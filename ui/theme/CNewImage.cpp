@@ -1,0 +1,58 @@
+#include "ui/theme/CNewImage.h"
+
+#include <algorithm>
+
+#include "foundation/gui/CBitmapDC.h"
+#include "foundation/gui/ScreenDC.h"
+#include "ui/theme/GdipCanvas.h"
+
+CSize CNewImage::DrawFitBottom(CDC* dc, COLORREF fill, const RECT& rect)
+{
+    if (!dc) return CSize(0, 0);
+    const int rectWidth = rect.right - rect.left, rectHeight = rect.bottom - rect.top;
+    const int width = std::max(1, GetWidth()), height = std::max(1, GetHeight());
+    const double scale = std::min(static_cast<double>(rectWidth) / width, static_cast<double>(rectHeight) / height);
+    const int drawnWidth = static_cast<int>(width * scale), drawnHeight = static_cast<int>(height * scale);
+    if (drawnWidth <= 2 || drawnHeight <= 2) return CSize(0, 0);
+    const int left = rect.left + (rectWidth - drawnWidth) / 2;
+    const RECT box{left, rect.bottom - drawnHeight, left + drawnWidth, rect.bottom};
+    const int saved = dc->SaveDC();
+    dc->SetStretchBltMode(HALFTONE);
+    dc->FillSolidRect(&box, fill);
+    Draw(dc->m_hDC, box);
+    dc->RestoreDC(saved);
+    return CSize(drawnWidth, drawnHeight);
+}
+
+void CNewImage::DrawAt(CDC* dc, COLORREF, const RECT& rect)
+{
+    if (!dc || IsNull() || GetWidth() < 1 || GetHeight() < 1) return;
+    CBitmapDC memory(dc, GetWidth(), GetHeight());
+    Draw(memory.m_hDC, 0, 0);
+    memory.GetBitmap().Draw(dc, 0, rect.left, rect.top);
+}
+
+void CNewImage::DrawStretched(CDC* dc, COLORREF background, const RECT& rect)
+{
+    if (!dc) return;
+    CBitmapDC memory(dc, GetWidth(), GetHeight());
+    memory.FillSolidRect(0, 0, GetWidth(), GetHeight(), background);
+    Draw(memory.m_hDC, 0, 0);
+    memory.StretchTo(dc, rect.left, rect.top, rect.right, rect.bottom);
+}
+
+BOOL CNewImage::DrawTransparent(CDC* dc, int x, int y, int width, int height, COLORREF transparent)
+{
+    if (!dc) return FALSE;
+    return TransparentBlt(dc->m_hDC, x, y, width, height, transparent);
+}
+
+bool CNewImage::LoadPicture(LPCSTR path, COLORREF background)
+{
+    ScreenDC screen;
+    GdipCanvas canvas(&screen);
+    HBITMAP bitmap = canvas.LoadImageFile(path, background);
+    if (!bitmap) return false;
+    Attach(bitmap);
+    return true;
+}
