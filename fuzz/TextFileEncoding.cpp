@@ -5,26 +5,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "foundation/text/UniStdioFile.h"
+#include "fuzz/support/FuzzSupport.h"
 
 namespace {
 
-// One scratch file per process, removed at exit.
 const std::string& ScratchFile()
 {
-    static const std::string path = [] {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/vek-fuzz-text-XXXXXX";
-        const int fd = mkstemp(pattern.data());
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        std::atexit([] { std::remove(ScratchFile().c_str()); });
-        return pattern;
-    }();
+    static const std::string path = FuzzDataFolder("text-file") + "/lines.txt";
     return path;
 }
 
