@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "foundation/gui/BitmapLayout.h"
-#include "foundation/gui/CBitmapDC.h"
 #include "foundation/gui/CXFont.h"
 #include "foundation/gui/DpiScaling.h"
 #include "foundation/gui/DrawingHelpers.h"
 #include "foundation/translation/Translation.h"
 #include "platform/gui/window/CWinApp.h"
+#include "ui/controls/BufferedPaint.h"
 #include "ui/theme/DarkTheme.h"
 #include "ui/theme/UniTables.h"
 
@@ -149,13 +149,7 @@ void CMetroStartCtrl2::OnSize(UINT type, int cx, int cy)
 
 void CMetroStartCtrl2::OnPaint()
 {
-    CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    if (client.IsRectEmpty()) return;
-    CBitmapDC picture(&dc, client.Width(), client.Height());
-    Paint(&picture, client);
-    picture.DrawTo(&dc, 0, 0);
+    PaintBuffered(*this, [this](CDC& dc, const CRect& client) { Paint(&dc, client); });
 }
 
 void CMetroStartCtrl2::Paint(CDC* dc, const CRect& client)

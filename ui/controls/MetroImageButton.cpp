@@ -1,10 +1,10 @@
 #include "ui/controls/MetroImageButton.h"
 
 #include "foundation/gui/BitmapLayout.h"
-#include "foundation/gui/CBitmapDC.h"
 #include "foundation/gui/CXFont.h"
 #include "foundation/gui/DpiScaling.h"
 #include "foundation/gui/DrawingHelpers.h"
+#include "ui/controls/BufferedPaint.h"
 #include "ui/theme/DarkTheme.h"
 
 BEGIN_MESSAGE_MAP(MetroImageButton, CButton)
@@ -74,13 +74,7 @@ BOOL MetroImageButton::OnEraseBkgnd(CDC*)
 
 void MetroImageButton::OnPaint()
 {
-    CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    if (client.IsRectEmpty()) return;
-    CBitmapDC picture(&dc, client.Width(), client.Height());
-    Paint(&picture, client);
-    picture.DrawTo(&dc, 0, 0);
+    PaintBuffered(*this, [this](CDC& dc, const CRect& client) { Paint(&dc, client); });
 }
 
 void MetroImageButton::Paint(CDC* dc, const CRect& client)

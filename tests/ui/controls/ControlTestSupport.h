@@ -1,6 +1,6 @@
 #pragma once
 // What the control tests share: an owner-drawn button made as a dialog would make it, for a
-// control object to take over, and the WM_COMMANDs a window got.
+// control object to take over, start tiles to add, and the WM_COMMANDs a window got.
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +15,13 @@ inline HWND CreateOwnerDrawnButton(CWnd& parent, UINT id, const RECT& rect, cons
                             rect.right - rect.left, rect.bottom - rect.top, parent.m_hWnd,
                             reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), nullptr, nullptr);
 }
+
+// A start tile to add.
+struct TileSpec {
+    UINT command;
+    const char* caption;
+    int image;
+};
 
 // A window that keeps the wParam and lParam of every WM_COMMAND it gets.
 class CommandRecorder : public guitest::ProbeWnd {

@@ -38,12 +38,7 @@ const ButtonSpec kButtons[] = {
 };
 
 // The options page's tiles with images of the touch strip.
-struct TileSpec {
-    UINT command;
-    const char* caption;
-    int image;
-};
-const TileSpec kTiles[] = {
+const uitest::TileSpec kTiles[] = {
     {32794, "Terminal", 4}, {32780, "Kartenleser", 13}, {32784, "Steuerung", 9}, {32788, "Clouddrive", 2},
     {53252, "Sprache", 25}, {32798, "Handbuch", 14},   {0, "", -1},             {0, "", -1},
     {0, "", -1},            {32796, "Starten", 27},    {57665, "Beenden", 3},
@@ -88,7 +83,7 @@ TEST_F(ControlsSample, TouchLook)
     CMetroStartCtrl2 tiles;
     ASSERT_TRUE(tiles.SubclassDlgItem(1021, &page));
     tiles.m_columns = 3;
-    for (const TileSpec& t : kTiles) tiles.AddItem(t.command, t.caption, t.image);
+    for (const uitest::TileSpec& t : kTiles) tiles.AddItem(t.command, t.caption, t.image);
     tiles.m_items.GetAt(3).m_enabled = FALSE;
     tiles.m_items.GetAt(5).m_alert = TRUE;
     host.Pump();
