@@ -52,7 +52,7 @@ CString TileText(const CString& resource)
 
 CMetroStartCtrl2::CMetroStartCtrl2() : m_background(GetUniColor(53)) {}
 
-int CMetroStartCtrl2::Add(UINT command, const CString& caption, int image)
+int CMetroStartCtrl2::AddItem(UINT command, const CString& caption, int image)
 {
     CMetroStartItem item;
     item.m_command = command;
@@ -70,12 +70,7 @@ int CMetroStartCtrl2::Add(UINT command, const CString& caption, int image)
 
 int CMetroStartCtrl2::AddCommandItem(UINT command, int image)
 {
-    return Add(command, TileText(TextFromId(command)), image);
-}
-
-int CMetroStartCtrl2::AddItem(UINT command, const CString& caption, int image)
-{
-    return Add(command, caption, image);
+    return AddItem(command, TileText(TextFromId(command)), image);
 }
 
 void CMetroStartCtrl2::Layout(const CRect& client)

@@ -72,7 +72,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    int Add(UINT command, const CString& caption, int image);
     void Layout(const CRect& client);
     BOOL BuildImageLists();
     BOOL FillImageList(CNewImageList& list, bool disabled);

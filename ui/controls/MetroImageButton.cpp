@@ -58,7 +58,6 @@ BOOL MetroImageButton::SetImage(UINT bitmapId)
 {
     m_image.DeleteObject();
     m_pressedImage.DeleteObject();
-    m_imageWidth = m_imageHeight = 0;
     const BOOL normal = m_image.LoadColorized(bitmapId, m_buttonColor, GlyphColor());
     const BOOL pressed = m_pressedImage.LoadColorized(bitmapId, PressedColor(), PressedGlyphColor());
     const CSize size = m_image.GetSize();
