@@ -89,33 +89,50 @@ void ReleaseSparePixels()
     delete spare;
 }
 
-PixelSurface::PixelSurface(int width, int height, bool alpha)
-    : m_width(std::max(1, width)), m_height(std::max(1, height)), m_alpha(alpha)
+cairo_surface_t* CreateImageSurface(int width, int height, bool alpha)
+{
+    if (width < 1 || height < 1 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || !cairo_image_surface_get_data(surface)) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
+std::shared_ptr<PixelSurface> PixelSurface::Create(int width, int height, bool alpha)
 {
     // Bitmaps start black (and transparent), as GDI's do; the pixels are cleared at their first
     // use unless that use covers them all. Marked dirty, so that cairo does not take the surface
     // for clear after writes it did not see.
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (width > kMaxSurfaceSide || height > kMaxSurfaceSide) return nullptr;
     const cairo_format_t format = alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
-    const int stride = cairo_format_stride_for_width(format, m_width);
-    const size_t bytes = stride > 0 ? size_t(stride) * size_t(m_height) : 0;
+    const int stride = cairo_format_stride_for_width(format, width);
+    const size_t bytes = stride > 0 ? size_t(stride) * size_t(height) : 0;
     MappedPixels* mapped = bytes >= kMappedFrom ? MapPixels(bytes) : nullptr;
     void* pixels = mapped ? mapped->base : bytes && bytes < kMappedFrom ? std::malloc(bytes) : nullptr;
     if (pixels) {
-        m_surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), format, m_width, m_height, stride);
-        const bool owned = cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS &&
-                           (mapped ? cairo_surface_set_user_data(m_surface, &kOwnedPixels, mapped, Unmap)
-                                   : cairo_surface_set_user_data(m_surface, &kOwnedPixels, pixels, std::free)) ==
+        cairo_surface_t* surface =
+            cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), format, width, height, stride);
+        const bool owned = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
+                           (mapped ? cairo_surface_set_user_data(surface, &kOwnedPixels, mapped, Unmap)
+                                   : cairo_surface_set_user_data(surface, &kOwnedPixels, pixels, std::free)) ==
                                CAIRO_STATUS_SUCCESS;
         if (owned) {
-            m_clearPending = !mapped || !mapped->zeroed;
-            return;
+            auto made = std::make_shared<PixelSurface>(surface);
+            made->m_clearPending = !mapped || !mapped->zeroed;
+            return made;
         }
-        cairo_surface_destroy(m_surface);
+        cairo_surface_destroy(surface);
         if (mapped) Unmap(mapped);
         else std::free(pixels);
     }
-    m_surface = cairo_image_surface_create(format, m_width, m_height);
-    cairo_surface_mark_dirty(m_surface);
+    cairo_surface_t* surface = CreateImageSurface(width, height, alpha);
+    if (!surface) return nullptr;
+    cairo_surface_mark_dirty(surface);
+    return std::make_shared<PixelSurface>(surface);
 }
 
 cairo_surface_t* PixelSurface::Get() const
@@ -162,7 +179,8 @@ void PixelSurface::Changed()
 cairo_surface_t* PixelSurface::KeyedCopy(COLORREF key)
 {
     if (m_keyed && m_keyedColor == key && m_keyedVersion == m_version && !m_directAccess) return m_keyed;
-    if (!m_keyed) m_keyed = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_width, m_height);
+    if (!m_keyed) m_keyed = CreateImageSurface(m_width, m_height, true);
+    if (!m_keyed) return nullptr;
     cairo_surface_flush(m_keyed);
     const uint8_t* src = Data();
     uint8_t* dst = cairo_image_surface_get_data(m_keyed);
@@ -193,9 +211,15 @@ cairo_surface_t* PixelSurface::SourceForReading()
 cairo_surface_t* PixelSurface::OpaqueView()
 {
     if (!m_alpha) return Get();
-    if (!m_opaque)
-        m_opaque = cairo_image_surface_create_for_data(cairo_image_surface_get_data(m_surface), CAIRO_FORMAT_RGB24,
+    if (!m_opaque) {
+        m_opaque = cairo_image_surface_create_for_data(cairo_image_surface_get_data(Get()), CAIRO_FORMAT_RGB24,
                                                        m_width, m_height, Stride());
+        if (cairo_surface_status(m_opaque) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(m_opaque);
+            m_opaque = nullptr;
+            return nullptr;
+        }
+    }
     cairo_surface_flush(Get());
     cairo_surface_mark_dirty(m_opaque);
     return m_opaque;

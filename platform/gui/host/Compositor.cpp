@@ -27,9 +27,16 @@ Compositor::~Compositor()
 void Compositor::Resize(SIZE screen, uint8_t* pixels, int stride)
 {
     if (m_screen) cairo_surface_destroy(m_screen);
+    m_screen = nullptr;
     m_size = SIZE{std::max<LONG>(1, screen.cx), std::max<LONG>(1, screen.cy)};
-    m_screen = pixels ? cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, m_size.cx, m_size.cy, stride)
-                      : cairo_image_surface_create(CAIRO_FORMAT_RGB24, m_size.cx, m_size.cy);
+    if (pixels) {
+        m_screen = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, m_size.cx, m_size.cy, stride);
+        if (cairo_surface_status(m_screen) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(m_screen);
+            m_screen = nullptr;
+        }
+    }
+    if (!m_screen) m_screen = CreateImageSurface(m_size.cx, m_size.cy, false);
     m_damage = RECT{0, 0, m_size.cx, m_size.cy};
 }
 
@@ -105,7 +112,7 @@ void CopyBoxes(cairo_surface_t* screen, PixelSurface& source, POINT origin, cons
 // are copied into their part and the others blended over what lies below.
 bool Compositor::Compose(DWORD threadId, RECT& damage)
 {
-    if (IsRectEmpty(&m_damage)) return false;
+    if (IsRectEmpty(&m_damage) || !m_screen) return false;
     damage = m_damage;
     m_damage = RECT{};
     std::vector<Layer> layers;
@@ -162,6 +169,7 @@ bool Compositor::Compose(DWORD threadId, RECT& damage)
         cairo_surface_t* source = w.surface->Get();
         double alpha = 1.0;
         if ((w.exStyle & WS_EX_LAYERED) && (w.layerFlags & LWA_COLORKEY)) source = w.surface->KeyedCopy(w.layerKey);
+        if (!source) continue;
         if ((w.exStyle & WS_EX_LAYERED) && (w.layerFlags & LWA_ALPHA)) alpha = w.layerAlpha / 255.0;
         cairo_set_source_surface(cr, source, r.left, r.top);
         if (alpha >= 1.0) cairo_paint(cr);
