@@ -158,9 +158,9 @@ private:
     // The end of the plain run at p, eight bytes at a time from the first aligned word on. The
     // text's length is not known and need not be: an aligned word never reaches past the memory
     // page that holds its first byte, so the word that holds the text's zero byte may be read
-    // whole (its bytes after the zero are never used). The address sanitizer, which would take
-    // that read for an overflow, is told so.
-    __attribute__((no_sanitize_address)) static const char* SkipPlainRun(const char* p)
+    // whole (its bytes after the zero are never used). The sanitizers, which would take that read
+    // for an overflow or a race on the bytes beyond, are told so.
+    __attribute__((no_sanitize("address", "thread"))) static const char* SkipPlainRun(const char* p)
     {
         for (; reinterpret_cast<uintptr_t>(p) % 8 != 0; ++p)
             if (EndsRun(*p))

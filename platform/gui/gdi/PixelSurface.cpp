@@ -29,14 +29,19 @@ struct MappedPixels {
     bool zeroed;  // fresh from the system
 };
 
-std::mutex g_spareMutex;
+// Immortal: bitmaps may still go during static destruction.
+std::mutex& SpareMutex()
+{
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
 MappedPixels* g_spare = nullptr;
 
 void Unmap(void* data)
 {
     auto* mapped = static_cast<MappedPixels*>(data);
     {
-        std::lock_guard<std::mutex> lock(g_spareMutex);
+        std::lock_guard<std::mutex> lock(SpareMutex());
         std::swap(mapped, g_spare);
     }
     if (!mapped) return;
@@ -54,7 +59,7 @@ MappedPixels* MapPixels(size_t bytes)
 {
     const size_t length = MappedLength(bytes);
     {
-        std::lock_guard<std::mutex> lock(g_spareMutex);
+        std::lock_guard<std::mutex> lock(SpareMutex());
         if (g_spare && g_spare->length == length) {
             MappedPixels* reused = g_spare;
             g_spare = nullptr;
@@ -81,7 +86,7 @@ void ReleaseSparePixels()
 {
     MappedPixels* spare = nullptr;
     {
-        std::lock_guard<std::mutex> lock(g_spareMutex);
+        std::lock_guard<std::mutex> lock(SpareMutex());
         std::swap(spare, g_spare);
     }
     if (!spare) return;
