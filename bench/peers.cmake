@@ -30,3 +30,6 @@ target_link_libraries(bench_record_store PRIVATE SQLite::SQLite3)
 
 # bench_pictures: gdk-pixbuf alone, loading, turning and scaling the same pictures.
 target_link_libraries(bench_pictures PRIVATE PkgConfig::gdk_pixbuf_2_0)
+
+# bench_markup_text: pango laying out and drawing the same words.
+target_link_libraries(bench_markup_text PRIVATE PkgConfig::pangocairo PkgConfig::cairo)

@@ -2,12 +2,14 @@
 // TEXTMETRIC (tmHeight apart, baseline at tmAscent), so DrawText and GetTextExtentPoint32 agree
 // with the metrics callers read.
 #include <algorithm>
+#include <atomic>
 #include <cairo.h>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <pango/pangocairo.h>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/CodePage.h"
@@ -47,6 +49,7 @@ PangoContext* ThreadContext()
 // What drawing and measuring need of a font at one device size.
 struct FontFace {
     PangoFontDescription* description = nullptr;  // owned here
+    uint64_t serial = 0;                          // unique for the process's life, for the layout cache
     TEXTMETRIC metrics{};                         // device units
     int codePage = kCodePageWestern;
     bool underline = false;
@@ -109,7 +112,9 @@ int TextWidthUtf8(const FontFace& face, const std::string& utf8)
 
 std::unique_ptr<FontFace> BuildFace(const LOGFONT& lf, double scale)
 {
+    static std::atomic<uint64_t> serials{0};
     auto face = std::make_unique<FontFace>();
+    face->serial = ++serials;
     face->description = DescribeFamily(lf);
     // The em size: -lfHeight is the character height; a positive lfHeight the cell height.
     double em;
@@ -197,6 +202,47 @@ PangoLayout* NewLayout(const FontFace& face, const std::string& utf8, int underl
         pango_attr_list_unref(attrs);
     }
     return layout;
+}
+
+// Short texts shaped once per face and kept: owner-drawn controls lay out word by word, measure
+// each word and then draw it, and paint the same words again and again. Per thread, as pango's
+// context; bounded, emptied when full. The face's serial, not its address, names it, so a face
+// made where a freed one lay finds nothing of the old one's.
+class ShapedWords {
+public:
+    ~ShapedWords() { Clear(); }
+    // A layout of the text in the face (a reference the caller releases), shaped at most once
+    // while it is kept.
+    PangoLayout* Get(const FontFace& face, const std::string& utf8)
+    {
+        if (utf8.size() > kLongestWord) return NewLayout(face, utf8);
+        std::string key(reinterpret_cast<const char*>(&face.serial), sizeof face.serial);
+        key += utf8;
+        auto it = m_layouts.find(key);
+        if (it == m_layouts.end()) {
+            if (m_layouts.size() >= kMostWords) Clear();
+            it = m_layouts.emplace(std::move(key), NewLayout(face, utf8)).first;
+        }
+        return static_cast<PangoLayout*>(g_object_ref(it->second));
+    }
+
+private:
+    static constexpr size_t kLongestWord = 48;
+    static constexpr size_t kMostWords = 512;
+
+    void Clear()
+    {
+        for (auto& [key, layout] : m_layouts) g_object_unref(layout);
+        m_layouts.clear();
+    }
+
+    std::unordered_map<std::string, PangoLayout*> m_layouts;
+};
+
+PangoLayout* ShapedLayout(const FontFace& face, const std::string& utf8)
+{
+    thread_local ShapedWords words;
+    return words.Get(face, utf8);
 }
 
 void SetTabs(PangoLayout* layout, int tabWidth)
@@ -362,7 +408,13 @@ BOOL GetTextExtentPoint32(HDC handle, LPCSTR text, int length, SIZE* size)
     if (!dc || !size || length < 0) return FALSE;
     const FontFace& face = FaceFor(*dc);
     const std::string utf8 = ToScreenText(Span(text, length), face.codePage);
-    size->cx = LogicalWidth(*dc, TextWidthUtf8(face, utf8));
+    int width = 0;
+    if (!utf8.empty()) {
+        PangoLayout* layout = ShapedLayout(face, utf8);
+        width = LayoutWidth(layout);
+        g_object_unref(layout);
+    }
+    size->cx = LogicalWidth(*dc, width);
     size->cy = LogicalHeight(*dc, face.metrics.tmHeight);
     return TRUE;
 }
@@ -552,8 +604,10 @@ int DrawText(HDC handle, LPCSTR text, int length, RECT* rect, UINT format)
             to = offsets[static_cast<size_t>(m) + 1];
         }
         consumed += static_cast<int>(paragraph.size()) + 1;
-        PangoLayout* layout = NewLayout(face, utf8, from, to);
-        SetTabs(layout, tabWidth);
+        // A single line without a mnemonic, tabs or ellipsis is the same layout as its measure.
+        const bool plain = single && from < 0 && !ellipsis && paragraph.find('\t') == std::string::npos;
+        PangoLayout* layout = plain ? ShapedLayout(face, utf8) : NewLayout(face, utf8, from, to);
+        if (!plain) SetTabs(layout, tabWidth);
         if (wrap) {
             pango_layout_set_width(layout, std::max(1, boxWidth) * PANGO_SCALE);
             pango_layout_set_wrap(layout, (format & DT_EDITCONTROL) ? PANGO_WRAP_WORD_CHAR : PANGO_WRAP_WORD);
