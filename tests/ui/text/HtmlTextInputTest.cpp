@@ -170,6 +170,34 @@ TEST_F(MarkupInput, TheTextBlockStandsWhereTheFlagsAndTheAlignmentStylePutIt)
     }
 }
 
+TEST_F(MarkupInput, ADisabledControlShowsItsLinksGreyAndItsBlueMuted)
+{
+    ctrl.m_linkColor = RGB(0, 0, 255);
+    ctrl.m_gray = RGB(0, 255, 0);
+    ctrl.m_blue = RGB(255, 0, 0);
+    ctrl.m_disabledBlue = RGB(255, 0, 255);
+    ctrl.m_bigSize = 240;
+    Create("<big><b><link>MMM</link></b></big>");
+    auto inked = [&](COLORREF color) {
+        for (int y = kControl.top; y < kControl.bottom; ++y)
+            for (int x = kControl.left; x < kControl.right; ++x)
+                if (host.ScreenPixel(x, y) == color) return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(ctrl.m_linkColor));
+    ctrl.EnableWindow(FALSE);
+    host.Pump();
+    EXPECT_TRUE(inked(ctrl.m_gray)) << "a disabled control's link";
+    EXPECT_FALSE(inked(ctrl.m_linkColor));
+
+    ctrl.SetWindowText("<big><b><blue>MMM");
+    host.Pump();
+    EXPECT_TRUE(inked(ctrl.m_disabledBlue)) << "blue in a disabled control without links";
+    ctrl.SetWindowText("<big><b><blue>MMM</blue> <link>x</link>");
+    host.Pump();
+    EXPECT_TRUE(inked(ctrl.m_blue)) << "a text with a link keeps its blue";
+}
+
 TEST_F(MarkupInput, TheMenuPointIsFourPixelsBelowTheFirstLinkOnTheScreen)
 {
     Create("Gruppe: <link>Flatrate</link>");
