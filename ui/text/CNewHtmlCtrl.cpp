@@ -10,6 +10,7 @@
 #include "foundation/gui/CXFont.h"
 #include "foundation/gui/DpiScaling.h"
 #include "foundation/text/ParseHelpers.h"
+#include "foundation/text/TextHelpers.h"
 #include "platform/gui/gdi/CDC.h"
 #include "ui/theme/HandCursor.h"
 #include "ui/theme/UniTables.h"
@@ -42,19 +43,6 @@ constexpr std::string_view kTags[TAG_COUNT] = {
     "<imgx>", "<bmpx>",   "<h1>",      "</h1>",  "<rtabx>", "<smallhr>", "<newlinex>", "<hbmp>",
     "<button>", "</button>", "<b>",    "</b>",   "<blue>", "</blue>", "<green>",     "</green>",
 };
-
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (Lower(text[i]) != prefix[i]) return false;
-    return true;
-}
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
 {

@@ -3,18 +3,9 @@
 #include <string_view>
 
 #include "foundation/text/ParseHelpers.h"
+#include "foundation/text/TextHelpers.h"
 
 namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        const char c = text[i] >= 'A' && text[i] <= 'Z' ? char(text[i] - 'A' + 'a') : text[i];
-        if (c != prefix[i]) return false;
-    }
-    return true;
-}
 
 bool HasBlankOrControl(std::string_view text)
 {
