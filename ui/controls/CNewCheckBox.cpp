@@ -78,7 +78,9 @@ BOOL CNewCheckBox::BuildImages()
 {
     CNewBitmapX strip;
     if (m_imageSize <= 0 || !strip.LoadBitmap(IDB_CHECK_BOXES)) return FALSE;
-    if (strip.GetSize().cy != m_imageSize && !strip.Scale(BITMAP_MASK_COLOR, -1, m_imageSize)) return FALSE;
+    // Scaled on the box's background, so that the edges blend into what is drawn around them;
+    // on the mask colour they would take a purple fringe.
+    if (strip.GetSize().cy != m_imageSize && !strip.Scale(m_background, -1, m_imageSize)) return FALSE;
     if (!m_images.Create(m_imageSize, m_imageSize, ILC_COLOR24 | ILC_MASK, strip.GetSize().cx / m_imageSize, 1))
         return FALSE;
     if (m_images.Add(&strip, BITMAP_MASK_COLOR) >= 0) return TRUE;

@@ -131,7 +131,7 @@ void CheckControlsEdgeCase::ATapOnAnItemsTextChangesNothing()
 void CheckControlsEdgeCase::ThreeStateBoxClickedThreeTimes()
 {
     box.m_triState = TRUE;
-    Attach(box, kId, kBoxRect, "Nur Gruppen mit Gebühr");
+    Attach(box, kId, kBoxRect, "Nur Gruppen mit Geb\xFChr");
     const POINT centre{40, 13};
     for (int expected : {1, 2, 0}) {
         Tap(box, centre);
