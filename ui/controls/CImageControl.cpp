@@ -48,11 +48,7 @@ BOOL CImageControl::LoadImage(LPCSTR path)
 
 void CImageControl::DrawItem(LPDRAWITEMSTRUCT item)
 {
-    if (!item) return;
-    DrawItemBuffered(*item, [this](CDC& dc, const CRect& client) {
-        Paint(dc, client);
-        return true;
-    });
+    DrawItemBuffered(item, [this](CDC& dc, const CRect& client) { Paint(dc, client); });
 }
 
 void CImageControl::Paint(CDC& dc, const CRect& client)

@@ -126,11 +126,7 @@ void CMyCheckList::OnSize(UINT type, int cx, int cy)
 
 void CMyCheckList::DrawItem(LPDRAWITEMSTRUCT item)
 {
-    if (!item) return;
-    DrawItemBuffered(*item, [this](CDC& dc, const CRect& client) {
-        Paint(dc, client);
-        return true;
-    });
+    DrawItemBuffered(item, [this](CDC& dc, const CRect& client) { Paint(dc, client); });
 }
 
 void CMyCheckList::Paint(CDC& dc, const CRect& client)

@@ -71,7 +71,7 @@ void CNewCheckBox::DrawItem(LPDRAWITEMSTRUCT item)
 {
     if (!item) return;
     const bool enabled = !(item->itemState & ODS_DISABLED);
-    DrawItemBuffered(*item, [this, enabled](CDC& dc, const CRect& area) { return Paint(dc, area, enabled); });
+    DrawItemBuffered(item, [this, enabled](CDC& dc, const CRect& area) { return Paint(dc, area, enabled); });
 }
 
 BOOL CNewCheckBox::BuildImages()

@@ -51,17 +51,7 @@ TEST_F(CheckControlsSample, TouchLook)
     SetUniOption(UNI_OPTION_STYLE, UNI_STYLE_TOUCH_FLAT);
     SetUniOption(2, 120);
 
-    guitest::ProbeWnd page;
-    page.onMessage = [&page](UINT message, WPARAM, LPARAM, LRESULT& result) {
-        if (message == WM_ERASEBKGND) {
-            result = 1;
-            return true;
-        }
-        if (message != WM_PAINT) return false;
-        CPaintDC dc(&page);
-        dc.FillSolidRect(0, 0, kWidth, kHeight, GetUniColor(3));
-        return true;
-    };
+    uitest::SamplePage page([](CDC& dc) { dc.FillSolidRect(0, 0, kWidth, kHeight, GetUniColor(3)); });
     page.CreateTop(RECT{0, 0, kWidth, kHeight}, WS_POPUP);
 
     CMyCheckList list;
