@@ -30,3 +30,6 @@ target_link_libraries(bench_record_store PRIVATE SQLite::SQLite3)
 
 # bench_pictures: gdk-pixbuf alone, loading, turning and scaling the same pictures.
 target_link_libraries(bench_pictures PRIVATE PkgConfig::gdk_pixbuf_2_0)
+
+# bench_touch_tiles: plain cairo and pango drawing the terminal page's tiles; gdk-pixbuf loads the peer's picture.
+target_link_libraries(bench_touch_tiles PRIVATE PkgConfig::pangocairo PkgConfig::cairo PkgConfig::gdk_pixbuf_2_0)
