@@ -49,6 +49,7 @@ void SplitLines(const CString& text, CString& name, CString& status)
 BEGIN_MESSAGE_MAP(TouchCtrl, CButton)
     ON_WM_ERASEBKGND()
     ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
     ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
@@ -91,13 +92,26 @@ BOOL TouchCtrl::OnEraseBkgnd(CDC*)
 
 void TouchCtrl::OnLButtonDown(UINT flags, CPoint point)
 {
+    Press(point);
+    CButton::OnLButtonDown(flags, point);
+}
+
+void TouchCtrl::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    // A quick second tap is a tap of its own: the button would report it as BN_DOUBLECLICKED
+    // alone, which the page does not hear, and a customer's tap would be lost.
+    Press(point);
+    DefWindowProc(WM_LBUTTONDOWN, flags, MAKELPARAM(point.x, point.y));
+}
+
+void TouchCtrl::Press(POINT point)
+{
     const int index = HitTest(point);
     m_pressed = index;
     if (index != m_hot) {
         m_hot = index;
         RedrawWindow(nullptr, nullptr, kRedrawNow);
     }
-    CButton::OnLButtonDown(flags, point);
 }
 
 void TouchCtrl::OnLButtonUp(UINT flags, CPoint point)

@@ -78,11 +78,14 @@ public:
 protected:
     BOOL OnEraseBkgnd(CDC* dc);
     void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
 
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The tile under a button-down becomes the pressed and the hot one.
+    void Press(POINT point);
     // Makes the memory DC hold the background wherever the coming paint needs it: all of it
     // after a change of size or picture, else only where the last paint drew over it.
     void PrepareFrame(CDC& target, int width, int height);

@@ -134,6 +134,11 @@ TEST_F(TouchTilesTest, APressCountsOnlyWhereItIsReleased)
     }
     EXPECT_EQ(clicks, (std::vector<int>{-1, 2, TouchCtrl::CANCEL_TILE, -1, -1}))
         << "every click reaches the page; a release on another tile, a tile that cannot be chosen and a gap give -1";
+
+    clicks.clear();
+    host.Click(Centre(tile3));
+    host.Click(Centre(tile3));
+    EXPECT_EQ(clicks, (std::vector<int>{3, 3})) << "a quick second tap is a tap too";
 }
 
 TEST_F(TouchTilesTest, ATileThatCannotBeChosenIsBlendedOverThePictureWithoutAnOutline)
