@@ -70,7 +70,6 @@ TileLayout LayOutTiles(const RECT& client, const std::array<bool, TOUCH_DEVICE_T
         LayOutLarge(client, enabled, margins, layout);
         return layout;
     }
-    layout.compact = true;
     const int columns = std::max({upper, lower, 1});
     const Grid grid = MakeGrid(client, margins, columns);
     for (size_t k = 0; k < order.size(); ++k) {

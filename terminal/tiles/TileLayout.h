@@ -19,7 +19,6 @@ struct TileLayout {
     std::array<bool, TOUCH_DEVICE_TILES> placed{};  // the enabled tiles, which got a rectangle
     std::array<RECT, TOUCH_DEVICE_TILES> tiles{};   // valid where placed
     RECT cancel{};
-    bool compact = false;
 };
 
 // Lays out the enabled device tiles in the client rectangle.
