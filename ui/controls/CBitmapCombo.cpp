@@ -9,7 +9,7 @@
 
 #include "foundation/gui/DpiScaling.h"
 #include "foundation/gui/DrawingHelpers.h"
-#include "platform/gui/gdi/CDC.h"
+#include "ui/controls/OwnerDrawnEntry.h"
 #include "ui/theme/UniTables.h"
 
 BEGIN_MESSAGE_MAP(CBitmapCombo, CComboBox)
@@ -89,15 +89,8 @@ CXFont& CBitmapCombo::EntryFont(bool bold)
 
 void CBitmapCombo::DrawItem(LPDRAWITEMSTRUCT item)
 {
-    if (!item || static_cast<int>(item->itemID) < 0) return;
-    CDC* dc = CDC::FromHandle(item->hDC);
-    if (!dc) return;
-    if (item->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) PaintEntry(*dc, *item);
-    if (item->itemAction & ODA_FOCUS) {
-        CRect focus = item->rcItem;
-        focus.left += m_imageList.GetSafeHandle() ? m_imageSize + 1 : m_imageSize / 2;
-        dc->DrawFocusRect(&focus);
-    }
+    const int focusIndent = m_imageList.GetSafeHandle() ? m_imageSize + 1 : m_imageSize / 2;
+    DrawOwnerDrawnEntry(item, focusIndent, [this](CDC& dc, const DRAWITEMSTRUCT& entry) { PaintEntry(dc, entry); });
 }
 
 void CBitmapCombo::PaintEntry(CDC& dc, const DRAWITEMSTRUCT& item)

@@ -2,7 +2,7 @@
 
 #include "foundation/gui/CNewBitmapX.h"
 #include "foundation/gui/DpiScaling.h"
-#include "platform/gui/gdi/CDC.h"
+#include "ui/controls/OwnerDrawnEntry.h"
 #include "ui/theme/UniTables.h"
 
 BEGIN_MESSAGE_MAP(CBitmapList, CListBox)
@@ -47,15 +47,7 @@ void CBitmapList::MeasureItem(LPMEASUREITEMSTRUCT item)
 
 void CBitmapList::DrawItem(LPDRAWITEMSTRUCT item)
 {
-    if (!item || static_cast<int>(item->itemID) < 0) return;
-    CDC* dc = CDC::FromHandle(item->hDC);
-    if (!dc) return;
-    if (item->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) PaintEntry(*dc, *item);
-    if (item->itemAction & ODA_FOCUS) {
-        CRect focus = item->rcItem;
-        focus.left += Scaled(19);
-        dc->DrawFocusRect(&focus);
-    }
+    DrawOwnerDrawnEntry(item, Scaled(19), [this](CDC& dc, const DRAWITEMSTRUCT& entry) { PaintEntry(dc, entry); });
 }
 
 void CBitmapList::PaintEntry(CDC& dc, const DRAWITEMSTRUCT& item)

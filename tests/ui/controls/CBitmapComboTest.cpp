@@ -54,19 +54,8 @@ protected:
     // The entry drawn by DrawItem into a picture of kWidth x kHeight.
     std::vector<COLORREF> DrawnEntry(UINT action, UINT state, int itemId = 0)
     {
-        return uitest::PaintPicture(kWidth, kHeight, [&](CDC& dc) {
-            DRAWITEMSTRUCT item{};
-            item.CtlType = ODT_COMBOBOX;
-            item.CtlID = kId;
-            item.itemID = static_cast<UINT>(itemId);
-            item.itemAction = action;
-            item.itemState = state;
-            item.hwndItem = combo.m_hWnd;
-            item.hDC = dc.m_hDC;
-            item.rcItem = RECT{0, 0, kWidth, kHeight};
-            item.itemData = itemId >= 0 ? combo.GetItemData(itemId) : 0;
-            combo.DrawItem(&item);
-        });
+        const DWORD_PTR data = itemId >= 0 ? combo.GetItemData(itemId) : 0;
+        return uitest::DrawnEntry(combo, ODT_COMBOBOX, itemId, action, state, data, kWidth, kHeight);
     }
     std::vector<COLORREF> Drawn(const char* text, DWORD_PTR data, UINT action, UINT state, int itemId = 0)
     {

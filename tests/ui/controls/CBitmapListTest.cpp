@@ -30,18 +30,7 @@ protected:
         list.ResetContent();
         list.AddString(text);
         list.SetItemData(0, data);
-        return uitest::PaintPicture(kWidth, kHeight, [&](CDC& dc) {
-            DRAWITEMSTRUCT item{};
-            item.CtlType = ODT_LISTBOX;
-            item.CtlID = kId;
-            item.itemAction = action;
-            item.itemState = state;
-            item.hwndItem = list.m_hWnd;
-            item.hDC = dc.m_hDC;
-            item.rcItem = RECT{0, 0, kWidth, kHeight};
-            item.itemData = data;
-            list.DrawItem(&item);
-        });
+        return uitest::DrawnEntry(list, ODT_LISTBOX, 0, action, state, data, kWidth, kHeight);
     }
 
     guitest::ProbeWnd parent;

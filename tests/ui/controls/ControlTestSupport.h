@@ -1,7 +1,9 @@
 #pragma once
 // What the control tests share: an owner-drawn button made as a dialog would make it, for a
-// control object to take over, start tiles to add, and the WM_COMMANDs a window got.
+// control object to take over, start tiles to add, the WM_COMMANDs a window got, and a page
+// for the sample pictures.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/gui/WinControls.h"
@@ -35,6 +37,25 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_COMMAND) commands.push_back(Command{wParam, lParam});
+        return ProbeWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// A top-level page for the sample pictures: paint draws its whole client area; it erases nothing.
+class SamplePage : public guitest::ProbeWnd {
+public:
+    std::function<void(CDC&, const CRect&)> paint;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_ERASEBKGND) return 1;
+        if (message == WM_PAINT && paint) {
+            CPaintDC dc(this);
+            CRect client;
+            GetClientRect(&client);
+            paint(dc, client);
+            return 0;
+        }
         return ProbeWnd::WindowProc(message, wParam, lParam);
     }
 };

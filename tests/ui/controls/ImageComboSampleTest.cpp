@@ -8,6 +8,7 @@
 #include "foundation/gui/CXFont.h"
 #include "foundation/gui/DrawingHelpers.h"
 #include "tests/ui/UiTestSupport.h"
+#include "tests/ui/controls/ControlTestSupport.h"
 #include "ui/controls/CBitmapCombo.h"
 #include "ui/controls/CBitmapList.h"
 #include "ui/theme/DarkTheme.h"
@@ -59,21 +60,13 @@ TEST_F(ImageComboSample, TouchLook)
     ApplyDarkTheme();
     SetUniOption(UNI_OPTION_STYLE, UNI_STYLE_TOUCH_FLAT);
 
-    guitest::ProbeWnd page;
-    page.onMessage = [&page](UINT message, WPARAM, LPARAM, LRESULT& result) {
-        if (message == WM_ERASEBKGND) {
-            result = 1;
-            return true;
-        }
-        if (message != WM_PAINT) return false;
-        CPaintDC dc(&page);
-        CRect client;
-        page.GetClientRect(&client);
+    uitest::SamplePage page;
+    page.paint = [](CDC& dc, const CRect& client) {
         dc.FillSolidRect(&client, GetUniColor(3));
-        client.DeflateRect(10, 10);
-        CBrush frame(GetUniColor(6));
-        dc.FrameRect(&client, &frame);
-        return true;
+        CRect frame = client;
+        frame.DeflateRect(10, 10);
+        CBrush line(GetUniColor(6));
+        dc.FrameRect(&frame, &line);
     };
     page.CreateTop(RECT{0, 0, 640, 480});
 

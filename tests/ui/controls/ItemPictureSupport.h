@@ -26,6 +26,26 @@ inline std::vector<COLORREF> PaintPicture(int width, int height, const std::func
     return bitmaptest::PixelsOf(picture.GetBitmap());
 }
 
+// The entry drawn by the control's DrawItem into a picture of width x height (its item rectangle).
+template <class Control>
+std::vector<COLORREF> DrawnEntry(Control& control, UINT type, int itemId, UINT action, UINT state, DWORD_PTR data,
+                                 int width, int height)
+{
+    return PaintPicture(width, height, [&](CDC& dc) {
+        DRAWITEMSTRUCT item{};
+        item.CtlType = type;
+        item.CtlID = static_cast<UINT>(control.GetDlgCtrlID());
+        item.itemID = static_cast<UINT>(itemId);
+        item.itemAction = action;
+        item.itemState = state;
+        item.hwndItem = control.m_hWnd;
+        item.hDC = dc.m_hDC;
+        item.rcItem = RECT{0, 0, width, height};
+        item.itemData = data;
+        control.DrawItem(&item);
+    });
+}
+
 // The first pixel where the pictures differ, for a failure message; empty when they are equal.
 inline std::string FirstDifference(const std::vector<COLORREF>& actual, const std::vector<COLORREF>& expected, int width)
 {
