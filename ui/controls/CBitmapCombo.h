@@ -30,7 +30,7 @@ public:
     CNewImageList m_imageList;
     int m_imageSize;       // pixels, width and height of one image
     int m_fieldHeight;     // of the selection field, pixels
-    int m_fontSize = 90;   // tenths of a point
+    int m_fontSize = 90;   // tenths of a point; the entry fonts are made at the first paint
     bool m_autoDelete = false;  // deleted after its window's last message
 
 protected:
