@@ -55,9 +55,10 @@ protected:
 
 TEST_F(NewHtmlWindow, AShortTextHasNoScrollBarAndALongOneScrollsByPixelPageAndWheelNotch)
 {
-    Create("Nur eine Zeile");
+    Create("Nur eine Zeile<br>und noch eine");
     EXPECT_FALSE(ctrl.GetStyle() & WS_VSCROLL);
     EXPECT_EQ(ctrl.m_maxScroll, 0);
+    EXPECT_EQ(ctrl.GetContentHeight(), 2 + 2 * ctrl.m_scrollStep) << "the height a message box asks for";
     ctrl.DestroyWindow();
 
     Create(Lines(12).c_str());
