@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "foundation/gui/CBitmapDC.h"
 #include "foundation/gui/CNewBitmapX.h"
 #include "foundation/gui/DrawingHelpers.h"
 #include "foundation/text/ParseHelpers.h"
 #include "foundation/text/TextHelpers.h"
 #include "platform/gui/controls/CMenu.h"
+#include "ui/controls/BufferedPaint.h"
 
 namespace {
 
@@ -83,12 +83,7 @@ void CButtonBar::Layout(CDC* dc, CFont& bold, const CRect& client)
 
 void CButtonBar::DrawItem(LPDRAWITEMSTRUCT item)
 {
-    CDC* dc = CDC::FromHandle(item->hDC);
-    const CRect client(item->rcItem);
-    if (client.IsRectEmpty()) return;
-    CBitmapDC picture(dc, client.Width(), client.Height());
-    Paint(&picture, CRect(0, 0, client.Width(), client.Height()));
-    picture.DrawTo(dc, client.left, client.top);
+    DrawItemBuffered(item, [this](CDC& dc, const CRect& area) { Paint(&dc, area); });
 }
 
 void CButtonBar::Paint(CDC* dc, const CRect& client)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/gui/CBitmapDC.h"
+#include "ui/controls/BufferedPaint.h"
 #include "ui/theme/HandCursor.h"
 #include "ui/theme/UniTables.h"
 
@@ -48,22 +48,17 @@ void CImagelistButton::SetImageIndex(int index)
 
 void CImagelistButton::DrawItem(LPDRAWITEMSTRUCT item)
 {
-    CDC* dc = CDC::FromHandle(item->hDC);
-    const CRect client(item->rcItem);
-    if (client.IsRectEmpty()) return;
     if (!m_imageList.GetSafeHandle() && m_imageBitmapId)
         m_imageList.CreateThemed(m_imageBitmapId, m_background, m_imageSize);
-
-    CBitmapDC picture(dc, client.Width(), client.Height());
-    const CRect r(0, 0, client.Width(), client.Height());
-    picture.FillSolidRect(&r, m_background);
-    int y = r.top;
-    if (m_alignment & kAlignBottom) y = std::max<int>(r.top, r.bottom - m_imageSize);
-    else if (m_alignment & kAlignVCenter) y = r.top + std::max(0, (r.Height() - m_imageSize) / 2);
-    if (m_imageIndex >= 0 && m_imageList.GetSafeHandle())
-        m_imageList.DrawEx(&picture, m_imageIndex, CPoint(r.left, y), CSize(0, 0), m_background, CLR_DEFAULT,
-                           ILD_NORMAL);
-    picture.DrawTo(dc, client.left, client.top);
+    DrawItemBuffered(item, [this](CDC& dc, const CRect& r) {
+        dc.FillSolidRect(&r, m_background);
+        int y = r.top;
+        if (m_alignment & kAlignBottom) y = std::max<int>(r.top, r.bottom - m_imageSize);
+        else if (m_alignment & kAlignVCenter) y = r.top + std::max(0, (r.Height() - m_imageSize) / 2);
+        if (m_imageIndex >= 0 && m_imageList.GetSafeHandle())
+            m_imageList.DrawEx(&dc, m_imageIndex, CPoint(r.left, y), CSize(0, 0), m_background, CLR_DEFAULT,
+                               ILD_NORMAL);
+    });
 }
 
 BOOL CImagelistButton::OnEraseBkgnd(CDC*)

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "foundation/gui/CBitmapDC.h"
 #include "foundation/gui/CXFont.h"
 #include "foundation/gui/DpiScaling.h"
 #include "foundation/gui/DrawingHelpers.h"
+#include "ui/controls/BufferedPaint.h"
 
 namespace {
 
@@ -33,13 +33,10 @@ XDesignButton::XDesignButton() : m_pointSize(UnscalePointSize(90)) {}
 
 void XDesignButton::DrawItem(LPDRAWITEMSTRUCT item)
 {
-    CDC* dc = CDC::FromHandle(item->hDC);
-    const CRect client(item->rcItem);
-    if (client.IsRectEmpty()) return;
-    CBitmapDC picture(dc, client.Width(), client.Height());
-    picture.FillSolidRect(0, 0, client.Width(), client.Height(), m_background);
-    DrawFace(&picture, item->itemState, m_hot, CRect(0, 0, client.Width(), client.Height()));
-    picture.DrawTo(dc, client.left, client.top);
+    DrawItemBuffered(item, [this, item](CDC& dc, const CRect& area) {
+        dc.FillSolidRect(&area, m_background);
+        DrawFace(&dc, item->itemState, m_hot, area);
+    });
 }
 
 void XDesignButton::DrawFace(CDC* dc, UINT itemState, BOOL hot, const RECT& rect)

@@ -46,24 +46,16 @@ protected:
         return control;
     }
 
-    guitest::ProbeWnd page;
+    uitest::SamplePage page{[](CDC& dc) {
+        dc.FillSolidRect(0, 0, kWidth, kHeight, kGround);
+        dc.FillSolidRect(10, 10, 420, 150, kPanel);
+    }};
 };
 
 TEST_F(Sample, HtmlTextsAndButtonsInTheDarkTouchLook)
 {
     ApplyDarkTheme();
     SetUniOption(UNI_OPTION_STYLE, UNI_STYLE_TOUCH_FLAT);
-    page.onMessage = [this](UINT message, WPARAM, LPARAM, LRESULT& result) {
-        if (message == WM_ERASEBKGND) {
-            result = 1;
-            return true;
-        }
-        if (message != WM_PAINT) return false;
-        CPaintDC dc(&page);
-        dc.FillSolidRect(0, 0, kWidth, kHeight, kGround);
-        dc.FillSolidRect(10, 10, 420, 150, kPanel);
-        return true;
-    };
     page.CreateTop(RECT{0, 0, kWidth, kHeight});
 
     // The message texts: the box's strips for a white panel and for the dark ground.

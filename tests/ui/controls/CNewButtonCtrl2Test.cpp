@@ -29,20 +29,7 @@ bool Near(COLORREF a, COLORREF b, int tolerance)
 
 class NewButtonTest : public uitest::UiTest {
 protected:
-    NewButtonTest()
-    {
-        parent.onMessage = [this](UINT message, WPARAM, LPARAM, LRESULT& result) {
-            if (message == WM_ERASEBKGND) {
-                result = 1;
-                return true;
-            }
-            if (message != WM_PAINT) return false;
-            CPaintDC dc(&parent);
-            dc.FillSolidRect(0, 0, 400, 300, kParent);
-            return true;
-        };
-        parent.CreateTop(RECT{0, 0, 400, 300});
-    }
+    NewButtonTest() { parent.CreateTop(RECT{0, 0, 400, 300}); }
     void Make(const char* caption, int style, BOOL enabled = TRUE)
     {
         SetUniOption(UNI_OPTION_STYLE, style);
@@ -77,7 +64,16 @@ protected:
         return {first, last};
     }
 
-    uitest::CommandRecorder parent;
+    // The parent's ground shows in the rounded corners; its commands are kept.
+    struct Parent : uitest::SamplePage {
+        Parent() : SamplePage([](CDC& dc) { dc.FillSolidRect(0, 0, 400, 300, kParent); }) {}
+        std::vector<WPARAM> commands;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_COMMAND) commands.push_back(wParam);
+            return SamplePage::WindowProc(message, wParam, lParam);
+        }
+    } parent;
     CNewButtonCtrl2 button;
 };
 
@@ -199,8 +195,7 @@ TEST_F(NewButtonTest, AHotButtonHoldsTheCaptureUntilThePointerLeavesAndShowsTheH
     host.MoveMouse(kInside);
     host.Click(kInside);
     EXPECT_FALSE(button.m_hot) << "a release ends the hot look";
-    ASSERT_EQ(parent.commands.size(), 1u);
-    EXPECT_EQ(parent.commands[0].wParam, MAKEWPARAM(kId, BN_CLICKED));
+    EXPECT_EQ(parent.commands, std::vector<WPARAM>{MAKEWPARAM(kId, BN_CLICKED)});
 }
 
 TEST_F(NewButtonTest, AHotButtonLeavesTheCaptureToAnOpenMenuAndItsHotLook)
