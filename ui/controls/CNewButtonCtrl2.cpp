@@ -7,6 +7,7 @@
 #include "foundation/gui/DpiScaling.h"
 #include "foundation/gui/DrawingHelpers.h"
 #include "foundation/text/TextHelpers.h"
+#include "ui/controls/RoundedRect.h"
 #include "ui/theme/HandCursor.h"
 #include "ui/theme/UniTables.h"
 
@@ -37,12 +38,7 @@ COLORREF Average(COLORREF a, COLORREF b)
 // A rounded outline of the rectangle inset by the given pixels, nothing filled.
 void RoundOutline(CDC* dc, const CRect& r, int inset, COLORREF color, int corner)
 {
-    CPen pen(PS_SOLID, 1, color);
-    CPen* oldPen = dc->SelectObject(&pen);
-    CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
-    dc->RoundRect(r.left + inset, r.top + inset, r.right - inset, r.bottom - inset, corner, corner);
-    dc->SelectObject(oldBrush);
-    dc->SelectObject(oldPen);
+    DrawRoundedOutline(dc, CRect(r.left + inset, r.top + inset, r.right - inset, r.bottom - inset), corner, color);
 }
 
 bool TakePrefix(CString& text, const char* prefix)
@@ -120,15 +116,7 @@ void CNewButtonCtrl2::PaintClassic(CDC* dc, const DRAWITEMSTRUCT& item, const Ca
         RoundOutline(dc, r, 0, GetUniColor(kColorFocus), 5);
         r.DeflateRect(1, 1);
     }
-    {
-        CPen pen(PS_SOLID, 1, frame);
-        CBrush brush(fill);
-        CPen* oldPen = dc->SelectObject(&pen);
-        CBrush* oldBrush = dc->SelectObject(&brush);
-        dc->RoundRect(r.left, r.top, r.right, r.bottom, 5, 5);
-        dc->SelectObject(oldBrush);
-        dc->SelectObject(oldPen);
-    }
+    DrawRoundedRect(dc, r, 5, frame, fill);
     CRect content = r;
     if (pressed) {
         CPen pen(PS_SOLID, 1, shadow);

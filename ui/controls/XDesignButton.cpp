@@ -6,6 +6,7 @@
 #include "foundation/gui/DpiScaling.h"
 #include "foundation/gui/DrawingHelpers.h"
 #include "ui/controls/BufferedPaint.h"
+#include "ui/controls/RoundedRect.h"
 
 namespace {
 
@@ -55,13 +56,7 @@ void XDesignButton::DrawFace(CDC* dc, UINT itemState, BOOL hot, const RECT& rect
     const COLORREF fill = outlined ? m_background : c;
     const COLORREF outline = outlined ? c : style == kWhiteStyle ? AdjustBrightness(m_background, -60) : m_background;
 
-    CPen pen(PS_SOLID, 1, outline);
-    CBrush brush(fill);
-    CPen* oldPen = dc->SelectObject(&pen);
-    CBrush* oldBrush = dc->SelectObject(&brush);
-    dc->RoundRect(r.left, r.top, r.right, r.bottom, 4, 4);
-    dc->SelectObject(oldBrush);
-    dc->SelectObject(oldPen);
+    DrawRoundedRect(dc, r, 4, outline, fill);
 
     CXFont font;
     font.CreatePointFontForLanguage(m_pointSize, GetDefaultFontFace(), dc);

@@ -128,8 +128,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    friend class HtmlCtrlLayout;
-
     void AdaptToDarkBackground();
     void ScrollTo(int position);
     void SelectWordsTo(CPoint content);
