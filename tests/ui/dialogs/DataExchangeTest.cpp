@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/text/MoneyText.h"
+#include "tests/support/ModalScript.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/dialogs/TestDialog.h"
 #include "ui/dialogs/DialogDataExchange.h"
@@ -122,6 +123,22 @@ TEST_F(DataExchangeTest, NumbersWithUnitReadTheirLeadingNumber)
         Enter(1010, c.typed);
         EXPECT_EQ(seconds, c.seconds) << "\"" << c.typed << "\"";
     }
+}
+
+TEST_F(DataExchangeTest, AModalDialogSavesWhatWasTypedWhenItEndsWithOk)
+{
+    guitest::ProbeWnd owner;
+    owner.CreateTop(RECT{0, 0, 640, 480});
+    TestDialog modal(61001, &owner);
+    int amount = 150;
+    modal.exchange = [&](CDataExchange* dx) { DDX_Money(dx, amount, "EUR"); };
+    guitest::ModalScript script(owner, {[](HWND dialog) {
+                                            SetWindowText(GetDlgItem(dialog, IDC_MONEY_EDIT), "2,75 EUR");
+                                            guitest::TapKey(VK_RETURN);
+                                        }});
+    EXPECT_EQ(modal.DoModal(), IDOK);
+    EXPECT_EQ(amount, 275);
+    EXPECT_EQ(script.StepsRun(), 1u);
 }
 
 TEST_F(DataExchangeTest, TheLanguageChoiceSelectsByItemData)

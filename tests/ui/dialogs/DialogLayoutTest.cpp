@@ -3,6 +3,7 @@
 // control factory.
 #include <string>
 
+#include "foundation/gui/DrawingHelpers.h"
 #include "platform/gui/gdi/CDC.h"
 #include "tests/foundation_gui/BitmapFixtures.h"
 #include "tests/ui/UiTestSupport.h"
@@ -130,6 +131,28 @@ TEST_F(DialogLayoutTest, TextsAreTranslatedExceptInEditsAndComboBoxes)
     EXPECT_EQ(Text(dialog.Item(1203)), "Anna") << "an edit keeps its text";
     EXPECT_EQ(Text(dialog.Item(1202)), "Ein recht langer Text, der Platz hat") << "no translation: unchanged";
     EXPECT_EQ(Width(dialog.ItemRect(1201)), NeededWidth(dialog, "Your name:")) << "widened to the translation";
+}
+
+TEST_F(DialogLayoutTest, PolishReplacesTheTemplateFontByTheDefaultFaceInItsCharacterSet)
+{
+    SetCurrentLanguage(6);
+    TestDialog dialog(61002);
+    const bool created = dialog.Create(61002);
+    LOGFONT font{}, label{};
+    if (created) {
+        dialog.GetFont()->GetLogFont(&font);
+        CFont::FromHandle(reinterpret_cast<HFONT>(::SendMessage(dialog.Item(1201), WM_GETFONT, 0, 0)))->GetLogFont(&label);
+    }
+    SetCurrentLanguage(0);
+    ASSERT_TRUE(created);
+    EXPECT_EQ(font.lfCharSet, EASTEUROPE_CHARSET);
+    EXPECT_STREQ(font.lfFaceName, GetDefaultFontFace());
+    EXPECT_EQ(label.lfCharSet, EASTEUROPE_CHARSET) << "every control gets it";
+
+    TestDialog german(61002);
+    ASSERT_TRUE(german.Create(61002));
+    german.GetFont()->GetLogFont(&font);
+    EXPECT_NE(font.lfCharSet, EASTEUROPE_CHARSET) << "other languages keep the template's font";
 }
 
 TEST_F(DialogLayoutTest, BitmapsGrowWithTheScreenAbove100Dpi)
