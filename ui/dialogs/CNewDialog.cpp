@@ -41,10 +41,7 @@ bool g_helpPanelShown = true;
 CString WindowText(HWND hwnd)
 {
     CString text;
-    const int length = ::GetWindowTextLength(hwnd);
-    char* buffer = text.GetBuffer(length + 1);
-    ::GetWindowText(hwnd, buffer, length + 1);
-    text.ReleaseBuffer();
+    if (CWnd* window = CWnd::FromHandle(hwnd)) window->GetWindowText(text);
     return text;
 }
 
