@@ -194,6 +194,11 @@ def g_plus(d, s, c):
     d.rectangle([0.42 * s, 0.2 * s, 0.58 * s, 0.8 * s], fill=c("ink"))
 
 
+def g_start(d, s, c):
+    """A play triangle, its weight a little right of centre so that it looks centred."""
+    d.polygon([(0.3 * s, 0.18 * s), (0.84 * s, 0.5 * s), (0.3 * s, 0.82 * s)], fill=c("ink"))
+
+
 def g_view(d, s, c):
     d.ellipse([0.04 * s, 0.24 * s, 0.96 * s, 0.76 * s], fill=c("ink"))
     d.ellipse([0.12 * s, 0.3 * s, 0.88 * s, 0.7 * s], fill=c("paper"))
@@ -275,6 +280,10 @@ BITMAPS = [
     (24660, "help-toggle", 32, 2, "color", {0: g_question, 1: g_close}, 0),
     (24675, "drop-arrow", 16, 1, "mono", {0: g_arrow_down}, 0),
     (24579, "menu-arrows", 10, 3, "color", {0: g_arrow_up, 1: g_arrow_down, 2: g_check}, 0),
+    # The image buttons of the start confirmation: drawn large, since the buttons stretch them.
+    (314, "start", 64, 1, "mono", {0: g_start}, 0),
+    (316, "minus", 64, 1, "mono", {0: g_minus}, 0),
+    (317, "plus", 64, 1, "mono", {0: g_plus}, 0),
 ]
 
 

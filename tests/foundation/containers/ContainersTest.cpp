@@ -238,6 +238,14 @@ TEST(ClassArray, NullOutsideAndDeleteItems)
     EXPECT_TRUE(rows.IsEmpty());
     ValueVector<std::u16string> words;
     EXPECT_EQ(words.GetAt(0), u"");
+
+    Uni::ClassArrayIdT<Named> tiles;
+    Named tile("a");
+    EXPECT_EQ(tiles.AddCopy(tile), 0);
+    tile.name = "changed after the copy";
+    EXPECT_EQ(tiles.AddCopy(tile), 1);
+    EXPECT_EQ(tiles[0].name, "a");
+    EXPECT_EQ(tiles[2].name, "") << "outside: the built-in empty element";
 }
 
 TEST(SmallLists, RectHitTestAndAppend)

@@ -126,6 +126,8 @@ const BitmapShape kBitmaps[] = {
     {24700, 49 * 32, 32, false}, {24576, 84 * 24, 24, false}, {24624, 84 * 18, 18, false},
     {24577, 32, 16, false},      {24691, 2 * 32, 32, true},   {24695, 3 * 32, 32, true},
     {24660, 2 * 32, 32, false},  {24675, 16, 16, true},       {24579, 3 * 10, 10, false},
+    // the image buttons' glyphs, recoloured whole by CNewBitmapX::LoadColorized
+    {314, 64, 64, true},         {316, 64, 64, true},         {317, 64, 64, true},
 };
 
 TEST_F(UiTest, TheFrameworksBitmapsAreCompiledInWithTheirShapes)

@@ -1,0 +1,42 @@
+#pragma once
+// What the control tests share: an owner-drawn button made as a dialog would make it, for a
+// control object to take over, start tiles to add, and the WM_COMMANDs a window got.
+#include <cstdint>
+#include <vector>
+
+#include "platform/gui/WinControls.h"
+#include "tests/support/GuiTestSupport.h"
+
+namespace uitest {
+
+inline HWND CreateOwnerDrawnButton(CWnd& parent, UINT id, const RECT& rect, const char* caption = "")
+{
+    return ::CreateWindowEx(0, "Button", caption, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, rect.left, rect.top,
+                            rect.right - rect.left, rect.bottom - rect.top, parent.m_hWnd,
+                            reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), nullptr, nullptr);
+}
+
+// A start tile to add.
+struct TileSpec {
+    UINT command;
+    const char* caption;
+    int image;
+};
+
+// A window that keeps the wParam and lParam of every WM_COMMAND it gets.
+class CommandRecorder : public guitest::ProbeWnd {
+public:
+    struct Command {
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    std::vector<Command> commands;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_COMMAND) commands.push_back(Command{wParam, lParam});
+        return ProbeWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+} // namespace uitest
