@@ -1,12 +1,17 @@
-# make test  - install missing packages, build the sanitizer build in parallel, run every test
+# make test  - install missing packages, build both sanitizer builds side by side, run every test in each
 # make run   - build the release build and start the program against the simulated peers (tools/run_demo.py)
 # make bench - build the benchmarks (not part of the tests)
 # make fuzz  - build the fuzz targets with libFuzzer (clang)
 JOBS ?= $(shell nproc)
 ASAN := build/asan
+TSAN := build/tsan
 REL := build/release
+# The address and the thread sanitizer build run at the same time, each with half the jobs: first
+# both compile, then both run their tests. Each one's output is shown whole when it is done.
+HALF := $(shell echo $$(( $(JOBS) > 1 ? $(JOBS) / 2 : 1 )))
+BOTH := $(MAKE) --no-print-directory -j2 --output-sync=target JOBS=$(HALF)
 
-.PHONY: test run deps bench fuzz clean
+.PHONY: test run deps bench fuzz clean build-asan build-tsan test-asan test-tsan
 
 deps:
 	bash scripts/install-deps.sh
@@ -14,9 +19,23 @@ deps:
 $(ASAN)/build.ninja: | deps
 	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEK_SANITIZE=ON
 
-test: deps $(ASAN)/build.ninja
-	cmake --build $(ASAN) -j $(JOBS)
+$(TSAN)/build.ninja: | deps
+	cmake -S . -B $(TSAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEK_TSAN=ON
+
+test: deps $(ASAN)/build.ninja $(TSAN)/build.ninja
+	$(BOTH) build-asan build-tsan
+	$(BOTH) test-asan test-tsan
+
+build-asan build-tsan: build-%:
+	cmake --build build/$* -j $(JOBS)
+
+test-asan:
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# Reports end the test at the first one; the suppressions name only the font libraries' own threads.
+test-tsan:
+	cd $(TSAN) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp \
 		ctest --output-on-failure -j $(JOBS) --timeout 600
 
 $(REL)/build.ninja: | deps

@@ -253,7 +253,10 @@ int PdfWriter::GetTextWidth(const CString& text)
         QuickPdf& pdf = GetQuickPdf();
         return int(pdf.fn.DPLGetTextWidth(pdf.instanceId, Utf16(text).c_str()));
     }
-    return int(HelveticaBoldTextWidth(text, text.GetLength()) * m_fontSize / 1000);
+    // Own mode: F0 is Helvetica, F1 Helvetica-Bold.
+    const long width = m_fontIndex == 1 ? HelveticaBoldTextWidth(text, text.GetLength())
+                                        : HelveticaTextWidth(text, text.GetLength());
+    return int(width * m_fontSize / 1000);
 }
 
 int PdfWriter::WrapText(const CString& text, int width, CStringArray& lines, int wrap)
@@ -270,8 +273,9 @@ int PdfWriter::WrapText(const CString& text, int width, CStringArray& lines, int
     const int length = text.GetLength();
     for (int i = 0; i <= length; ++i) {
         const char ch = i < length ? text[i] : ' ';
+        // A word wider than the box on an empty line starts that line; no empty line before it.
         if (ch == ' ') {
-            if (overflows()) {
+            if (overflows() && !line.IsEmpty()) {
                 lines.Add(line);
                 line = word;
             } else {
@@ -279,7 +283,7 @@ int PdfWriter::WrapText(const CString& text, int width, CStringArray& lines, int
             }
             word.Empty();
         } else if (ch == '\n') {
-            if (overflows()) {
+            if (overflows() && !line.IsEmpty()) {
                 lines.Add(line);
                 lines.Add(word);
             } else {

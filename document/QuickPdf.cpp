@@ -36,6 +36,7 @@ void Release(QuickPdf& pdf)
 struct QuickPdfHolder {
     QuickPdf record;
     bool loaded = false;
+    bool failed = false;  // a load failed: not tried again before a release
     ~QuickPdfHolder() { Release(record); }
 };
 
@@ -62,6 +63,7 @@ BOOL LoadQuickPdf(const CString& path)
     QuickPdf& pdf = holder.record;
     Release(pdf);
     holder.loaded = false;
+    holder.failed = true;
 
     pdf.module = dlopen(platform::ToNativePath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!pdf.module) {
@@ -82,15 +84,18 @@ BOOL LoadQuickPdf(const CString& path)
         return FALSE;
     }
     holder.loaded = true;
+    holder.failed = false;
     return TRUE;
 }
 
 QuickPdf& GetQuickPdf()
 {
     QuickPdfHolder& holder = Holder();
-    if (!holder.loaded) {
+    if (!holder.loaded && !holder.failed) {
+        // Only by its full path: a bare or relative name would let dlopen search the library
+        // path or the working folder.
         const CString path = GetProgramPath(kQuickPdfFileName);
-        if (FileExists(path))
+        if (path.Left(1) == "/" && FileExists(path))
             LoadQuickPdf(path);
     }
     return holder.record;
@@ -101,4 +106,5 @@ void ReleaseQuickPdf()
     QuickPdfHolder& holder = Holder();
     Release(holder.record);
     holder.loaded = false;
+    holder.failed = false;
 }

@@ -96,14 +96,17 @@ struct QuickPdf {
 inline constexpr const char* kQuickPdfFileName = "QuickPDF.so";
 
 // The process-wide record. While the library has not been loaded, each call loads it when its
-// file is in the program folder; after a failed attempt the next call tries again.
+// file is in the program folder, by the file's absolute path only. After a failed load no
+// call tries again until ReleaseQuickPdf.
 QuickPdf& GetQuickPdf();
 
 // Loads the library from path, resolves every function and creates an instance. True when all
-// of that succeeded; a failed attempt leaves nothing loaded.
+// of that succeeded; a failed attempt leaves nothing loaded and stops the loading of
+// GetQuickPdf.
 BOOL LoadQuickPdf(const CString& path);
 
-// Frees the instance and the library (runs at process exit; tests call it to start afresh).
+// Frees the instance and the library and forgets a failed load (runs at process exit; tests
+// call it to start afresh).
 void ReleaseQuickPdf();
 
 // Number of functions a complete library exports (DPLCreateLibrary included).

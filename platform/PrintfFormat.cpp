@@ -23,20 +23,29 @@ Conversion ParseConversion(std::string_view f, size_t pos)
     }
     while (i < f.size() && std::strchr("-+ #0'", f[i]))
         ++i;
-    if (i < f.size() && f[i] == '*') { c.args += 'i'; ++i; }
-    while (i < f.size() && f[i] >= '0' && f[i] <= '9')
-        ++i;
+    bool bounded = true;
+    // A width or precision of digits; beyond kMaxFieldWidth the conversion counts as malformed.
+    auto readNumber = [&] {
+        if (i < f.size() && f[i] == '*') { c.args += 'i'; ++i; return; }
+        long value = 0;
+        for (; i < f.size() && f[i] >= '0' && f[i] <= '9'; ++i) {
+            value = value * 10 + (f[i] - '0');
+            if (value > kMaxFieldWidth) {
+                bounded = false;
+                value = kMaxFieldWidth + 1;
+            }
+        }
+    };
+    readNumber();
     if (i < f.size() && f[i] == '.') {
         ++i;
-        if (i < f.size() && f[i] == '*') { c.args += 'i'; ++i; }
-        while (i < f.size() && f[i] >= '0' && f[i] <= '9')
-            ++i;
+        readNumber();
     }
     int longs = 0;
-    bool sizeT = false, i64 = false;
+    bool shorts = false, sizeT = false, i64 = false;
     while (i < f.size()) {
         if (f[i] == 'l') ++longs;
-        else if (f[i] == 'h') {}
+        else if (f[i] == 'h') shorts = true;
         else if (f[i] == 'z' || f[i] == 't' || f[i] == 'j') sizeT = true;
         else if (f.substr(i, 3) == "I64") { i64 = true; i += 2; }
         else break;
@@ -48,6 +57,9 @@ Conversion ParseConversion(std::string_view f, size_t pos)
     }
     const char conv = f[i];
     c.end = i + 1;
+    // A length before a text, character or pointer conversion reads another type (%ls a wide
+    // string, %lc a wide character): its own letter, which no plain conversion matches.
+    const bool sized = longs > 0 || shorts || sizeT || i64;
     switch (conv) {
     case 'd': case 'i': case 'u': case 'x': case 'X': case 'o':
         c.args += i64 || longs >= 2 ? 'L' : sizeT ? 'z' : longs == 1 ? 'l' : 'i';
@@ -57,11 +69,12 @@ Conversion ParseConversion(std::string_view f, size_t pos)
         c.args += 'f';
         c.ok = true;
         break;
-    case 's': c.args += 's'; c.ok = true; break;
-    case 'c': c.args += 'c'; c.ok = true; break;
-    case 'p': c.args += 'p'; c.ok = true; break;
+    case 's': c.args += sized ? 'S' : 's'; c.ok = true; break;
+    case 'c': c.args += sized ? 'C' : 'c'; c.ok = true; break;
+    case 'p': c.args += sized ? 'P' : 'p'; c.ok = true; break;
     default: c.ok = false; break; // includes %n
     }
+    c.ok = c.ok && bounded;
     return c;
 }
 

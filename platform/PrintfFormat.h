@@ -6,9 +6,15 @@
 
 namespace platform {
 
+// The widest field width or precision written as digits that a format may ask for; a larger
+// one ("%999999999d") would make the formatted text that large, and counts as malformed.
+constexpr long kMaxFieldWidth = 1024;
+
 // One letter per argument the format consumes, in order: 'i' int-sized integer, 'l' long,
 // 'L' long long, 'z' size_t, 'f' double, 's' string, 'c' char, 'p' pointer ('*' widths and
-// precisions count as 'i'). Returns false for a malformed conversion or %n.
+// precisions count as 'i'); 'S', 'C' and 'P' for those three with a length modifier ("%ls",
+// "%lc": wide types). Returns false for a malformed conversion, %n or a width or precision
+// above kMaxFieldWidth.
 bool DescribeFormat(std::string_view format, std::string& signature);
 
 // True when both formats consume the same arguments in the same order.

@@ -4,16 +4,31 @@
 
 BOOL CMutex::Lock(DWORD timeoutMs)
 {
-    if (timeoutMs == INFINITE) {
-        m_mutex.lock();
+    const std::thread::id self = std::this_thread::get_id();
+    std::unique_lock lock(m_state);
+    if (m_depth > 0 && m_owner == self) {
+        ++m_depth;
         return TRUE;
     }
-    return m_mutex.try_lock_for(std::chrono::milliseconds(timeoutMs)) ? TRUE : FALSE;
+    const auto free = [this] { return m_depth == 0; };
+    if (timeoutMs == INFINITE)
+        m_released.wait(lock, free);
+    else if (!m_released.wait_until(lock, std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs), free))
+        return FALSE;
+    m_owner = self;
+    m_depth = 1;
+    return TRUE;
 }
 
 BOOL CMutex::Unlock()
 {
-    m_mutex.unlock();
+    std::lock_guard lock(m_state);
+    if (m_depth == 0 || m_owner != std::this_thread::get_id())
+        return FALSE;
+    if (--m_depth == 0) {
+        m_owner = std::thread::id();
+        m_released.notify_one();
+    }
     return TRUE;
 }
 

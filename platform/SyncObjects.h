@@ -4,6 +4,7 @@
 // Any thread may use them; the thread that locked unlocks.
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "platform/WinTypes.h"
 
@@ -22,10 +23,17 @@ public:
     CMutex& operator=(const CMutex&) = delete;
 
     BOOL Lock(DWORD timeoutMs = INFINITE) override;
+    // FALSE when the calling thread does not hold the mutex.
     BOOL Unlock() override;
 
 private:
-    std::recursive_timed_mutex m_mutex;
+    // A plain mutex and a condition variable on the steady clock rather than a timed mutex:
+    // the thread sanitizer follows these (it does not see pthread_mutex_clocklock), and a
+    // change of the wall clock does not stretch a wait.
+    std::mutex m_state;
+    std::condition_variable m_released;
+    std::thread::id m_owner;  // guarded by m_state; none while free
+    unsigned m_depth { 0 };    // guarded by m_state; locks the owner holds
 };
 
 using CCriticalSection = CMutex;

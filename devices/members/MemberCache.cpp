@@ -14,7 +14,6 @@
 namespace {
 
 constexpr DWORD kStampBytes = 8;
-constexpr const char* kTemporarySuffix = ".tmp";
 
 bool ReadLength(BufferedFile& file, DWORD& length)
 {
@@ -132,10 +131,13 @@ bool WriteMemberCache(const CString& path, const CDateTime& stamp, const SqlResu
 {
     if (rows.GetCount() == 0)
         return false;
-    const CString temporary = path + kTemporarySuffix;
-    CFile file;
-    if (!file.Open(temporary, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
+    const std::string native = platform::ToNativePath(path);
+    std::string nativeTemporary;
+    const int fd = platform::CreateReplacementFile(native, nativeTemporary);
+    if (fd < 0)
         return false;
+    const CString temporary = platform::FromNativePath(nativeTemporary);
+    CFile file(fd);
     bool written = false;
     {
         BufferedFile buffered(file);
@@ -153,7 +155,7 @@ bool WriteMemberCache(const CString& path, const CDateTime& stamp, const SqlResu
     file.Abort();
     if (written) {
         SetLastWriteTime(temporary, stamp);
-        written = platform::ReplaceFileWith(platform::ToNativePath(temporary), platform::ToNativePath(path));
+        written = platform::ReplaceFileWith(nativeTemporary, native);
     }
     if (!written)
         RemoveFile(temporary);

@@ -67,7 +67,8 @@ bool MemberDirectory::SaveCache()
         m_changed = false;
         return true;
     }
-    if (!WriteMemberCache(path, m_stamp, m_members))
+    // Other terminals on the data folder save the same file.
+    if (!WithDataFolderLock([&] { return WriteMemberCache(path, m_stamp, m_members); }))
         return false;
     m_changed = false;
     return true;

@@ -36,7 +36,8 @@ bool GroupList::SaveCache() const
     // An empty list writes no file; the old one would bring back groups the service deleted.
     if (GetCount() == 0)
         return !FileExists(cachePath) || RemoveFile(cachePath);
-    return IdNameList::Save(cachePath);
+    // Other terminals on the data folder save the same file.
+    return WithDataFolderLock([&] { return IdNameList::Save(cachePath); });
 }
 
 GroupList& GetGroupList()

@@ -30,6 +30,9 @@ int FindPortalWord(const CString& text, char follower, int start)
     return lower.Find(pattern, start);
 }
 
+// Markup around an address ("<link>www.example.de</link>", href="...") ends it as well.
+bool EndsDomain(char c) { return c == ' ' || c == '/' || c == '\'' || c == '<' || c == '>' || c == '"'; }
+
 } // namespace
 
 CString GetPortalUrl()
@@ -78,8 +81,11 @@ CString ReplacePortalDomain(const CString& text)
     // portal's word cannot make it loop.
     for (int at = FindPortalWord(out, '.', 0); at >= 0; at = FindPortalWord(out, '.', at + domain.GetLength())) {
         int end = at;
-        while (end < out.GetLength() && out[end] != ' ' && out[end] != '/' && out[end] != '\'')
+        while (end < out.GetLength() && !EndsDomain(out[end]))
             ++end;
+        // A full stop after the name closes the sentence; it is not part of the name.
+        while (end > at + kPortalWordLength + 1 && out[end - 1] == '.')
+            --end;
         out = out.Left(at) + domain + out.Mid(end);
     }
     return out;

@@ -6,6 +6,7 @@
 #include "platform/files/CFile.h"
 #include "platform/Exceptions.h"
 #include "platform/SystemInfo.h"
+#include "platform/profile/IniFile.h"
 
 namespace {
 
@@ -90,6 +91,16 @@ void SetProgramFolder(const CString& folder)
     g_programFolder = folder;
 }
 
+bool SetProgramFolderFromExecutable()
+{
+    const CString file = platform::GetExecutablePath();
+    const int slash = file.ReverseFind('/');
+    if (slash < 0)
+        return false;
+    SetProgramFolder(file.Left(slash + 1));
+    return true;
+}
+
 CString GetProgramPath(const CString& name) { return AppendBackslash(GetProgramFolder()) + ConfineBelowFolder(name); }
 
 CString GetDataPath(const CString& name) { return InFolder("daten", name); }
@@ -101,6 +112,11 @@ CString GetTempFolderPath(const CString& name)
     if (name.IsEmpty())
         return GetCurrentFolder() + "tmp";
     return InFolder("tmp", name);
+}
+
+bool WithDataFolderLock(const std::function<bool()>& save)
+{
+    return platform::WithIniFileLock(GetDataPath("data.ini"), save);
 }
 
 bool RemoveFile(const CString& path)

@@ -10,6 +10,8 @@
 // components and leading separators.
 //
 // Any thread may call these; the folders are read once and then only copied.
+#include <functional>
+
 #include "platform/CString.h"
 
 // The current folder at the first call, ending with "/"; empty (and asked again at the
@@ -19,6 +21,10 @@ CString GetCurrentFolderPath(const CString& name);
 // The program folder: assigned once at start-up; the current folder while not assigned.
 CString GetProgramFolder();
 void SetProgramFolder(const CString& folder);
+// Start-up: assigns the program folder the folder of the running program's own file, so that
+// nothing is taken from whatever folder the program was started in. False, with nothing
+// assigned, when the system cannot name the file.
+bool SetProgramFolderFromExecutable();
 CString GetProgramPath(const CString& name);
 
 CString GetDataPath(const CString& name);
@@ -33,6 +39,12 @@ CString AppendBackslash(const CString& path);
 CString ConfineToFolder(const CString& name);
 // name without leading separators and without "." and ".." components.
 CString ConfineBelowFolder(const CString& name);
+
+// Runs save under the lock that writes of "data.ini" in the data folder take, for the other
+// files there that several terminals write (the group lists, the caches), so that one writer
+// at a time replaces them. False when the lock cannot be had (save then does not run), else
+// save's result.
+bool WithDataFolderLock(const std::function<bool()>& save);
 
 bool RemoveFile(const CString& path);
 bool FileExists(const CString& path);

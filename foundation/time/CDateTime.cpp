@@ -133,19 +133,19 @@ void CDateTime::SetFromTime(std::time_t moment)
 
 void CDateTime::SetPacked(uint32_t dateWord, uint32_t timeWord)
 {
+    // Stored as they come, not through Set: a damaged record keeps its fields, so IsValid
+    // reports it and it is never taken for (and written back as) the empty date.
     Clear();
-    int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
     if (dateWord != 0) {
-        day = int(dateWord & 0xFF);
-        month = int((dateWord >> 8) & 0xFF);
-        year = int(dateWord >> 16);
+        m_day = int(dateWord & 0xFF);
+        m_month = int((dateWord >> 8) & 0xFF);
+        m_year = int(dateWord >> 16);
     }
     if (timeWord != 0) {
-        hour = int(timeWord & 0xFF);
-        minute = int((timeWord >> 8) & 0xFF);
-        second = int(timeWord >> 16);
+        m_hour = int(timeWord & 0xFF);
+        m_minute = int((timeWord >> 8) & 0xFF);
+        m_second = int(timeWord >> 16);
     }
-    Set(day, month, year, hour, minute, second);
 }
 
 uint32_t CDateTime::GetPackedDate() const

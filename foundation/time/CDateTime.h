@@ -49,8 +49,8 @@ public:
     // is 0 and hour, minute and second are -1.
     void SetFromTime(std::time_t moment);
     // The two 32-bit words of the record archive: day, month and year in bits 0-7, 8-15 and
-    // 16-31 of the first, hour, minute and second likewise in the second. A result that is
-    // not valid is cleared.
+    // 16-31 of the first, hour, minute and second likewise in the second (a word 0 gives
+    // zero fields). Impossible fields are kept as stored, so that IsValid then says false.
     void SetPacked(uint32_t dateWord, uint32_t timeWord);
     uint32_t GetPackedDate() const;
     uint32_t GetPackedTime() const;

@@ -52,6 +52,8 @@ public:
     CFile() = default;
     // Opens or throws CFileException.
     CFile(const char* fileName, UINT openFlags);
+    // Takes over an open descriptor, closed with the object.
+    explicit CFile(int hFile) : m_hFile(hFile) {}
     virtual ~CFile();
     CFile(const CFile&) = delete;
     CFile& operator=(const CFile&) = delete;

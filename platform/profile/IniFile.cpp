@@ -12,6 +12,15 @@ namespace {
 // A profile file larger than this is taken for damaged and not read.
 constexpr size_t kMaxProfileSize = 64 * 1024 * 1024;
 
+bool LockProfileFile(const std::string& path, FileLock& lock, unsigned lockTimeoutMs)
+{
+    if (path.empty())
+        return false;
+    if (path.rfind(GetConfigFolder() + "/", 0) == 0)
+        EnsureConfigFolder();
+    return lock.Acquire(path + ".lock", lockTimeoutMs);
+}
+
 } // namespace
 
 std::string ResolveProfilePath(const char* fileName)
@@ -33,12 +42,8 @@ IniDocument ReadIniFile(const char* fileName)
 bool UpdateIniFile(const char* fileName, const std::function<bool(IniDocument&)>& edit, unsigned lockTimeoutMs)
 {
     const std::string path = ResolveProfilePath(fileName);
-    if (path.empty())
-        return false;
-    if (path.rfind(GetConfigFolder() + "/", 0) == 0)
-        EnsureConfigFolder();
     FileLock lock;
-    if (!lock.Acquire(path + ".lock", lockTimeoutMs))
+    if (!LockProfileFile(path, lock, lockTimeoutMs))
         return false;
     std::string before;
     if (ReadWholeFile(path, before, kMaxProfileSize) == ReadResult::Failed)
@@ -51,6 +56,12 @@ bool UpdateIniFile(const char* fileName, const std::function<bool(IniDocument&)>
     if (after == unchanged)
         return true;
     return WriteFileAtomically(path, after);
+}
+
+bool WithIniFileLock(const char* fileName, const std::function<bool()>& work, unsigned lockTimeoutMs)
+{
+    FileLock lock;
+    return LockProfileFile(ResolveProfilePath(fileName), lock, lockTimeoutMs) && work();
 }
 
 } // namespace platform

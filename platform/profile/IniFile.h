@@ -27,4 +27,10 @@ IniDocument ReadIniFile(const char* fileName);
 bool UpdateIniFile(const char* fileName, const std::function<bool(IniDocument&)>& edit,
                    unsigned lockTimeoutMs = 10000);
 
+// Runs work while holding the lock that UpdateIniFile takes for the file, for other files that
+// the processes sharing it write (one writer at a time for all of them). work must not update
+// the profile file itself. False when the lock cannot be had within lockTimeoutMs (work then
+// does not run), else work's result.
+bool WithIniFileLock(const char* fileName, const std::function<bool()>& work, unsigned lockTimeoutMs = 10000);
+
 } // namespace platform

@@ -166,23 +166,29 @@ std::optional<RegistryValue> Registry::ReadValue(const char* keyPath, const char
     const auto stored = ReadIniFile(FilePath().c_str()).Get(SectionOf(canonical), Escape(valueName));
     if (!stored)
         return std::nullopt;
+    return DecodeValue(*stored);
+}
+
+std::optional<RegistryValue> Registry::DecodeValue(std::string_view stored)
+{
     RegistryValue value;
-    const std::string_view text = *stored;
-    if (text.substr(0, kDwordPrefix.size()) == kDwordPrefix) {
+    if (stored.substr(0, kDwordPrefix.size()) == kDwordPrefix) {
         value.type = RegistryValue::Type::Dword;
-        value.number = DWORD(std::strtoul(std::string(text.substr(kDwordPrefix.size())).c_str(), nullptr, 10));
+        value.number = DWORD(std::strtoul(std::string(stored.substr(kDwordPrefix.size())).c_str(), nullptr, 10));
         value.text = FormatString("%u", value.number);
-    } else if (text.substr(0, kStringPrefix.size()) == kStringPrefix) {
-        value.text = Unescape(text.substr(kStringPrefix.size()));
+    } else if (stored.substr(0, kStringPrefix.size()) == kStringPrefix) {
+        value.text = Unescape(stored.substr(kStringPrefix.size()));
     } else {
         return std::nullopt;  // not written by this store
     }
     return value;
 }
 
+std::string Registry::EncodeString(std::string_view text) { return std::string(kStringPrefix) + Escape(text); }
+
 bool Registry::WriteString(const char* keyPath, const char* valueName, const char* text)
 {
-    return WriteRaw(keyPath, valueName, std::string(kStringPrefix) + Escape(text ? text : ""));
+    return WriteRaw(keyPath, valueName, EncodeString(text ? text : ""));
 }
 
 bool Registry::WriteDword(const char* keyPath, const char* valueName, DWORD number)

@@ -12,6 +12,7 @@
 // Any thread may call these functions.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
@@ -41,6 +42,11 @@ public:
     static bool WriteString(const char* keyPath, const char* valueName, const char* text);
     static bool WriteDword(const char* keyPath, const char* valueName, DWORD number);
     static bool DeleteValue(const char* keyPath, const char* valueName);
+
+    // A value as the file stores it ("sz:" and the escaped text, or "dword:" and the number);
+    // nullopt for anything else. And the stored form of a string value.
+    static std::optional<RegistryValue> DecodeValue(std::string_view stored);
+    static std::string EncodeString(std::string_view text);
 
     // The canonical form of a key path ("HKEY_CURRENT_USER/Software/..."); empty when the
     // root is not one of the two.

@@ -4,7 +4,8 @@
 // Plug make the device go away and come back behind the same link, on a new pseudo-terminal.
 //
 // A responder, called on the peer's own thread with the bytes the port wrote and not yet
-// consumed, plays the device's protocol.
+// consumed, plays the device's protocol. SetResponder waits for a running call to end, so
+// that the object a responder uses may go once it has replaced it.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -36,7 +37,7 @@ public:
 
     void SetResponder(Responder responder)
     {
-        std::lock_guard guard(m_lock);
+        std::lock_guard guard(m_responderLock);
         m_responder = std::move(responder);
     }
 
@@ -125,16 +126,15 @@ private:
             const ssize_t n = ::read(m_master, chunk, sizeof chunk);
             if (n <= 0)
                 continue;
-            Responder responder;
             {
                 std::lock_guard guard(m_lock);
                 m_received.append(chunk, size_t(n));
                 m_changed.notify_all();
-                responder = m_responder;
             }
             pending.append(chunk, size_t(n));
-            if (responder)
-                responder(pending);
+            std::lock_guard guard(m_responderLock);
+            if (m_responder)
+                m_responder(pending);
         }
     }
 
@@ -145,6 +145,7 @@ private:
     std::atomic<bool> m_running {false};
     std::mutex m_lock;
     std::mutex m_writeLock;
+    std::mutex m_responderLock;  // held while the responder runs
     std::condition_variable m_changed;
     std::string m_received;
     Responder m_responder;

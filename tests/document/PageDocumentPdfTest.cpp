@@ -90,7 +90,8 @@ TEST_F(PageDocumentPdf, SavedDocumentHasItsTextsInOrderOnItsPages)
     ASSERT_TRUE(document.SaveAsPdf(0, path.c_str(), 0));
     std::string report;
     EXPECT_TRUE(pdftest::QpdfCheck(path, &report)) << report;
-    EXPECT_EQ(pdftest::PdfText(path), "Grüße aus dem Studio\nZweite Zeile\ndes Absatzes\n\f(Seite 2)\n\f");
+    // The regular text measured with Helvetica's own widths: "des" still fits the first line.
+    EXPECT_EQ(pdftest::PdfText(path), "Grüße aus dem Studio\nZweite Zeile des\nAbsatzes\n\f(Seite 2)\n\f");
     EXPECT_EQ(pdftest::PdfPageSize(path), "595 x 842 pts (A4)");
     EXPECT_EQ(pdftest::PdfPageCount(path), 2);
 

@@ -57,9 +57,11 @@ TEST_F(PdfWriterOwnMode, TextIsEscapedAndPlacedByAlignment)
     writer.DrawText("(x) a\\b", 100, 700, 500, 0, -1);
     EXPECT_EQ(Take(), "BT\r\n/F1 12 Tf\r\n100 700 Td\r\n(\\(x\\) a\\\\b) Tj\r\nET\r\n");
 
+    // Each font measured with its own widths: H a l l o.
+    EXPECT_EQ(writer.GetTextWidth("Hallo"), (722 + 556 + 278 + 278 + 611) * 12 / 1000);
     writer.SelectFont(0, 10);
     const int width = writer.GetTextWidth("Hallo");
-    EXPECT_EQ(width, (722 + 556 + 278 + 278 + 611) * 10 / 1000);
+    EXPECT_EQ(width, (722 + 556 + 222 + 222 + 556) * 10 / 1000);
     writer.DrawText("Hallo", 100, 700, 200, DT_RIGHT, -1);
     EXPECT_NE(Take().find(FormatString("%d 700 Td", 200 - width).str()), std::string::npos);
     writer.DrawText("Hallo", 100, 700, 200, DT_CENTER, -1);
@@ -128,7 +130,8 @@ TEST_F(PdfWriterOwnMode, WrapText)
     const Case cases[] = {
         {"aa aa aa", 30, 1, {"aa aa", "aa"}},
         {"aa aa aa", 30, 0, {"aa aa aa"}},
-        {"aaaaaaaa aa", 30, 1, {"", "aaaaaaaa", "aa"}},  // a long first word: an empty line first
+        {"aaaaaaaa aa", 30, 1, {"aaaaaaaa", "aa"}},  // a long first word starts the first line
+        {"aa\naaaaaaaa\naa", 30, 1, {"aa", "aaaaaaaa", "aa"}},
         {"aa aaaaaaaa", 30, 1, {"aa", "aaaaaaaa"}},
         {"aa\r\naa", 30, 1, {"aa", "aa"}},
         {"aa aa\naa", 23, 1, {"aa", "aa", "aa"}},  // overflow at a line feed: line and word

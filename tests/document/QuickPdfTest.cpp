@@ -48,24 +48,47 @@ TEST(QuickPdfBinding, ACompleteLibraryIsLoadedWithOneInstance)
     EXPECT_FALSE(GetQuickPdf().IsUsable());
 }
 
-TEST(QuickPdfBinding, TheLibraryIsTakenFromTheProgramFolderOnceItIsComplete)
+TEST(QuickPdfBinding, TheLibraryIsTakenFromTheProgramFolderAndAFailedLoadIsNotRepeated)
 {
     platform::TempDir folder;
     SetProgramFolder(folder.Path().c_str());
     const std::string library = folder / kQuickPdfFileName;
     EXPECT_FALSE(GetQuickPdf().IsUsable());
 
-    std::filesystem::copy_file(FAKE_QUICKPDF_INCOMPLETE, library);
-    EXPECT_FALSE(GetQuickPdf().IsUsable());
-
-    std::filesystem::remove(library);  // a new file, tried again at the next use
-    std::filesystem::copy_file(FAKE_QUICKPDF, library);
+    std::filesystem::copy_file(FAKE_QUICKPDF, library);  // a file that appears is taken
     EXPECT_TRUE(GetQuickPdf().IsUsable());
     PdfWriter writer;
     writer.BeginDocument(595, 842);
     EXPECT_TRUE(writer.IsLibraryMode());
+    ReleaseQuickPdf();
+
+    std::filesystem::remove(library);
+    std::filesystem::copy_file(FAKE_QUICKPDF_INCOMPLETE, library);
+    EXPECT_FALSE(GetQuickPdf().IsUsable());
+    std::filesystem::remove(library);
+    std::filesystem::copy_file(FAKE_QUICKPDF, library);
+    EXPECT_FALSE(GetQuickPdf().IsUsable()) << "a failed load is not repeated at every use";
 
     ReleaseQuickPdf();
+    SetProgramFolder("");
+}
+
+TEST(QuickPdfBinding, OnlyAnAbsolutePathIsLoaded)
+{
+    // A program folder given relative to the working folder: a library found there is not taken.
+    platform::TempDir folder;
+    std::filesystem::copy_file(FAKE_QUICKPDF, folder / kQuickPdfFileName);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    SetProgramFolder(".");
+    EXPECT_FALSE(GetQuickPdf().IsUsable());
+    SetProgramFolder("");
+    std::filesystem::current_path(before);
+
+    ASSERT_TRUE(SetProgramFolderFromExecutable());
+    EXPECT_EQ(std::string(GetProgramPath(kQuickPdfFileName)),
+              std::filesystem::read_symlink("/proc/self/exe").parent_path() / kQuickPdfFileName)
+        << "the program folder is the running program's own";
     SetProgramFolder("");
 }
 

@@ -85,6 +85,11 @@ TEST(PrintfFormat, DescribesArguments)
         { "%n", false, "" },
         { "%", false, "" },
         { "%q", false, "" },
+        { "%1024d %.1024f", true, "if" },
+        { "%1025d", false, "" },
+        { "%.999999999s", false, "" },
+        { "%999999999999999999999d", false, "" },
+        { "%ls %lc %hs %zp", true, "SCSP" },
     };
     for (const auto& c : cases) {
         std::string sig;
@@ -95,6 +100,8 @@ TEST(PrintfFormat, DescribesArguments)
     }
     EXPECT_TRUE(platform::FormatsCompatible("Preis %s (%d)", "Price %s (%i)"));
     EXPECT_FALSE(platform::FormatsCompatible("%s %d", "%d %s"));
+    EXPECT_FALSE(platform::FormatsCompatible("%ls", "%s"));
+    EXPECT_FALSE(platform::FormatsCompatible("%lc", "%c"));
 }
 
 TEST(CodePage, EveryByteRoundTripsThroughUtf8AndUtf16)

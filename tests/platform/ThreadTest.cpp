@@ -3,6 +3,7 @@
 #include <atomic>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/StoppableThread.h"
@@ -85,6 +86,36 @@ TEST(SyncObjects, MutexLockTimesOutWhileAnotherThreadHoldsIt)
     EXPECT_TRUE(lock.Lock(100)) << "the holder's CSingleLock released it";
     EXPECT_TRUE(mutex.Lock(0)) << "the owning thread may lock again";
     mutex.Unlock();
+}
+
+TEST(SyncObjects, TimedLocksExcludeEachOtherAndCountTheOwnersLocks)
+{
+    CMutex mutex;
+    int counter = 0;  // guarded by mutex only
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 2000; ++i) {
+                ASSERT_TRUE(mutex.Lock(5000));
+                ASSERT_TRUE(mutex.Lock(0)) << "again by its owner";
+                ++counter;
+                mutex.Unlock();
+                ++counter;  // still held once
+                mutex.Unlock();
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(counter, 4 * 2000 * 2);
+
+    ASSERT_TRUE(mutex.Lock(0));
+    std::thread other([&] {
+        EXPECT_FALSE(mutex.Unlock()) << "only the owner unlocks";
+        EXPECT_FALSE(mutex.Lock(20));
+    });
+    other.join();
+    EXPECT_TRUE(mutex.Unlock());
+    EXPECT_FALSE(mutex.Unlock()) << "not held any more";
 }
 
 TEST(SyncObjects, EventsResetAsConfigured)

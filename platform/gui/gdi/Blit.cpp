@@ -37,9 +37,13 @@ bool ResolveSource(DeviceContext& src, DeviceContext& dest, int x, int y, int w,
     out.height = sh;
     if (kind == SourceKind::Keyed && src.pixels) surface = src.pixels->KeyedCopy(key);
     else if (kind == SourceKind::Opaque && src.pixels) surface = src.pixels->OpaqueView();
+    if (!surface) return false;
     if (surface == TargetSurface(dest)) {
-        const int cw = std::max(1, int(std::ceil(std::abs(sw)))), ch = std::max(1, int(std::ceil(std::abs(sh))));
-        cairo_surface_t* copy = cairo_surface_create_similar_image(surface, cairo_image_surface_get_format(surface), cw, ch);
+        const double cw = std::max(1.0, std::ceil(std::abs(sw))), ch = std::max(1.0, std::ceil(std::abs(sh)));
+        if (cw > kMaxSurfaceSide || ch > kMaxSurfaceSide) return false;
+        cairo_surface_t* copy =
+            CreateImageSurface(int(cw), int(ch), cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32);
+        if (!copy) return false;
         cairo_t* cr = cairo_create(copy);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_set_source_surface(cr, surface, -std::min(out.x, out.x + sw), -std::min(out.y, out.y + sh));

@@ -32,6 +32,15 @@ private:
     HDC m_dc;
 };
 
+// The decoded picture as the image's bitmap; fails when no bitmap can hold it.
+HRESULT AttachDecoded(CImage& target, const platform::gui::DecodedImage& image)
+{
+    HBITMAP bitmap = image.CreateBitmap();
+    if (!bitmap) return E_FAIL;
+    target.Attach(bitmap);
+    return S_OK;
+}
+
 } // namespace
 
 CImage::~CImage()
@@ -158,16 +167,14 @@ HRESULT CImage::Load(LPCSTR path)
     if (!path) return E_FAIL;
     platform::gui::DecodedImage image;
     if (!image.LoadFile(platform::AnsiToUtf8(path))) return E_FAIL;
-    Attach(image.CreateBitmap());
-    return S_OK;
+    return AttachDecoded(*this, image);
 }
 
 HRESULT CImage::LoadFromMemory(const void* data, size_t size)
 {
     platform::gui::DecodedImage image;
     if (!image.Load(data, size)) return E_FAIL;
-    Attach(image.CreateBitmap());
-    return S_OK;
+    return AttachDecoded(*this, image);
 }
 
 HRESULT CImage::Save(LPCSTR path) const

@@ -33,11 +33,13 @@ struct ImageList {
         if (maskBitmap) ::DeleteObject(maskBitmap);
     }
     int Capacity() const { return images ? images->Width() / std::max(1, cx) : 0; }
-    void Reserve(int needed)
+    // False, with the images as they were, when a strip of that many images cannot be made.
+    bool Reserve(int needed)
     {
-        if (needed <= Capacity()) return;
-        const int capacity = std::max(needed, Capacity() + std::max(1, grow));
-        auto larger = std::make_shared<PixelSurface>(capacity * cx, cy, true);
+        if (needed <= Capacity()) return true;
+        const long long wanted = std::max<long long>(needed, Capacity() + std::max(1, grow)) * cx;
+        auto larger = PixelSurface::Create(int(std::min<long long>(wanted, kMaxSurfaceSide)), cy, true);
+        if (!larger || larger->Width() < needed * static_cast<long long>(cx)) return false;
         if (images) {
             for (int y = 0; y < cy; ++y)
                 std::memcpy(larger->Data() + static_cast<ptrdiff_t>(y) * larger->Stride(),
@@ -46,6 +48,7 @@ struct ImageList {
             larger->Changed();
         }
         images = larger;
+        return true;
     }
     uint32_t* Pixel(int index, int x, int y)
     {
@@ -87,7 +90,7 @@ bool Store(ImageList& list, int first, HBITMAP image, HBITMAP mask, COLORREF mas
     const int fits = source->pixels->Width() / list.cx;
     const int n = limit > 0 ? std::min(fits, limit) : fits;
     if (n <= 0) return false;
-    list.Reserve(first + n);
+    if (!list.Reserve(first + n)) return false;
     const bool masked = (list.flags & ILC_MASK) != 0;
     const bool keepAlpha = source->pixels->HasAlpha() && (list.flags & 0xFE) == ILC_COLOR32;
     const uint8_t* src = source->pixels->Data();
@@ -159,7 +162,7 @@ HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow)
     list->cy = cy;
     list->flags = flags;
     list->grow = std::max(1, grow);
-    list->Reserve(std::max(1, initial));
+    if (!list->Reserve(std::max(1, initial))) return nullptr;
     auto handle = reinterpret_cast<HIMAGELIST>(list.get());
     std::lock_guard<std::mutex> lock(g_listMutex);
     Lists()[handle] = std::move(list);
@@ -221,7 +224,7 @@ BOOL ImageList_SetImageCount(HIMAGELIST handle, UINT count)
 {
     ImageList* list = Find(handle);
     if (!list) return FALSE;
-    list->Reserve(static_cast<int>(count));
+    if (!list->Reserve(static_cast<int>(count))) return FALSE;
     list->count = static_cast<int>(count);
     return TRUE;
 }

@@ -17,8 +17,6 @@ namespace platform::gui {
 namespace {
 
 constexpr double kMaxPixels = 64.0 * 1024 * 1024;
-// The longest side an image surface (and so a bitmap) can hold.
-constexpr double kMaxSide = 32767;
 
 // gdk-pixbuf's loader for the format the first bytes name, or null.
 const char* LoaderFor(const uint8_t* d, size_t n)
@@ -39,19 +37,16 @@ const char* LoaderFor(const uint8_t* d, size_t n)
     return nullptr;
 }
 
-// Scales pictures above the area limit down while they are decoded. A picture with a side that
-// no bitmap can hold even then is refused: it is decoded at 1 x 1 only to end the load cheaply.
-void LimitSize(GdkPixbufLoader* loader, int width, int height, gpointer tooLarge)
+// Scales down what passes the area limit or has a side no image surface can hold; the aspect
+// ratio stays.
+void LimitSize(GdkPixbufLoader* loader, int width, int height, gpointer)
 {
     const double area = double(width) * double(height);
-    const double scale = area <= kMaxPixels ? 1.0 : std::sqrt(kMaxPixels / area);
-    if (width * scale > kMaxSide || height * scale > kMaxSide) {
-        *static_cast<bool*>(tooLarge) = true;
-        gdk_pixbuf_loader_set_size(loader, 1, 1);
-        return;
-    }
-    if (scale < 1.0)
-        gdk_pixbuf_loader_set_size(loader, std::max(1, int(width * scale)), std::max(1, int(height * scale)));
+    double scale = area > kMaxPixels ? std::sqrt(kMaxPixels / area) : 1.0;
+    scale = std::min({scale, double(kMaxSurfaceSide) / width, double(kMaxSurfaceSide) / height});
+    if (scale >= 1.0) return;
+    auto side = [scale](int length) { return std::clamp(int(length * scale), 1, kMaxSurfaceSide); };
+    gdk_pixbuf_loader_set_size(loader, side(width), side(height));
 }
 
 // Pixbuf (RGB or RGBA, not premultiplied) to a surface (BGRA in memory, premultiplied).
@@ -63,7 +58,8 @@ std::shared_ptr<PixelSurface> ToSurface(GdkPixbuf* pixbuf)
     const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf) && channels == 4;
     const int srcStride = gdk_pixbuf_get_rowstride(pixbuf);
     const guchar* src = gdk_pixbuf_read_pixels(pixbuf);
-    auto surface = std::make_shared<PixelSurface>(width, height, alpha);
+    auto surface = PixelSurface::Create(width, height, alpha);
+    if (!surface) return nullptr;
     uint8_t* dst = surface->Data();
     const int dstStride = surface->Stride();
     for (int y = 0; y < height; ++y) {
@@ -107,8 +103,7 @@ PixbufPtr DecodePixbuf(const void* data, size_t size, std::string* error, int* e
         if (gerror) g_error_free(gerror);
         return fail(why);
     }
-    bool tooLarge = false;
-    g_signal_connect(loader, "size-prepared", G_CALLBACK(LimitSize), &tooLarge);
+    g_signal_connect(loader, "size-prepared", G_CALLBACK(LimitSize), nullptr);
     const bool written = gdk_pixbuf_loader_write(loader, bytes, size, &gerror);
     GError* closeError = nullptr;
     const bool closed = gdk_pixbuf_loader_close(loader, written ? &closeError : nullptr);
@@ -118,10 +113,6 @@ PixbufPtr DecodePixbuf(const void* data, size_t size, std::string* error, int* e
     else if (closeError) why = closeError->message;
     if (gerror) g_error_free(gerror);
     if (closeError) g_error_free(closeError);
-    if (tooLarge) {
-        g_object_unref(loader);
-        return fail("the picture is larger than a bitmap can hold");
-    }
     if (!written || !closed || !pixbuf || gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 ||
         gdk_pixbuf_get_n_channels(pixbuf) < 3 || gdk_pixbuf_get_width(pixbuf) <= 0 ||
         gdk_pixbuf_get_height(pixbuf) <= 0) {
@@ -160,7 +151,12 @@ bool DecodedImage::Load(const void* data, size_t size, std::string* error)
     int orientation = 1;
     const PixbufPtr pixbuf = DecodePixbuf(data, size, error, &orientation);
     if (!pixbuf) return false;
-    m_pixels = ToSurface(pixbuf.get());
+    auto pixels = ToSurface(pixbuf.get());
+    if (!pixels) {
+        if (error) *error = "no image surface for the picture";
+        return false;
+    }
+    m_pixels = pixels;
     m_exifOrientation = orientation;
     return true;
 }
@@ -228,7 +224,8 @@ void DecodedImage::RotateFlip(RotateFlipType type)
     const bool flip = static_cast<int>(type) >= 4;
     const int w = m_pixels->Width(), h = m_pixels->Height();
     const int nw = (turns % 2) ? h : w, nh = (turns % 2) ? w : h;
-    auto turned = std::make_shared<PixelSurface>(nw, nh, m_pixels->HasAlpha());
+    auto turned = PixelSurface::Create(nw, nh, m_pixels->HasAlpha());
+    if (!turned) return;  // no memory: the picture stays as it is
     const uint8_t* src = m_pixels->Data();
     uint8_t* dst = turned->Data();
     const ptrdiff_t ss = m_pixels->Stride() / 4, ds = turned->Stride() / 4;
@@ -275,7 +272,8 @@ HBITMAP DecodedImage::DetachBitmap()
 HBITMAP DecodedImage::CreateBitmap() const
 {
     if (!m_pixels) return nullptr;
-    auto copy = std::make_shared<PixelSurface>(m_pixels->Width(), m_pixels->Height(), m_pixels->HasAlpha());
+    auto copy = PixelSurface::Create(m_pixels->Width(), m_pixels->Height(), m_pixels->HasAlpha());
+    if (!copy) return nullptr;
     std::memcpy(copy->Data(), m_pixels->Data(), static_cast<size_t>(m_pixels->Stride()) * m_pixels->Height());
     copy->Changed();
     auto bitmap = std::make_shared<BitmapObject>();

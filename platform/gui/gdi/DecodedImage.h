@@ -2,8 +2,8 @@
 // Pictures from files or memory: JPEG, PNG, GIF (its first frame), BMP, TIFF and ICO, decoded with
 // gdk-pixbuf, with the EXIF orientation the file records, and the eight turns and flips that set
 // a picture upright. The format is recognised by the file's first bytes; other formats are not
-// decoded. Pictures larger than 64 megapixels are scaled down while they are decoded; a picture
-// with a side that no bitmap can hold even then (more than 32767 pixels) is not decoded.
+// decoded. Pictures larger than 64 megapixels or with a side above 32767 pixels (the most an image
+// surface holds) are scaled down while they are decoded.
 // Any thread; an object is used by one thread at a time.
 #include <cstddef>
 #include <cstdint>

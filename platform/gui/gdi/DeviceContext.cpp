@@ -41,10 +41,12 @@ void DefaultObjects(DcState& s)
 
 std::shared_ptr<PixelSurface> SurfaceFor(WindowRecord& top)
 {
-    const int width = std::max(1, int(top.window.right - top.window.left));
-    const int height = std::max(1, int(top.window.bottom - top.window.top));
+    // A window larger than a surface can be keeps the part a surface holds.
+    const int width = std::clamp(int(top.window.right - top.window.left), 1, kMaxSurfaceSide);
+    const int height = std::clamp(int(top.window.bottom - top.window.top), 1, kMaxSurfaceSide);
     if (!top.surface || top.surface->Width() != width || top.surface->Height() != height) {
-        top.surface = std::make_shared<PixelSurface>(width, height, false);
+        top.surface = PixelSurface::Create(width, height, false);
+        if (!top.surface) return nullptr;
         // A window that has not painted yet shows the window colour, not black.
         cairo_t* cr = cairo_create(top.surface->Get());
         SetSourceColor(cr, GetSysColor(COLOR_WINDOW));
@@ -148,7 +150,8 @@ HDC CreateWindowDeviceContext(HWND hwnd, bool wholeWindow, const RECT* clipClien
         // The screen: for measuring, and drawing onto the composed image where a host has one.
         Host* host = GetHost();
         if (host && host->ScreenImage()) dc->pixels = std::make_shared<PixelSurface>(cairo_surface_reference(host->ScreenImage()));
-        else dc->pixels = std::make_shared<PixelSurface>(1, 1, false);
+        else dc->pixels = PixelSurface::Create(1, 1, false);
+        if (!dc->pixels) return nullptr;
         const SIZE s = ScreenSize();
         dc->extent = s;
         return Register(std::move(dc));
@@ -157,6 +160,7 @@ HDC CreateWindowDeviceContext(HWND hwnd, bool wholeWindow, const RECT* clipClien
     WindowRecord* top = TopLevelOf(w);
     if (!top) return nullptr;
     dc->pixels = SurfaceFor(*top);
+    if (!dc->pixels) return nullptr;
     const RECT area = wholeWindow ? WindowInTopLevel(*w) : ClientInTopLevel(*w);
     dc->origin = POINT{area.left, area.top};
     dc->extent = SIZE{area.right - area.left, area.bottom - area.top};

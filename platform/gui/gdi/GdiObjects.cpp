@@ -112,7 +112,7 @@ struct StockObjects {
         gui = MakeStock(NewFont(-11, FW_NORMAL, "MS Shell Dlg"));
         fixed = MakeStock(NewFont(-13, FW_NORMAL, "Courier New", FIXED_PITCH | FF_MODERN));
         bitmap = std::make_shared<BitmapObject>();
-        bitmap->pixels = std::make_shared<PixelSurface>(1, 1, false);
+        bitmap->pixels = PixelSurface::Create(1, 1, false);
         bitmap = MakeStock(bitmap);
         for (int i = 0; i < 31; ++i) sysBrushes[i] = MakeStock(NewBrush(BS_SOLID, GetSysColor(i)));
     }
@@ -126,8 +126,8 @@ StockObjects& Stock()
 
 std::shared_ptr<PixelSurface> SurfaceFromBits(int width, int height, UINT bitsPerPixel, const void* bits, bool alpha)
 {
-    auto pixels = std::make_shared<PixelSurface>(width, height, alpha);
-    if (!bits) return pixels;
+    auto pixels = PixelSurface::Create(width, height, alpha);
+    if (!pixels || !bits) return pixels;
     const auto* src = static_cast<const uint8_t*>(bits);
     uint8_t* dst = pixels->Data();
     const int stride = pixels->Stride();
@@ -150,8 +150,10 @@ std::shared_ptr<PixelSurface> SurfaceFromBits(int width, int height, UINT bitsPe
     return pixels;
 }
 
+// Null for a surface that could not be made.
 HBITMAP AddBitmap(std::shared_ptr<PixelSurface> pixels)
 {
+    if (!pixels) return nullptr;
     auto bitmap = std::make_shared<BitmapObject>();
     bitmap->pixels = std::move(pixels);
     return static_cast<HBITMAP>(GdiTable::Get().Add(bitmap));
@@ -340,7 +342,8 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap)
     if (!source) return nullptr;
     auto brush = NewBrush(BS_PATTERN, 0);
     // The brush keeps its own copy: the bitmap may be deleted or changed afterwards.
-    auto copy = std::make_shared<PixelSurface>(source->pixels->Width(), source->pixels->Height(), false);
+    auto copy = PixelSurface::Create(source->pixels->Width(), source->pixels->Height(), false);
+    if (!copy) return nullptr;
     std::memcpy(copy->Data(), source->pixels->Data(), static_cast<size_t>(copy->Stride()) * copy->Height());
     copy->Changed();
     brush->pattern = copy;
@@ -398,7 +401,7 @@ HBITMAP CreateBitmap(int width, int height, UINT, UINT bitsPerPixel, const void*
 HBITMAP CreateCompatibleBitmap(HDC, int width, int height)
 {
     if (width <= 0 || height <= 0) return nullptr;
-    return AddBitmap(std::make_shared<PixelSurface>(width, height, false));
+    return AddBitmap(PixelSurface::Create(width, height, false));
 }
 
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, void*, DWORD)
@@ -408,7 +411,8 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, void*, 
     if (!info || info->bmiHeader.biBitCount != 32 || info->bmiHeader.biWidth <= 0 || info->bmiHeader.biHeight == 0)
         return nullptr;
     const int height = std::abs(info->bmiHeader.biHeight);
-    auto pixels = std::make_shared<PixelSurface>(info->bmiHeader.biWidth, height, true);
+    auto pixels = PixelSurface::Create(info->bmiHeader.biWidth, height, true);
+    if (!pixels) return nullptr;
     pixels->SetDirectAccess();
     if (bits) *bits = pixels->Data();
     return AddBitmap(pixels);

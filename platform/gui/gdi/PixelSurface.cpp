@@ -6,13 +6,25 @@
 
 namespace platform::gui {
 
-PixelSurface::PixelSurface(int width, int height, bool alpha)
-    : m_width(std::max(1, width)), m_height(std::max(1, height)), m_alpha(alpha)
+cairo_surface_t* CreateImageSurface(int width, int height, bool alpha)
+{
+    if (width < 1 || height < 1 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || !cairo_image_surface_get_data(surface)) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
+std::shared_ptr<PixelSurface> PixelSurface::Create(int width, int height, bool alpha)
 {
     // Cairo clears a new image: bitmaps start black (and transparent), as GDI's do. Marked dirty,
     // so that cairo does not take it for clear after writes it did not see.
-    m_surface = cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, m_width, m_height);
-    cairo_surface_mark_dirty(m_surface);
+    cairo_surface_t* surface = CreateImageSurface(std::max(1, width), std::max(1, height), alpha);
+    if (!surface) return nullptr;
+    cairo_surface_mark_dirty(surface);
+    return std::make_shared<PixelSurface>(surface);
 }
 
 PixelSurface::PixelSurface(cairo_surface_t* surface) : m_surface(surface)
@@ -49,7 +61,8 @@ void PixelSurface::Changed()
 cairo_surface_t* PixelSurface::KeyedCopy(COLORREF key)
 {
     if (m_keyed && m_keyedColor == key && m_keyedVersion == m_version && !m_directAccess) return m_keyed;
-    if (!m_keyed) m_keyed = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_width, m_height);
+    if (!m_keyed) m_keyed = CreateImageSurface(m_width, m_height, true);
+    if (!m_keyed) return nullptr;
     cairo_surface_flush(m_keyed);
     const uint8_t* src = Data();
     uint8_t* dst = cairo_image_surface_get_data(m_keyed);
@@ -80,9 +93,15 @@ cairo_surface_t* PixelSurface::SourceForReading()
 cairo_surface_t* PixelSurface::OpaqueView()
 {
     if (!m_alpha) return m_surface;
-    if (!m_opaque)
+    if (!m_opaque) {
         m_opaque = cairo_image_surface_create_for_data(cairo_image_surface_get_data(m_surface), CAIRO_FORMAT_RGB24,
                                                        m_width, m_height, Stride());
+        if (cairo_surface_status(m_opaque) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(m_opaque);
+            m_opaque = nullptr;
+            return nullptr;
+        }
+    }
     cairo_surface_flush(m_surface);
     cairo_surface_mark_dirty(m_opaque);
     return m_opaque;

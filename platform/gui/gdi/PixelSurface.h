@@ -3,6 +3,7 @@
 // blue, green, red, alpha in memory. A surface without alpha (RGB24) ignores the fourth byte;
 // one with alpha holds premultiplied colours. Used by one thread at a time.
 #include <cstdint>
+#include <memory>
 
 #include "platform/WinTypes.h"
 
@@ -10,9 +11,18 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace platform::gui {
 
+// Cairo makes no image surface with a side above this.
+constexpr int kMaxSurfaceSide = 32767;
+
+// A new image surface (ARGB32 with alpha, else RGB24), or null when cairo cannot make it: a
+// side outside 1..kMaxSurfaceSide, or no memory. Every image surface is made here, so that a
+// failure is never drawn into.
+cairo_surface_t* CreateImageSurface(int width, int height, bool alpha);
+
 class PixelSurface {
 public:
-    PixelSurface(int width, int height, bool alpha);
+    // A cleared surface of the size (sides below 1 count as 1), or null as CreateImageSurface.
+    static std::shared_ptr<PixelSurface> Create(int width, int height, bool alpha);
     // Takes over a reference to an image surface.
     explicit PixelSurface(cairo_surface_t* surface);
     ~PixelSurface();
@@ -30,9 +40,11 @@ public:
     // Drawing went to the surface through cairo.
     void Touch() { ++m_version; }
     uint64_t Version() const { return m_version; }
-    // An ARGB copy in which pixels of the key colour are transparent; kept until the pixels change.
+    // An ARGB copy in which pixels of the key colour are transparent; kept until the pixels
+    // change. Null when it cannot be made.
     cairo_surface_t* KeyedCopy(COLORREF key);
-    // The same pixels with the alpha byte ignored (an RGB24 view); kept with the surface.
+    // The same pixels with the alpha byte ignored (an RGB24 view); kept with the surface. Null
+    // when it cannot be made.
     cairo_surface_t* OpaqueView();
     // The caller holds a pointer to the pixels and writes them when it likes (a DIB section):
     // nothing derived from the pixels is kept.

@@ -46,7 +46,8 @@ private:
 
 cairo_surface_t* HatchSurface(int hatch, COLORREF color, COLORREF background, bool opaque)
 {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+    cairo_surface_t* s = CreateImageSurface(8, 8, true);
+    if (!s) return nullptr;
     cairo_t* cr = cairo_create(s);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     if (opaque) {
@@ -266,6 +267,7 @@ bool FillWithBrush(DeviceContext& dc, cairo_t* cr, const BrushObject& brush)
         return false;
     case BS_HATCHED: {
         cairo_surface_t* s = HatchSurface(brush.hatch, brush.color, dc.state.bkColor, dc.state.bkMode == OPAQUE);
+        if (!s) return false;
         cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
         cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
         cairo_set_source(cr, p);

@@ -23,7 +23,7 @@ void Compositor::Resize(SIZE screen)
 {
     if (m_screen) cairo_surface_destroy(m_screen);
     m_size = SIZE{std::max<LONG>(1, screen.cx), std::max<LONG>(1, screen.cy)};
-    m_screen = cairo_image_surface_create(CAIRO_FORMAT_RGB24, m_size.cx, m_size.cy);
+    m_screen = CreateImageSurface(m_size.cx, m_size.cy, false);
     m_damage = RECT{0, 0, m_size.cx, m_size.cy};
 }
 
@@ -36,7 +36,7 @@ void Compositor::AddDamage(const RECT& screenRect)
 
 bool Compositor::Compose(DWORD threadId, RECT& damage)
 {
-    if (IsRectEmpty(&m_damage)) return false;
+    if (IsRectEmpty(&m_damage) || !m_screen) return false;
     damage = m_damage;
     m_damage = RECT{};
     cairo_t* cr = cairo_create(m_screen);
@@ -61,6 +61,7 @@ bool Compositor::Compose(DWORD threadId, RECT& damage)
         double alpha = 1.0;
         if (w->exStyle & WS_EX_LAYERED) {
             if (w->layerFlags & LWA_COLORKEY) source = w->surface->KeyedCopy(w->layerKey);
+            if (!source) continue;
             if (w->layerFlags & LWA_ALPHA) alpha = w->layerAlpha / 255.0;
         }
         cairo_set_source_surface(cr, source, r.left, r.top);

@@ -95,7 +95,8 @@ COLORREF OffscreenHost::ScreenPixel(int x, int y)
 
 bool OffscreenHost::WriteScreenPng(const std::string& path)
 {
-    return cairo_surface_write_to_png(ScreenImage(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_t* screen = ScreenImage();
+    return screen && cairo_surface_write_to_png(screen, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
 void OffscreenHost::WaitEvents(int timeoutMs)

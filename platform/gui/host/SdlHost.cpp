@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <cstring>
 
+#include "platform/gui/gdi/PixelSurface.h"
 #include "platform/gui/window/CWinApp.h"
 #include "platform/gui/window/CWnd.h"
 #include "platform/gui/window/Input.h"
@@ -285,7 +286,8 @@ bool SdlHost::WriteScreenshotPng(const std::string& path)
 {
     SDL_Surface* target = SDL_GetWindowSurface(m_window);
     if (!target) return false;
-    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, target->w, target->h);
+    cairo_surface_t* out = CreateImageSurface(target->w, target->h, false);
+    if (!out) return false;
     SDL_LockSurface(target);
     SDL_ConvertPixels(target->w, target->h, target->format->format, target->pixels, target->pitch, SDL_PIXELFORMAT_RGB888,
                       cairo_image_surface_get_data(out), cairo_image_surface_get_stride(out));

@@ -12,7 +12,8 @@ namespace {
 bool WritePart(cairo_surface_t* surface, int x, int y, int width, int height, const std::string& path)
 {
     if (!surface || width <= 0 || height <= 0) return false;
-    cairo_surface_t* part = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_surface_t* part = CreateImageSurface(width, height, false);
+    if (!part) return false;
     cairo_t* cr = cairo_create(part);
     cairo_set_source_surface(cr, surface, -x, -y);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);

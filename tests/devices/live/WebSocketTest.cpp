@@ -264,10 +264,13 @@ TEST_F(WebSocketTest, AHandshakeWithoutAnswerFailsAfterTheConnectTimeout)
     EXPECT_LE(gap, 2500);
     EXPECT_EQ(m_socket.connects, 0);
 
-    // A stop is seen while the answer is awaited.
-    ASSERT_TRUE(m_service.Control("handshake", "{\"mode\":\"silent\"}"));
+    // A stop is seen while the answer is awaited. The time-out is a setting of a stopped client.
+    m_socket.Close();
     m_socket.SetConnectTimeout(5000);
-    ASSERT_TRUE(m_service.WaitFor("attempt", 3, 3000));
+    ASSERT_TRUE(m_service.Control("handshake", "{\"mode\":\"silent\"}"));
+    const size_t attempts = m_service.EventsOf("attempt").size();
+    ASSERT_TRUE(m_socket.Start(m_service.Host()));
+    ASSERT_TRUE(m_service.WaitFor("attempt", attempts + 1, 3000));
     const auto started = steady_clock::now();
     m_socket.Close();
     EXPECT_LT(steady_clock::now() - started, milliseconds(1000));

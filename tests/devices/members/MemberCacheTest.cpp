@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "devices/members/MemberDirectory.h"
@@ -15,6 +18,14 @@ namespace {
 class MemberCacheTest : public SettingsFolderTest {
 protected:
     std::string CacheFile() const { return DataFile(MemberDirectory::kCacheFileName); }
+    std::vector<std::string> DataFolderNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder / "daten"))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     // A directory with the rows and the stamp of a refresh, saved.
     void SaveMembers(std::initializer_list<const char*> rows, const char* names = kMemberFields)
@@ -149,12 +160,41 @@ TEST_F(MemberCacheTest, FailedSaveKeepsTheOldFile)
 {
     SaveMembers({"1;aa;;;;"});
     const std::string before = TempFolder::ReadBytes(CacheFile());
-    std::filesystem::create_directory(CacheFile() + ".tmp");  // the temporary file cannot be made
 
     MemberDirectory directory;
     SqlResult reply(false);
     FillRows(reply, kMemberFields, {"2;bb;;;;"});
     directory.MergeRows(reply);
-    EXPECT_FALSE(directory.SaveCache());
+    {
+        // No file may grow beyond one byte: the temporary file cannot be written.
+        rlimit old {};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit tiny = old;
+        tiny.rlim_cur = 1;
+        const auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+        EXPECT_FALSE(directory.SaveCache());
+        setrlimit(RLIMIT_FSIZE, &old);
+        signal(SIGXFSZ, oldSignal);
+    }
     EXPECT_EQ(TempFolder::ReadBytes(CacheFile()), before);
+    EXPECT_EQ(DataFolderNames(), (std::vector<std::string>{"data.ini.lock", MemberDirectory::kCacheFileName}))
+        << "the temporary file is removed";
+}
+
+TEST_F(MemberCacheTest, PlantedLinkAtTheOldTemporaryNameIsNotFollowed)
+{
+    const std::string victim = (m_folder / "victim").string();
+    TempFolder::WriteBytes(victim, "keep");
+    ASSERT_EQ(symlink(victim.c_str(), (CacheFile() + ".tmp").c_str()), 0);
+    SaveMembers({"1;aa;;;;"});
+    EXPECT_EQ(TempFolder::ReadBytes(victim), "keep");
+    MemberDirectory directory;
+    ASSERT_TRUE(directory.LoadCache());
+    EXPECT_EQ(directory.GetCount(), 1);
+}
+
+TEST_F(MemberCacheTest, SaveWaitsForTheLockOfTheSettingsFile)
+{
+    ExpectSaveWaitsForTheSettingsLock([&] { SaveMembers({"1;aa;;;;"}); }, CacheFile());
 }

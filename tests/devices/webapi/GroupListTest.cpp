@@ -96,4 +96,13 @@ TEST_F(GroupListTest, SavingWritesOnlyWhatWasLoaded)
     EXPECT_FALSE(std::filesystem::exists(DataFile("gruppen.txt")));
 }
 
+TEST_F(GroupListTest, SaveWaitsForTheLockOfTheSettingsFile)
+{
+    WriteFile(DataFile("standorte.txt"), "Nord=3\r\n");
+    GroupList locations("standorte.txt", "standorte");
+    locations.Load();
+    std::filesystem::remove(DataFile("standorte.txt"));
+    ExpectSaveWaitsForTheSettingsLock([&] { EXPECT_TRUE(locations.SaveCache()); }, DataFile("standorte.txt"));
+}
+
 } // namespace

@@ -37,6 +37,10 @@ TEST_F(BrandingTest, HigherEditionsShowTheMaker)
         {"Siehe www.nubilo.de/hilfe/x.html jetzt", "Siehe www.maker.test/hilfe/x.html jetzt"},
         {"'https://Nubilo.com' und nubilo.nl", "'https://maker.test' und maker.test"},
         {"Nubilo Cloud auf nubilo.de", "Kovel Software Cloud auf maker.test"},
+        {"<link>www.nubilo.de</link>", "<link>www.maker.test</link>"},
+        {"<a href=\"https://nubilo.de\">nubilo.de</a>", "<a href=\"https://maker.test\">maker.test</a>"},
+        {"Mehr auf nubilo.de. Danke", "Mehr auf maker.test. Danke"},
+        {"Mehr auf www.nubilo.de...", "Mehr auf www.maker.test..."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ApplyBranding(c.text), c.shown) << c.text;

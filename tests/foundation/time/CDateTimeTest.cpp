@@ -89,8 +89,12 @@ TEST_F(CDateTimeTest, PackedWordsRoundTrip)
     EXPECT_TRUE(back == value);
     back.SetPacked(0, 0);
     EXPECT_TRUE(back.IsEmpty());
-    back.SetPacked(6u | 13u << 8 | 2024u << 16, 0); // damaged record: month 13
-    EXPECT_TRUE(back.IsEmpty());
+    back.SetPacked(6u | 13u << 8 | 2024u << 16, 25u); // damaged record: month 13, hour 25
+    EXPECT_FALSE(back.IsEmpty());
+    EXPECT_FALSE(back.IsValid());
+    EXPECT_EQ(back.GetMonth(), 13);
+    EXPECT_EQ(back.GetPackedDate(), 6u | 13u << 8 | 2024u << 16) << "written back as it was read";
+    EXPECT_EQ(back.GetPackedTime(), 25u);
 }
 
 TEST_F(CDateTimeTest, ArithmeticCarriesAcrossDaysMonthsYears)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "foundation/translation/Translation.h"
 #include "foundation/translation/TranslationTable.h"
 
@@ -97,7 +99,7 @@ TEST_F(TranslationTest, TextsAreTranslatedOnlyOutsideGerman)
 TEST_F(TranslationTest, FormatUsesTranslationOnlyWithTheSameConversions)
 {
     SetCurrentLanguage(2);
-    struct Case { const char* translation; const char* expected; } cases[] = {
+    struct Case { const char* translation; std::string expected; } cases[] = {
         {"%02d:%02d h", "09:05 h"},
         {"%s:%s", "09:05 Uhr"},
         {"%02d h", "09:05 Uhr"},
@@ -105,10 +107,14 @@ TEST_F(TranslationTest, FormatUsesTranslationOnlyWithTheSameConversions)
         {"%n%n", "09:05 Uhr"},
         {"%02d%%", "09:05 Uhr"},
         {"%ld:%02d", "09:05 Uhr"},
+        {"%999999999d:%02d", "09:05 Uhr"},  // would ask for a gigabyte
+        {"%02d:%.2000d", "09:05 Uhr"},
+        {"%02d:%1024d", "09:" + std::string(1023, ' ') + "5"},
+        {"%02lc:%02d", "09:05 Uhr"},  // a wide character in place of the number
     };
     for (const auto& c : cases) {
         table.LoadLines(Lines({CString("item=%02d:%02d Uhr\t") + c.translation}), "lang_vek_de.ini");
-        EXPECT_EQ(LoadFormattedText(29020, 9, 5), c.expected) << c.translation;
+        EXPECT_EQ(LoadFormattedText(29020, 9, 5), c.expected.c_str()) << c.translation;
     }
     // A call whose arguments do not fit the German format prints the text as it stands.
     EXPECT_EQ(LoadFormattedText(29020, "nine", 5), "%02d:%02d Uhr");

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/support/CanvasSupport.h"
@@ -13,6 +14,7 @@
 #include "platform/gui/gdi/CImageList.h"
 #include "platform/gui/gdi/DecodedImage.h"
 #include "platform/gui/gdi/Graphics.h"
+#include "platform/gui/gdi/PixelSurface.h"
 
 using namespace guitest;
 using platform::gui::DecodedImage;
@@ -147,6 +149,39 @@ TEST(DecodedImage, AJpegWithOrientationSixStandsUpWithItsSidesExchanged)
     EXPECT_EQ(image.Height(), 16);
     EXPECT_TRUE(Near(PixelOf(image, 4, 3), RGB(255, 0, 0))) << "the left half is on top after a quarter turn clockwise";
     EXPECT_TRUE(Near(PixelOf(image, 4, 12), RGB(0, 0, 255)));
+}
+
+TEST(DecodedImage, ASideBeyondWhatASurfaceHoldsIsScaledDownAndNoSurfaceIsMadeTooLarge)
+{
+    // A 43-byte GIF declaring 32769 x 1, and a 40000 x 20 panorama.
+    struct Case { const char* file; int width, height; } cases[] = {
+        {"wide-32769x1.gif", 32767, 1},
+        {"panorama-40000x20.png", 32767, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ifstream in(std::string(VEK_SOURCE_DIR "/fuzz/corpus/DecodeImage/") + c.file, std::ios::binary);
+        const Bytes bytes((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_FALSE(bytes.empty());
+        DecodedImage image;
+        std::string error;
+        ASSERT_TRUE(image.Load(bytes.data(), bytes.size(), &error)) << error;
+        EXPECT_LE(std::abs(image.Width() - c.width), 1);
+        EXPECT_EQ(image.Height(), c.height);
+        CImage bitmap;
+        EXPECT_EQ(bitmap.LoadFromMemory(bytes.data(), bytes.size()), S_OK);
+        platform::gui::RgbaPixels pixels;
+        ASSERT_TRUE(platform::gui::DecodeRgba(bytes.data(), bytes.size(), pixels));
+        EXPECT_LE(pixels.width, platform::gui::kMaxSurfaceSide);
+    }
+
+    EXPECT_EQ(CreateCompatibleBitmap(nullptr, 32768, 1), nullptr);
+    EXPECT_EQ(CreateBitmap(1, 40000, 1, 32, nullptr), nullptr);
+    HIMAGELIST list = ImageList_Create(48, 48, ILC_COLOR32, 1, 1);
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(ImageList_SetImageCount(list, 1000)) << "a strip of 48000 pixels";
+    EXPECT_EQ(ImageList_GetImageCount(list), 0);
+    ImageList_Destroy(list);
 }
 
 TEST(DecodeRgba, KeepsTheFilesOwnColoursAndOrientationAndRefusesWhatImageRefuses)

@@ -239,7 +239,6 @@ TEST_F(PictureTest, ABadFileLeavesThePreviousPicture)
         {"truncated.jpg", jpeg.substr(0, jpeg.size() / 3)},
         {"garbage.jpg", std::string(4096, '\x5A')},
         {"header-only.jpg", jpeg.substr(0, 3)},
-        {"wide.gif", WideGif()},
         {"fifo.jpg", ""},  // never waits for a writer
     };
     for (const auto& [name, bytes] : bad) {
@@ -254,6 +253,10 @@ TEST_F(PictureTest, ABadFileLeavesThePreviousPicture)
     // A picture whose name says another format loads by its content.
     EXPECT_TRUE(image.LoadPicture(Write("really-a-jpeg.png", jpeg).c_str(), kWhite));
     EXPECT_EQ(image.GetWidth(), 24);
+
+    // A side longer than a bitmap holds is no bad file: it is scaled down while it is decoded.
+    EXPECT_TRUE(image.LoadPicture(Write("wide.gif", WideGif()).c_str(), kWhite));
+    EXPECT_EQ(image.GetWidth(), 32767);
 }
 
 TEST_F(PictureTest, TransparentPixelsTakeTheBackgroundUnlessItIsNoColour)
