@@ -167,8 +167,7 @@ BOOL CNewDialog::OnInitDialog()
     {
         CClientDC dc(this);
         CXFont font;
-        font.CreateFontIndirectForLanguage(&logFont);
-        CFont* previous = dc.SelectObject(&font);
+        CFont* previous = font.CreateFontIndirectForLanguage(&logFont) ? dc.SelectObject(&font) : nullptr;
         TEXTMETRIC tm{};
         dc.GetTextMetrics(&tm);
         m_screenDpi = std::max(96, dc.GetDeviceCaps(LOGPIXELSY));
@@ -180,7 +179,7 @@ BOOL CNewDialog::OnInitDialog()
             m_charWidth = m_screenDpi * 6 / 96;
         }
         RestyleChildren(dc, tm, fontCreated, translate);
-        dc.SelectObject(previous);
+        if (previous) dc.SelectObject(previous);
     }
 
     ControlFactoryOptions options;

@@ -7,8 +7,9 @@
 // (PrepareItems, or sets the item data of MenuItemData.h itself), makes it the active menu for the
 // tracking (ActiveMetroMenuScope), tracks it, and lets it go. The window system sends the menu's
 // WM_MEASUREITEM and WM_DRAWITEM to the owner window; every framework window passes those of
-// menu items to the active menu (ForwardMenuItemDraw/ForwardMenuItemMeasure), and once a menu
-// was made active, so does the default handling of every other window.
+// menu items to the active menu (ForwardMenuItemDraw/ForwardMenuItemMeasure), which also draws
+// the items of its pop-ups. (Any other window's default handling reaches only the items of the
+// menu object itself.)
 //
 // UI thread only; one framework menu is tracked at a time.
 #include "foundation/containers/MyDWordArray.h"

@@ -126,8 +126,7 @@ public:
             SetBig(false);
             m_dc->SetTextColor(textColor);
         } else {
-            m_afterBreak = afterBreak;
-            return false;
+            return false;  // drawn as a word
         }
         return true;
     }
