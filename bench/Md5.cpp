@@ -33,16 +33,20 @@ void Ours(benchmark::State& state, size_t size)
 void Peer(benchmark::State& state, size_t size)
 {
     const std::string bytes = RandomBytes(size);
+    // The digest is fetched once, as a program hashing many messages keeps it: EVP_md5() in the
+    // loop would look it up in the provider again at every message.
+    EVP_MD* md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
     EVP_MD_CTX* context = EVP_MD_CTX_new();
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     for (auto _ : state) {
-        EVP_DigestInit_ex(context, EVP_md5(), nullptr);
+        EVP_DigestInit_ex(context, md5, nullptr);
         EVP_DigestUpdate(context, bytes.data(), bytes.size());
         EVP_DigestFinal_ex(context, digest, &length);
         benchmark::DoNotOptimize(digest);
     }
     EVP_MD_CTX_free(context);
+    EVP_MD_free(md5);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
 }
 

@@ -2,12 +2,14 @@
 // picture scaled into place, twelve tiles with gradients, rounded frames and two lines of text,
 // and twenty lines of text. Ours: a window painting through a memory DC in the off-screen host,
 // measured from the invalidation through painting, composing and presenting. Peer: plain cairo
-// and pango drawing the same into an image and copying it to a screen image.
+// and pango drawing the same into an image and copying it to a screen image, each step in the
+// fastest correct cairo form (bench/README.md says what each side does).
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -174,26 +176,67 @@ void PeerGradient(cairo_t* cr, RECT r, COLORREF top, COLORREF bottom)
     cairo_pattern_destroy(p);
 }
 
-// One pango context for the whole run, as a careful cairo program keeps it.
+// One pango context for the whole run, and each text's layout made once and kept, as a careful
+// cairo program keeps the layouts of what it draws again in every frame.
 PangoContext* PeerContext()
 {
     static PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
     return context;
 }
 
-void PeerText(cairo_t* cr, PangoFontDescription* font, const std::string& ansi, RECT box, bool centre, bool vcentre)
+class PeerTexts {
+public:
+    ~PeerTexts()
+    {
+        for (auto& [key, layout] : m_layouts) g_object_unref(layout);
+    }
+    PangoLayout* Layout(PangoFontDescription* font, const std::string& ansi)
+    {
+        PangoLayout*& layout = m_layouts[std::make_pair(font, ansi)];
+        if (!layout) {
+            const std::string utf8 = platform::AnsiToUtf8(ansi, platform::kCodePageWestern);
+            layout = pango_layout_new(PeerContext());
+            pango_layout_set_font_description(layout, font);
+            pango_layout_set_text(layout, utf8.c_str(), -1);
+        }
+        return layout;
+    }
+
+private:
+    std::map<std::pair<PangoFontDescription*, std::string>, PangoLayout*> m_layouts;
+};
+
+void PeerText(cairo_t* cr, PeerTexts& texts, PangoFontDescription* font, const std::string& ansi, RECT box,
+              bool centre, bool vcentre)
 {
-    const std::string utf8 = platform::AnsiToUtf8(ansi, platform::kCodePageWestern);
-    PangoLayout* layout = pango_layout_new(PeerContext());
-    pango_layout_set_font_description(layout, font);
-    pango_layout_set_text(layout, utf8.c_str(), -1);
+    PangoLayout* layout = texts.Layout(font, ansi);
     int w = 0, h = 0;
     pango_layout_get_pixel_size(layout, &w, &h);
     const double x = centre ? box.left + (box.right - box.left - w) / 2 : box.left;
     const double y = vcentre ? box.top + (box.bottom - box.top - h) / 2 : box.top;
     cairo_move_to(cr, x, y);
     pango_cairo_show_layout(cr, layout);
-    g_object_unref(layout);
+}
+
+// The picture scaled into its rectangle only (clipped), edges padded, with the filter of a
+// HALFTONE StretchBlt.
+void PeerPicture(cairo_t* cr, cairo_surface_t* picture, RECT to)
+{
+    const double w = to.right - to.left, h = to.bottom - to.top;
+    cairo_save(cr);
+    cairo_rectangle(cr, to.left, to.top, w, h);
+    cairo_clip(cr);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(picture);
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, kPictureWidth / w, kPictureHeight / h);
+    cairo_matrix_translate(&m, -to.left, -to.top);
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_set_source(cr, pattern);
+    cairo_paint(cr);
+    cairo_pattern_destroy(pattern);
+    cairo_restore(cr);
 }
 
 void Peer(benchmark::State& state)
@@ -205,6 +248,7 @@ void Peer(benchmark::State& state)
     pango_font_description_set_absolute_size(title, 32 * PANGO_SCALE);
     PangoFontDescription* text = pango_font_description_from_string("Liberation Sans");
     pango_font_description_set_absolute_size(text, 16 * PANGO_SCALE);
+    PeerTexts texts;
     char line[128];
     for (auto _ : state) {
         cairo_t* cr = cairo_create(frame);
@@ -214,14 +258,8 @@ void Peer(benchmark::State& state)
         cairo_rectangle(cr, 0, 0, kWidth, 90);
         cairo_fill(cr);
         SetRgb(cr, RGB(255, 255, 255));
-        PeerText(cr, title, kTitle, RECT{40, 0, kWidth - 40, 90}, false, true);
-        cairo_save(cr);
-        cairo_translate(cr, 60, 130);
-        cairo_scale(cr, 800.0 / kPictureWidth, 600.0 / kPictureHeight);
-        cairo_set_source_surface(cr, picture, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-        cairo_paint(cr);
-        cairo_restore(cr);
+        PeerText(cr, texts, title, kTitle, RECT{40, 0, kWidth - 40, 90}, false, true);
+        PeerPicture(cr, picture, RECT{60, 130, 860, 730});
         for (int i = 0; i < kTiles; ++i) {
             const RECT r = TileRect(i);
             PeerGradient(cr, r, RGB(0xAE, 0x70, 0x24), RGB(0xD6, 0xAE, 0x7E));
@@ -237,13 +275,13 @@ void Peer(benchmark::State& state)
             cairo_stroke(cr);
             SetRgb(cr, RGB(255, 255, 255));
             std::snprintf(line, sizeof line, "Kabine %d", i + 1);
-            PeerText(cr, text, line, RECT{r.left, r.top + 20, r.right, r.top + 60}, true, true);
-            PeerText(cr, text, "frei", RECT{r.left, r.bottom - 60, r.right, r.bottom - 20}, true, true);
+            PeerText(cr, texts, text, line, RECT{r.left, r.top + 20, r.right, r.top + 60}, true, true);
+            PeerText(cr, texts, text, "frei", RECT{r.left, r.bottom - 60, r.right, r.bottom - 20}, true, true);
         }
         SetRgb(cr, RGB(0x28, 0x28, 0x28));
         for (int i = 0; i < kLines; ++i) {
             std::snprintf(line, sizeof line, kLine, i + 1, i);
-            PeerText(cr, text, line, RECT{60, 760 + i * 15, 900, 775 + i * 15}, false, false);
+            PeerText(cr, texts, text, line, RECT{60, 760 + i * 15, 900, 775 + i * 15}, false, false);
         }
         cairo_destroy(cr);
         cairo_t* present = cairo_create(screen);

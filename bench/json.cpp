@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "foundation/json/JsonValue.h"
 #include "foundation/json/XJsonValue.h"
 
@@ -141,74 +142,41 @@ BENCHMARK(WriteModel<JsonValue>)->Name("Write/JsonValue")->Unit(benchmark::kMill
 BENCHMARK(WriteNlohmann)->Name("Write/nlohmann")->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteRapidJson)->Name("Write/RapidJSON")->Unit(benchmark::kMillisecond);
 
-// Keeps the best time per iteration of each benchmark over its repetitions (noise only adds
-// time), so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Keeps every repetition's time per iteration of each benchmark, so that the comparisons can be
+// printed at the end: median and spread of each side, and the ratio of each repetition's pair.
+class JsonRatioReporter : public RatioReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                const double seconds = run.real_accumulated_time / double(run.iterations);
-                auto [it, added] = m_seconds.emplace(run.run_name.function_name, seconds);
-                if (!added && seconds < it->second)
-                    it->second = seconds;
-            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                // Only aggregates are shown: the median stands in for the best.
-                m_seconds.emplace(run.run_name.function_name, run.GetAdjustedRealTime() / 1e3);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
+        RatioReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration && run.iterations > 0)
+                m_times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
     }
 
-    void PrintRatios() const
+    void Finalize() override
     {
-        std::printf("\nPeer time / our time, best of the repetitions (above 1: ours is faster), %.1f MB document\n",
-            double(CacheDocument().size()) / 1e6);
+        ConsoleReporter::Finalize();
+        std::printf("\n%.1f MB document", double(CacheDocument().size()) / 1e6);
+        PrintLegend();
         for (const char* step : { "Parse", "Write" })
             for (const char* model : { "XJsonValue", "JsonValue" })
                 for (const char* peer : { "nlohmann", "RapidJSON" }) {
-                    const double ours = Seconds(step, model), theirs = Seconds(step, peer);
-                    if (ours > 0 && theirs > 0)
-                        std::printf("  %s %-10s vs %-9s %5.2f   (%.1f ms / %.1f ms)\n", step, model, peer, theirs / ours,
-                            theirs * 1e3, ours * 1e3);
+                    const auto ours = m_times.find(std::string(step) + "/" + model);
+                    const auto theirs = m_times.find(std::string(step) + "/" + peer);
+                    if (ours != m_times.end() && theirs != m_times.end())
+                        PrintPair(std::string(step) + " " + model + " vs " + peer, ours->second, theirs->second, "ms");
                 }
     }
 
 private:
-    double Seconds(const std::string& step, const std::string& library) const
-    {
-        const auto it = m_seconds.find(step + "/" + library);
-        return it == m_seconds.end() ? 0 : it->second;
-    }
-
-    std::map<std::string, double> m_seconds;
+    std::map<std::string, std::vector<double>> m_times;
 };
 
 } // namespace
 
-// Unless told otherwise, every benchmark runs several times in shuffled order, so that a load
-// that comes and goes on the machine does not fall on one library only.
 int main(int argc, char** argv)
 {
-    std::vector<char*> args(argv, argv + argc);
-    static char repetitions[] = "--benchmark_repetitions=5";
-    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    const auto given = [&](const char* flag) {
-        return std::any_of(args.begin(), args.end(), [&](const char* a) { return std::strncmp(a, flag, std::strlen(flag)) == 0; });
-    };
-    if (!given("--benchmark_repetitions"))
-        args.insert(args.begin() + 1, repetitions);
-    if (!given("--benchmark_enable_random_interleaving"))
-        args.insert(args.begin() + 1, interleaving);
-    argc = int(args.size());
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    JsonRatioReporter reporter;
+    return RunWithReporter(argc, argv, reporter);
 }

@@ -2,6 +2,7 @@
 // loading the cache file, a full refresh from the simulated member service, and card lookups.
 // Lookups through the directory's index are measured against the rules applied row by row
 // (the scan); every case also prints its growth from the small to the large directory.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -278,27 +279,37 @@ public:
     {
         RatioReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
+            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0)
+                continue;
+            const std::string name = run.run_name.str();
             for (const int size : kSizes) {
                 const std::string tag = " " + std::to_string(size) + " members";
                 const size_t at = name.find(tag);
                 if (at != std::string::npos)
-                    m_times[name.substr(0, at) + name.substr(at + tag.size())][size] = run.GetAdjustedRealTime();
+                    m_times[name.substr(0, at) + name.substr(at + tag.size())][size].push_back(
+                        run.GetAdjustedRealTime());
             }
         }
     }
     void Finalize() override
     {
         RatioReporter::Finalize();
-        std::printf("\ngrowth of the time from %d to %d members (x%d is linear)\n", kSizes[0], kSizes[1],
+        std::printf("\ngrowth of the median time from %d to %d members (x%d is linear)\n", kSizes[0], kSizes[1],
                     kSizes[1] / kSizes[0]);
-        for (const auto& [name, times] : m_times)
+        for (auto& [name, times] : m_times)
             if (times.size() == 2)
-                std::printf("  %-44s x%8.1f\n", name.c_str(), times.at(kSizes[1]) / times.at(kSizes[0]));
+                std::printf("  %-44s x%8.1f\n", name.c_str(), Median(times[kSizes[1]]) / Median(times[kSizes[0]]));
     }
 
 private:
-    std::map<std::string, std::map<int, double>> m_times;
+    static double Median(std::vector<double> times)
+    {
+        std::sort(times.begin(), times.end());
+        const size_t n = times.size();
+        return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+    }
+
+    std::map<std::string, std::map<int, std::vector<double>>> m_times;
 };
 
 } // namespace

@@ -1,6 +1,9 @@
 // Writing a 20-page document of text, lines and a picture as PDF: the page document through
 // the own PDF writer against cairo's PDF surface drawing the same content. Both write into
-// memory; the picture is read from its file once per document by both.
+// memory; the picture is read and decoded from its file once per document by both, inside the
+// timed loop. The own writer names the standard Helvetica and writes its streams uncompressed;
+// cairo embeds and compresses a subset of the font it draws with. So the text pages compare
+// different work; the same document without text (lines and a picture only) compares the same.
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -52,13 +55,13 @@ std::string LineText(int page, int line)
 // Tenths of a millimetre on A4.
 int LineTop(int line) { return 300 + line * 60; }
 
-void FillDocument(PageDocument& document)
+void FillDocument(PageDocument& document, bool withText)
 {
     const int image = document.AddImage(PictureFile().c_str())->number;
     for (int page = 0; page < kPages; ++page) {
         if (page > 0)
             document.NewItem()->type = PAGE_ITEM_PAGE_BREAK;
-        for (int line = 0; line < kLinesPerPage; ++line)
+        for (int line = 0; withText && line < kLinesPerPage; ++line)
             document.AddText(LineText(page, line).c_str(), RECT {200, LineTop(line), 1600, LineTop(line) + 50}, line == 0);
         for (int rule = 0; rule < kRulesPerPage; ++rule) {
             PageItem* item = document.NewItem();
@@ -72,8 +75,10 @@ void FillDocument(PageDocument& document)
     }
 }
 
-size_t OwnPdf(PageDocument& document)
+size_t OwnPdf(bool withText)
 {
+    PageDocument document;
+    FillDocument(document, withText);
     PdfWriter writer;
     if (!document.RenderPdf(writer, 0, 1))
         std::abort();
@@ -86,7 +91,7 @@ cairo_status_t AppendTo(void* closure, const unsigned char* data, unsigned int l
     return CAIRO_STATUS_SUCCESS;
 }
 
-size_t CairoPdf()
+size_t CairoPdf(bool withText)
 {
     constexpr double kPoints = 72.0 / 254.0;  // tenths of a millimetre to points
     std::string out;
@@ -96,7 +101,7 @@ size_t CairoPdf()
     const double pictureScale = 250 * kPoints / cairo_image_surface_get_width(picture);
     for (int page = 0; page < kPages; ++page) {
         cairo_set_source_rgb(cr, 0, 0, 0);
-        for (int line = 0; line < kLinesPerPage; ++line) {
+        for (int line = 0; withText && line < kLinesPerPage; ++line) {
             cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
                                    line == 0 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
             cairo_set_font_size(cr, 10);
@@ -124,28 +129,33 @@ size_t CairoPdf()
     return out.size();
 }
 
-void Ours(benchmark::State& state)
+void Ours(benchmark::State& state, bool withText)
 {
-    PageDocument document;
-    FillDocument(document);
     size_t bytes = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(bytes = OwnPdf(document));
+        benchmark::DoNotOptimize(bytes = OwnPdf(withText));
     state.counters["file_bytes"] = double(bytes);
 }
 
-void Peer(benchmark::State& state)
+void Peer(benchmark::State& state, bool withText)
 {
     size_t bytes = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(bytes = CairoPdf());
+        benchmark::DoNotOptimize(bytes = CairoPdf(withText));
     state.counters["file_bytes"] = double(bytes);
+}
+
+const char* CaseName(bool withText)
+{
+    return withText ? "pdf 20 pages of text, lines and a picture" : "pdf 20 pages of lines and a picture (no text)";
 }
 
 const int registered = [] {
-    const std::string name = "pdf 20 pages of text, lines and a picture";
-    benchmark::RegisterBenchmark((name + " [ours]").c_str(), Ours)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((name + " [peer]").c_str(), Peer)->Unit(benchmark::kMillisecond);
+    for (const bool withText : { true, false }) {
+        const std::string name = CaseName(withText);
+        benchmark::RegisterBenchmark((name + " [ours]").c_str(), Ours, withText)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + " [peer]").c_str(), Peer, withText)->Unit(benchmark::kMillisecond);
+    }
     return 0;
 }();
 
@@ -154,12 +164,13 @@ const int registered = [] {
 int main(int argc, char** argv)
 {
     const int result = RunWithRatios(argc, argv);
-    PageDocument document;
-    FillDocument(document);
-    const size_t ours = OwnPdf(document);
-    const size_t peer = CairoPdf();
-    std::printf("\nfile size: ours %zu bytes, peer %zu bytes, ratio peer size / our size %.2f\n", ours, peer,
-                double(peer) / double(ours));
+    std::printf("\nfile sizes (peer size / our size):\n");
+    for (const bool withText : { true, false }) {
+        const size_t ours = OwnPdf(withText);
+        const size_t peer = CairoPdf(withText);
+        std::printf("  %-46s ours %zu bytes, peer %zu bytes, ratio %.2f\n", CaseName(withText), ours, peer,
+                    double(peer) / double(ours));
+    }
     std::error_code ignored;
     std::filesystem::remove_all(std::filesystem::path(PictureFile()).parent_path(), ignored);
     return result;

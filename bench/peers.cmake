@@ -30,3 +30,15 @@ target_link_libraries(bench_record_store PRIVATE SQLite::SQLite3)
 
 # bench_pictures: gdk-pixbuf alone, loading, turning and scaling the same pictures.
 target_link_libraries(bench_pictures PRIVATE PkgConfig::gdk_pixbuf_2_0)
+
+# bench_screen_memory_peer: the least SDL2 and cairo program showing one full-screen frame, whose
+# resident memory bench/screen_memory.sh compares with gui_demo's.
+pkg_check_modules(sdl2 REQUIRED IMPORTED_TARGET sdl2)
+add_executable(bench_screen_memory_peer ${CMAKE_CURRENT_SOURCE_DIR}/memory/SdlCairoFrame.cpp)
+target_link_libraries(bench_screen_memory_peer PRIVATE PkgConfig::sdl2 PkgConfig::cairo)
+
+# bench_markup_text: pango laying out and drawing the same words.
+target_link_libraries(bench_markup_text PRIVATE PkgConfig::pangocairo PkgConfig::cairo)
+
+# bench_touch_tiles: plain cairo and pango drawing the terminal page's tiles; gdk-pixbuf loads the peer's picture.
+target_link_libraries(bench_touch_tiles PRIVATE PkgConfig::pangocairo PkgConfig::cairo PkgConfig::gdk_pixbuf_2_0)

@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <new>
+#include <thread>
 #include <unistd.h>
 
 #include "data/CVarData.h"
@@ -56,11 +58,15 @@ class CVarBase::OperationGuard {
 public:
     OperationGuard(CVarBase& store, const char* operation, DWORD id) : m_store(store)
     {
-        m_locked = store.m_mutex.Lock(kMutexWaitMs);
+        // An operation inside another of this thread's already holds the mutex.
+        m_nested = store.m_owner.load(std::memory_order_relaxed) == std::this_thread::get_id();
+        m_locked = m_nested || store.m_mutex.Lock(kMutexWaitMs);
         if (!m_locked) {
             store.WriteLogEntry({ Line("%s(%lu) - LOCK MUTEX FAILED", operation, (unsigned long)id) });
             return;
         }
+        if (!m_nested)
+            store.m_owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
         ++store.m_operationDepth;
     }
     ~OperationGuard()
@@ -71,12 +77,17 @@ public:
         const int error = m_store.m_pendingErrno;
         if (show)
             m_store.m_fileErrorPending = false;
+        if (m_nested)
+            return;
+        m_store.m_owner.store(std::thread::id(), std::memory_order_relaxed);
+        if (!show) {
+            m_store.m_mutex.Unlock();
+            return;
+        }
         const CString fileName = m_store.m_fileName;
         m_store.m_mutex.Unlock();
-        if (show) {
-            SetLastError(DWORD(error));
-            ShowSystemError(fileName);
-        }
+        SetLastError(DWORD(error));
+        ShowSystemError(fileName);
     }
     OperationGuard(const OperationGuard&) = delete;
     OperationGuard& operator=(const OperationGuard&) = delete;
@@ -85,6 +96,7 @@ public:
 private:
     CVarBase& m_store;
     BOOL m_locked;
+    bool m_nested = false;
 };
 
 CVarBase::CVarBase() : m_fileName("daten.vdt") {}
@@ -102,6 +114,11 @@ BOOL CVarBase::Open()
         ++m_openCount;
         return TRUE;
     }
+    if (m_parked && ResumeParked()) {
+        m_openCount = 1;
+        return TRUE;
+    }
+    DropParked();
     // Without truncation: another terminal may have created the file an instant ago.
     CFileException error;
     if (!m_file.Open(m_fileName, CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate
@@ -110,8 +127,32 @@ BOOL CVarBase::Open()
         NoteFileError(error);
         return FALSE;
     }
+    struct stat status {};
+    m_canPark = m_sizeKnown = ::fstat(m_file.m_hFile, &status) == 0;
+    m_fileSize = ULONGLONG(status.st_size);
     m_openCount = 1;
     return TRUE;
+}
+
+bool CVarBase::ResumeParked()
+{
+    // The kept file is still the store's while it has a name (a terminal that deletes the store
+    // unlinks it; a file put in its place by rename unlinks the old one) and its size is the one
+    // it had; asking the open file spares the walk along the path, half the cost of a load.
+    struct stat status {};
+    if (::fstat(m_file.m_hFile, &status) != 0 || status.st_nlink == 0 || ULONGLONG(status.st_size) != m_fileSize)
+        return false;
+    m_parked = false;
+    m_sizeKnown = true;
+    return true;
+}
+
+void CVarBase::DropParked()
+{
+    if (m_parked && m_openCount == 0)
+        m_file.Abort();
+    m_parked = false;
+    m_canPark = m_sizeKnown = false;
 }
 
 BOOL CVarBase::IsOpen() const { return m_openCount > 0; }
@@ -122,10 +163,20 @@ void CVarBase::Close()
     if (!guard || m_openCount == 0)
         return;
     if (--m_openCount == 0) {
-        // Closing gives up every range lock of the file.
+        // Parked with no lock left; otherwise closed, which gives up every range lock of the file.
+        struct stat status {};
+        if (!m_sizeKnown && m_canPark && ::fstat(m_file.m_hFile, &status) == 0) {
+            m_fileSize = ULONGLONG(status.st_size);
+            m_sizeKnown = true;
+        }
+        if (m_canPark && m_sizeKnown && m_heldRanges.IsEmpty() && m_headerHolds == 0) {
+            m_parked = true;
+            return;
+        }
         m_file.Abort();
         m_heldRanges.Clear();
         m_headerHolds = 0;
+        m_canPark = m_sizeKnown = false;
     }
 }
 
@@ -134,6 +185,7 @@ CString CVarBase::GetFileName() const { return m_fileName; }
 void CVarBase::SetFileName(const CString& path)
 {
     OperationGuard guard(*this, "SETFILENAME", 0);
+    DropParked();
     m_fileName = path;
     ClearIndex();
 }
@@ -164,6 +216,7 @@ BOOL CVarBase::DeleteStoreFile()
         return FALSE;
     m_file.Abort();
     m_openCount = 0;
+    m_parked = m_canPark = m_sizeKnown = false;
     m_heldRanges.Clear();
     m_headerHolds = 0;
     ClearIndex();
@@ -175,7 +228,6 @@ BOOL CVarBase::DeleteStoreFile()
 
 ULONGLONG CVarBase::ReadRaw(DWORD first, DWORD count, BYTE* buffer)
 {
-    std::memset(buffer, 0, size_t(RunBytes(count)));
     const size_t wanted = size_t(RunBytes(count));
     size_t done = 0;
     while (done < wanted) {
@@ -188,11 +240,13 @@ ULONGLONG CVarBase::ReadRaw(DWORD first, DWORD count, BYTE* buffer)
             break;
         done += size_t(n);
     }
+    std::memset(buffer + done, 0, wanted - done);
     return done;
 }
 
 void CVarBase::WriteRaw(DWORD first, DWORD count, const BYTE* data)
 {
+    m_sizeKnown = false;
     const size_t wanted = size_t(RunBytes(count));
     size_t done = 0;
     while (done < wanted) {
@@ -279,13 +333,16 @@ BOOL CVarBase::LockRange(ULONGLONG offset, ULONGLONG length, BOOL force)
         m_heldRanges.Add(offset, length);
         return TRUE;
     }
-    const ULONGLONG start = GetTickCount64();
-    for (;;) {
+    // The retry time counts from the first refusal; a lock that is free costs no clock reading.
+    ULONGLONG start = 0;
+    for (bool first = true;; first = false) {
         if (TryLockRange(offset, length)) {
             m_heldRanges.Add(offset, length);
             return TRUE;
         }
-        if (GetTickCount64() - start >= kLockRetryMs)
+        if (first)
+            start = GetTickCount64();
+        else if (GetTickCount64() - start >= kLockRetryMs)
             break;
         Sleep(kLockPauseMs);
     }
@@ -503,7 +560,7 @@ BOOL CVarBase::EnsureIndex()
     // A file that grew or shrank was changed by another terminal: the index is rebuilt.
     if (m_indexValid) {
         try {
-            if (m_file.GetLength() == m_indexLength)
+            if ((m_sizeKnown ? m_fileSize : m_file.GetLength()) == m_indexLength)
                 return TRUE;
         } catch (const CFileException& error) {
             NoteFileError(error);
@@ -560,6 +617,8 @@ std::vector<CVarBase::Run> CVarBase::FindRuns(BYTE type, DWORD id) const
     const auto [begin, end] = m_runStarts.equal_range(RunKey(type, id));
     for (auto at = begin; at != end; ++at)
         runs.push_back({ at->second, m_index[at->second].count });
+    if (runs.size() < 2)
+        return runs;
     std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.first < b.first; });
     // Two copies of a record exist only after a writer died between writing a moved record and
     // freeing its old blocks; a record moves when it grows, so the larger copy is the newer.
@@ -621,9 +680,13 @@ CVarBase::RunRead CVarBase::ReadRun(CVarData& record, DWORD first, DWORD count, 
         if (hold)
             UnlockRange(BlockOffset(first), RunBytes(count), TRUE);
     };
-    const auto blocks = NewBlocks(count);
+    // Most records take a block or two: those are read into the stack.
+    constexpr DWORD kLocalBlocks = 4;
+    BYTE local[kLocalBlocks * kBlockSize];
+    const auto heap = count > kLocalBlocks ? NewBlocks(count) : nullptr;
+    BYTE* const blocks = count > kLocalBlocks ? heap.get() : local;
     ULONGLONG bytesInFile = 0;
-    if (!blocks || !ReadBlocksCounted(first, count, blocks.get(), bytesInFile)) {
+    if (!blocks || !ReadBlocksCounted(first, count, blocks, bytesInFile)) {
         unlock();
         return RunRead::failed;
     }
@@ -631,21 +694,21 @@ CVarBase::RunRead CVarBase::ReadRun(CVarData& record, DWORD first, DWORD count, 
         unlock();
         return RunRead::moved;
     }
-    const StoreBlocks::BlockHeader head = StoreBlocks::ReadHeader(blocks.get());
+    const StoreBlocks::BlockHeader head = StoreBlocks::ReadHeader(blocks);
     if (head.live == 0 || head.sequence != 0 || head.type != BYTE(record.m_type) || head.id != id
         || head.count != count) {
         unlock();
         return RunRead::moved;
     }
     RunRead result = RunRead::complete;
-    switch (StoreBlocks::CheckRun(blocks.get(), bytesInFile)) {
+    switch (StoreBlocks::CheckRun(blocks, bytesInFile)) {
     case StoreBlocks::RunState::complete: {
         RecordArchive* archive = GetArchive();
         if (!archive) {
             result = RunRead::failed;
             break;
         }
-        archive->FromBlocks(blocks.get(), int(count));
+        archive->FromBlocks(blocks, int(count));
         record.Serialize(*archive);
         if (archive->Failed()) {
             result = RunRead::damaged;

@@ -25,8 +25,11 @@
 //
 // Every public operation may be called from any thread; one at a time runs (the mutex).
 // Records are the caller's objects; the store never keeps them.
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -189,8 +192,18 @@ private:
     CString m_fileName;
     int m_openCount { 0 };
     CFile m_file;
+    // Between operations the file stays open (parked, holding no lock) and is taken up again while
+    // it still has a name and the size it had; otherwise it is opened anew. The size is known while
+    // nothing was written since it was read.
+    bool ResumeParked();
+    void DropParked();
+    bool m_parked { false };
+    bool m_canPark { false };
+    bool m_sizeKnown { false };
+    ULONGLONG m_fileSize { 0 };
     CMutex m_mutex;
     int m_operationDepth { 0 };
+    std::atomic<std::thread::id> m_owner {};  // the thread in an operation, set under m_mutex
     BYTE m_header[256] {};
     int m_headerHolds { 0 };
     HeldRanges m_heldRanges;

@@ -28,10 +28,19 @@ public:
     // text must end with a zero byte, which ends the input.
     explicit JsonTextReader(const char* text)
         : m_p(text)
-        , m_end(text + std::strlen(text))
         , m_codePage(platform::GetAnsiCodePage())
+        , m_pending(PendingStack())
+        , m_pendingBase(m_pending.size())
     {
     }
+    ~JsonTextReader()
+    {
+        m_pending.resize(m_pendingBase);
+        if (m_pendingBase == 0 && m_pending.capacity() > kKeptPending)
+            std::vector<std::unique_ptr<Value>>().swap(m_pending);
+    }
+    JsonTextReader(const JsonTextReader&) = delete;
+    JsonTextReader& operator=(const JsonTextReader&) = delete;
 
     bool ReadTop(Value& value)
     {
@@ -146,22 +155,24 @@ private:
     // Bytes that end a plain run inside a string: the quote, the backslash and the end of the text.
     static bool EndsRun(char c) { return c == '"' || c == '\\' || c == '\0'; }
 
-    // The end of the plain run at p, eight bytes at a time while they lie before the text's end.
-    const char* SkipPlainRun(const char* p) const
+    // The end of the plain run at p, eight bytes at a time from the first aligned word on. The
+    // text's length is not known and need not be: an aligned word never reaches past the memory
+    // page that holds its first byte, so the word that holds the text's zero byte may be read
+    // whole (its bytes after the zero are never used). The sanitizers, which would take that read
+    // for an overflow or a race on the bytes beyond, are told so.
+    __attribute__((no_sanitize("address", "thread"))) static const char* SkipPlainRun(const char* p)
     {
+        for (; reinterpret_cast<uintptr_t>(p) % 8 != 0; ++p)
+            if (EndsRun(*p))
+                return p;
         constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
         auto zeroBytes = [](uint64_t w) { return (w - kOnes) & ~w & kHighs; };
-        while (m_end - p >= 8) {
-            uint64_t w;
-            std::memcpy(&w, p, 8);
+        for (;; p += 8) {
+            const uint64_t w = *reinterpret_cast<const uint64_t*>(p);
             const uint64_t hits = zeroBytes(w) | zeroBytes(w ^ (kOnes * '"')) | zeroBytes(w ^ (kOnes * '\\'));
             if (hits)  // the lowest flag is exact; the bytes are in memory order (little-endian)
                 return p + (std::countr_zero(hits) >> 3);
-            p += 8;
         }
-        while (!EndsRun(*p))
-            ++p;
-        return p;
     }
 
     bool ReadEscape(std::string& out)
@@ -226,7 +237,16 @@ private:
 
     // The children of the containers being read wait on one stack shared by all levels and move
     // into their list when the container ends, so that every list is allocated once at its final
-    // size. They move on failure too: what was read stays in the tree.
+    // size (the model's lists are vectors). They move on failure too: what was read stays in the
+    // tree. The stack is the thread's and keeps its room from one text to the next (up to
+    // kKeptPending entries), so that reading does not grow it anew each time.
+    static constexpr size_t kKeptPending = size_t(1) << 16;
+    static std::vector<std::unique_ptr<Value>>& PendingStack()
+    {
+        thread_local std::vector<std::unique_ptr<Value>> stack;
+        return stack;
+    }
+
     class Children {
     public:
         Children(JsonTextReader& reader, Value& parent)
@@ -302,7 +322,7 @@ private:
     }
 
     const char* m_p;
-    const char* m_end;  // the text's zero byte
     int m_codePage;
-    std::vector<std::unique_ptr<Value>> m_pending;
+    std::vector<std::unique_ptr<Value>>& m_pending;
+    size_t m_pendingBase;
 };

@@ -1,7 +1,10 @@
 #pragma once
 // The compact JSON text of both models. Included by the model sources only.
 #include <array>
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "foundation/json/JsonNode.h"
@@ -29,54 +32,124 @@ constexpr std::array<ByteClass, 256> MakeByteClasses(bool escapeNonAscii)
     return classes;
 }
 
-inline void AppendInt(std::string& out, int value)
+// The number's digits at to (room for 11 characters); returns the end.
+inline char* WriteInt(char* to, int value)
 {
-    char buffer[16];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, size_t(result.ptr - buffer));
+    return std::to_chars(to, to + 11, value).ptr;
 }
 
-// Hundredths as the shortest of "12.0", "12.3" and "12.34" that keeps the value.
-inline void AppendDecimal(std::string& out, int hundredths)
+// Hundredths as the shortest of "12.0", "12.3" and "12.34" that keeps the value, at to (room
+// for 15 characters); returns the end.
+inline char* WriteDecimal(char* to, int hundredths)
 {
     const long long h = hundredths;
     const bool negative = h < 0;
     const long long magnitude = negative ? -h : h;
     if (negative)
-        out += '-';
-    AppendInt(out, static_cast<int>(magnitude / 100));  // below 2^31 / 100
-    out += '.';
+        *to++ = '-';
+    to = WriteInt(to, static_cast<int>(magnitude / 100));  // below 2^31 / 100
+    *to++ = '.';
     const int fraction = static_cast<int>(magnitude % 100);
-    out += char('0' + fraction / 10);
+    *to++ = char('0' + fraction / 10);
     if (fraction % 10 != 0)
-        out += char('0' + fraction % 10);
+        *to++ = char('0' + fraction % 10);
+    return to;
+}
+
+inline void AppendInt(std::string& out, int value)
+{
+    char buffer[16];
+    out.append(buffer, size_t(WriteInt(buffer, value) - buffer));
+}
+
+inline void AppendDecimal(std::string& out, int hundredths)
+{
+    char buffer[16];
+    out.append(buffer, size_t(WriteDecimal(buffer, hundredths) - buffer));
 }
 
 } // namespace json_detail
 
+// Appends to a string through one cursor: the string is grown geometrically ahead of what is
+// written (room is made for a whole token at once) and cut to what was written at the end.
 template <class Value>
 class JsonTextWriter {
 public:
-    explicit JsonTextWriter(std::string& out) : m_out(out), m_codePage(platform::GetAnsiCodePage()) {}
+    explicit JsonTextWriter(std::string& out)
+        : m_out(out)
+        , m_codePage(platform::GetAnsiCodePage())
+    {
+    }
 
     void Write(const Value& value)
     {
+        Open();
+        WriteValue(value);
+        Close();
+    }
+
+    // Up to the text's zero byte.
+    void WriteQuoted(const char* text)
+    {
+        Open();
+        WriteString(text, std::strlen(text));
+        Close();
+    }
+
+private:
+    void Open()
+    {
+        const size_t used = m_out.size();
+        m_out.resize(std::max<size_t>(m_out.capacity(), used + 256));
+        m_p = m_out.data() + used;
+        m_end = m_out.data() + m_out.size();
+    }
+
+    void Close() { m_out.resize(size_t(m_p - m_out.data())); }
+
+    // Room for bytes more at the cursor.
+    void Room(size_t bytes)
+    {
+        if (size_t(m_end - m_p) >= bytes)
+            return;
+        const size_t used = size_t(m_p - m_out.data());
+        m_out.resize(std::max(m_out.size() * 2, used + bytes));
+        m_p = m_out.data() + used;
+        m_end = m_out.data() + m_out.size();
+    }
+
+    void Put(char c) { *m_p++ = c; }
+    template <size_t N>
+    void PutLiteral(const char (&text)[N])
+    {
+        Room(N - 1);
+        std::memcpy(m_p, text, N - 1);
+        m_p += N - 1;
+    }
+
+    void WriteValue(const Value& value)
+    {
         switch (value.m_type) {
         case JsonType::Null:
-            m_out += "null";
+            PutLiteral("null");
             break;
         case JsonType::Integer:
-            json_detail::AppendInt(m_out, value.m_number);
+            Room(16);
+            m_p = json_detail::WriteInt(m_p, value.m_number);
             break;
         case JsonType::Boolean:
-            m_out += value.m_number == 1 ? "true" : "false";
+            if (value.m_number == 1)
+                PutLiteral("true");
+            else
+                PutLiteral("false");
             break;
         case JsonType::String:
         case JsonType::Missing:
-            WriteQuoted(value.m_text.GetString());
+            WriteString(value.m_text.str());
             break;
         case JsonType::Decimal:
-            json_detail::AppendDecimal(m_out, value.m_number);
+            Room(16);
+            m_p = json_detail::WriteDecimal(m_p, value.m_number);
             break;
         case JsonType::Array:
             WriteChildren(value, '[', ']', false);
@@ -85,43 +158,76 @@ public:
             WriteChildren(value, '{', '}', true);
             break;
         default:
-            m_out += "{}";
+            PutLiteral("{}");
         }
     }
 
-    // Up to the text's zero byte.
-    void WriteQuoted(const char* text)
+    // The text up to its end or its first zero byte, whichever comes first.
+    void WriteString(const std::string& text) { WriteString(text.data(), text.size()); }
+
+    void WriteString(const char* text, size_t length)
     {
         static constexpr auto kClasses = json_detail::MakeByteClasses(Value::kEscapeNonAscii);
         static constexpr char kHex[] = "0123456789ABCDEF";
-        m_out += '"';
+        Room(length * 6 + 2);  // every byte as \uXXXX at most, and the quotes
+        // A local cursor: stores through a member pointer would make the compiler reload it.
+        char* out = m_p;
+        *out++ = '"';
         const auto* p = reinterpret_cast<const unsigned char*>(text);
+        const auto* end = p + length;
         for (;;) {
-            const unsigned char* start = p;
-            while (kClasses[*p] == json_detail::Plain)
-                ++p;
-            m_out.append(reinterpret_cast<const char*>(start), size_t(p - start));
+            out = CopyPlainWords(out, p, end);
+            while (p < end && kClasses[*p] == json_detail::Plain)
+                *out++ = char(*p++);
+            if (p == end)
+                break;
             switch (kClasses[*p]) {
             case json_detail::ShortEscape:
-                m_out += '\\';
-                m_out += ShortEscapeLetter(char(*p));
+                *out++ = '\\';
+                *out++ = ShortEscapeLetter(char(*p));
                 break;
             case json_detail::UnicodeEscape: {
                 const char16_t unit = platform::AnsiByteToUnicode(*p, m_codePage);
                 const char escape[6] = { '\\', 'u', kHex[(unit >> 12) & 15], kHex[(unit >> 8) & 15],
                     kHex[(unit >> 4) & 15], kHex[unit & 15] };
-                m_out.append(escape, sizeof escape);
+                std::memcpy(out, escape, sizeof escape);
+                out += sizeof escape;
                 break;
             }
-            default:
-                m_out += '"';
-                return;
+            default:  // a zero byte ends the text
+                p = end;
+                continue;
             }
             ++p;
         }
+        *out++ = '"';
+        m_p = out;
     }
 
-private:
+    // Copies from p to out the words of eight bytes that certainly need no escape: printable ASCII
+    // other than the quote and the backslash (and, where bytes above 0x7F pass as they are, those
+    // too). Returns the end of what it wrote.
+    static char* CopyPlainWords(char* out, const unsigned char*& p, const unsigned char* end)
+    {
+        constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+        auto zeroBytes = [](uint64_t w) { return (w - kOnes) & ~w & kHighs; };
+        while (end - p >= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            // Bytes below 0x20 (controls and the zero byte), the quote and the backslash.
+            uint64_t special = ((w - kOnes * 0x20) & ~w & kHighs) | zeroBytes(w ^ (kOnes * '"'))
+                | zeroBytes(w ^ (kOnes * '\\'));
+            if (Value::kEscapeNonAscii)  // also 0x7F and everything above it
+                special |= (w & kHighs) | zeroBytes(w ^ (kOnes * 0x7F));
+            if (special)
+                break;
+            std::memcpy(out, &w, 8);
+            out += 8;
+            p += 8;
+        }
+        return out;
+    }
+
     static char ShortEscapeLetter(char c)
     {
         switch (c) {
@@ -136,24 +242,31 @@ private:
 
     void WriteChildren(const Value& value, char open, char close, bool withNames)
     {
-        m_out += open;
+        Room(1);
+        Put(open);
         if (const auto* children = value.m_children.get()) {
             bool first = true;
             for (const auto& item : children->Items()) {
-                if (!first)
-                    m_out += ',';
-                first = false;
                 const Value& child = *item;
-                if (withNames) {
-                    WriteQuoted(child.m_name.GetString());
-                    m_out += ':';
+                if (!first) {
+                    Room(1);
+                    Put(',');
                 }
-                Write(child);
+                first = false;
+                if (withNames) {
+                    WriteString(child.m_name.str());
+                    Room(1);
+                    Put(':');
+                }
+                WriteValue(child);
             }
         }
-        m_out += close;
+        Room(1);
+        Put(close);
     }
 
     std::string& m_out;
     int m_codePage;
+    char* m_p = nullptr;
+    char* m_end = nullptr;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -130,6 +131,57 @@ TEST_F(StoreTest, RecordMovedByAnotherTerminalIsFoundThroughAStaleIndex)
     ASSERT_EQ(loaded.LoadRecord(5), LoadResult::found);
     EXPECT_EQ(loaded.version, 2u);
     EXPECT_EQ(loaded.GetFirstBlock(), 3u);
+}
+
+// Between operations the store keeps its file open; whatever another terminal does to the file
+// in the meantime, the next load sees the file that is at the path now.
+TEST_F(StoreTest, TheNextLoadSeesWhatAnotherTerminalDidToTheFileMeanwhile)
+{
+    struct Case {
+        const char* what;
+        void (*change)(const std::string& path, CVarBase& other);
+        DWORD version;  // of record 5 after the change; 0: not stored
+    } cases[] = {
+        {"rewrote it in place", [](const std::string&, CVarBase& other) {
+             SizedRecord r(other);
+             ASSERT_EQ(r.LoadRecord(5), LoadResult::found);
+             r.Fill(2, 1);
+             ASSERT_TRUE(r.SaveRecord());
+         }, 2},
+        {"made it grow", [](const std::string&, CVarBase& other) {
+             SizedRecord r(other);
+             ASSERT_TRUE(r.UpdateRecord(5, [&] { r.Fill(3, ValuesForBlocks(3)); return true; }));
+         }, 3},
+        {"replaced the file by one of the same size", [](const std::string& path, CVarBase& other) {
+             const std::string copy = path + ".new";
+             other.SetFileName(copy.c_str());
+             SizedRecord r(other);
+             r.SetId(5);
+             r.Fill(4, 1);
+             ASSERT_TRUE(r.InsertRecord());
+             other.Close();
+             ASSERT_EQ(TempFolder::ReadBytes(copy).size(), TempFolder::ReadBytes(path).size());
+             ASSERT_EQ(std::rename(copy.c_str(), path.c_str()), 0);
+         }, 4},
+        {"deleted the file", [](const std::string& path, CVarBase&) { ASSERT_EQ(std::remove(path.c_str()), 0); }, 0},
+    };
+    for (const Case& c : cases) {
+        std::remove(StorePath().c_str());
+        store.SetFileName(StorePath().c_str());
+        SizedRecord record(store);
+        InsertSized(record, 5, 1, 1);
+        SizedRecord loaded(store);
+        ASSERT_EQ(loaded.LoadRecord(5), LoadResult::found) << c.what;
+        OtherTerminal terminal(StorePath());
+        c.change(StorePath(), terminal.store);
+        const LoadResult result = loaded.LoadRecord(5);
+        if (c.version == 0) {
+            EXPECT_EQ(result, LoadResult::notFound) << c.what;
+        } else {
+            ASSERT_EQ(result, LoadResult::found) << c.what;
+            EXPECT_EQ(loaded.version, c.version) << c.what;
+        }
+    }
 }
 
 TEST_F(StoreTest, FreeBlockInTheLastCountBlocksIsNotReused)

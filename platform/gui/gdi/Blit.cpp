@@ -2,8 +2,11 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "platform/gui/gdi/DeviceContext.h"
+#include "platform/gui/gdi/PixelRows.h"
 
 namespace platform::gui {
 
@@ -92,6 +95,48 @@ BOOL Paint(HDC destHandle, int x, int y, int width, int height, const SourceArea
     return TRUE;
 }
 
+// A copy between surfaces in memory of one pixel format, one to one, of a source area that lies
+// inside its surface: rows copied straight into the visible part of the destination (what cairo
+// does, without its overhead). False when the blit is not of that kind; nothing is drawn then.
+bool CopyUnscaled(DeviceContext& dest, int x, int y, int width, int height, const SourceArea& src)
+{
+    cairo_surface_t* target = TargetSurface(dest);
+    if (dest.external || !dest.pixels || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    if (cairo_surface_get_type(src.surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(src.surface) != cairo_image_surface_get_format(target))
+        return false;
+    if (ScaleX(dest) != 1.0 || ScaleY(dest) != 1.0 || width <= 0 || height <= 0 || src.width != width || src.height != height)
+        return false;
+    const int sx = int(src.x), sy = int(src.y);
+    if (sx != src.x || sy != src.y || sx < 0 || sy < 0 || sx + width > cairo_image_surface_get_width(src.surface) ||
+        sy + height > cairo_image_surface_get_height(src.surface))
+        return false;
+    const POINT at = ToDevicePoint(dest, x, y);
+    const RECT to{at.x, at.y, at.x + width, at.y + height};
+    Region visible = EffectiveClip(dest);
+    visible.Intersect(Region(to));
+    visible.Intersect(Region(RECT{-dest.origin.x, -dest.origin.y, cairo_image_surface_get_width(target) - dest.origin.x,
+                                  cairo_image_surface_get_height(target) - dest.origin.y}));
+    if (dest.cr) cairo_surface_flush(target);
+    cairo_surface_flush(src.surface);
+    uint8_t* data = cairo_image_surface_get_data(target);
+    const ptrdiff_t stride = cairo_image_surface_get_stride(target);
+    const uint8_t* from = cairo_image_surface_get_data(src.surface);
+    const ptrdiff_t fromStride = cairo_image_surface_get_stride(src.surface);
+    for (int i = 0; i < visible.Count(); ++i) {
+        const RECT b = visible.At(i);
+        for (int row = b.top; row < b.bottom; ++row) {
+            const auto* in = reinterpret_cast<const uint32_t*>(from + (sy + row - to.top) * fromStride) + (sx + b.left - to.left);
+            auto* out = reinterpret_cast<uint32_t*>(data + (row + dest.origin.y) * stride) + (b.left + dest.origin.x);
+            CopyPixels(out, in, size_t(b.right - b.left));
+        }
+        cairo_surface_mark_dirty_rectangle(target, b.left + dest.origin.x, b.top + dest.origin.y, b.right - b.left,
+                                           b.bottom - b.top);
+    }
+    dest.pixels->Touch();
+    return true;
+}
+
 bool IsScaled(int w, int h, int sw, int sh)
 {
     return std::abs(w) != std::abs(sw) || std::abs(h) != std::abs(sh);
@@ -126,6 +171,8 @@ BOOL RasterBlt(HDC dest, int x, int y, int width, int height, HDC srcHandle, int
     case SRCINVERT: op = CAIRO_OPERATOR_DIFFERENCE; break;
     default: break;
     }
+    if (op == CAIRO_OPERATOR_SOURCE && filter == CAIRO_FILTER_NEAREST && CopyUnscaled(*d, x, y, width, height, area))
+        return TRUE;
     if (!Paint(dest, x, y, width, height, area, filter, op, 1.0)) return FALSE;
     if (rop == NOTSRCCOPY) {
         // Copy, then invert the copied area.
@@ -138,6 +185,54 @@ BOOL RasterBlt(HDC dest, int x, int y, int width, int height, HDC srcHandle, int
 void SetVertexColor(cairo_pattern_t* p, double offset, const TRIVERTEX& v)
 {
     cairo_pattern_add_color_stop_rgb(p, offset, (v.Red >> 8) / 255.0, (v.Green >> 8) / 255.0, (v.Blue >> 8) / 255.0);
+}
+
+// A vertical (horizontal) gradient has one colour per row (column). On a surface in memory the
+// pattern is drawn through cairo into one column (row) of each visible box only, which gives the
+// very pixels cairo gives the whole box, and that column (row) is then spread over the box with
+// one fill per row (one copy per row). cr has the gradient as its source. False when the target
+// is not a surface in memory; nothing is drawn then.
+bool SpreadGradient(DeviceContext& dc, cairo_t* cr, const RECT& deviceRect, bool horizontal)
+{
+    cairo_surface_t* target = TargetSurface(dc);
+    if (dc.external || !dc.pixels || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32) return false;
+    const RECT surfaceArea{-dc.origin.x, -dc.origin.y, cairo_image_surface_get_width(target) - dc.origin.x,
+                           cairo_image_surface_get_height(target) - dc.origin.y};
+    Region visible = EffectiveClip(dc);
+    visible.Intersect(Region(deviceRect));
+    visible.Intersect(Region(surfaceArea));
+    std::vector<RECT> boxes;
+    boxes.reserve(size_t(visible.Count()));
+    for (int i = 0; i < visible.Count(); ++i) {
+        const RECT b = visible.At(i);
+        boxes.push_back(b);
+        if (horizontal) cairo_rectangle(cr, b.left, b.top, b.right - b.left, 1);
+        else cairo_rectangle(cr, b.left, b.top, 1, b.bottom - b.top);
+    }
+    if (boxes.empty()) return true;
+    cairo_fill(cr);
+    cairo_surface_flush(target);
+    uint8_t* data = cairo_image_surface_get_data(target);
+    const ptrdiff_t stride = cairo_image_surface_get_stride(target);
+    for (const RECT& b : boxes) {
+        const int x = b.left + dc.origin.x, width = b.right - b.left;
+        auto row = [&](int deviceY) {
+            return reinterpret_cast<uint32_t*>(data + (deviceY + dc.origin.y) * stride) + x;
+        };
+        if (horizontal) {
+            const uint32_t* first = row(b.top);
+            for (int y = b.top + 1; y < b.bottom; ++y) CopyPixels(row(y), first, size_t(width));
+        } else {
+            for (int y = b.top; y < b.bottom; ++y) {
+                uint32_t* line = row(y);
+                FillPixels(line + 1, size_t(width - 1), line[0]);
+            }
+        }
+        cairo_surface_mark_dirty_rectangle(target, x, b.top + dc.origin.y, width, b.bottom - b.top);
+    }
+    return true;
 }
 
 } // namespace
@@ -186,6 +281,15 @@ BOOL GradientFill(HDC handle, TRIVERTEX* vertices, ULONG vertexCount, void* mesh
 {
     DeviceContext* dc = FindDC(handle);
     if (!dc || !vertices || !mesh) return FALSE;
+    if (mode == GRADIENT_FILL_RECT_H || mode == GRADIENT_FILL_RECT_V) {
+        const auto* rects = static_cast<const GRADIENT_RECT*>(mesh);
+        for (ULONG i = 0; i < meshCount; ++i)
+            if (rects[i].UpperLeft < vertexCount && rects[i].LowerRight < vertexCount) {
+                const TRIVERTEX& a = vertices[rects[i].UpperLeft];
+                const TRIVERTEX& b = vertices[rects[i].LowerRight];
+                WillCover(*dc, ToDeviceRect(*dc, RECT{a.x, a.y, b.x, b.y}));
+            }
+    }
     cairo_t* cr = PrepareCairo(*dc);
     if (!cr) return FALSE;
     cairo_save(cr);
@@ -213,8 +317,10 @@ BOOL GradientFill(HDC handle, TRIVERTEX* vertices, ULONG vertexCount, void* mesh
             SetVertexColor(p, 1, last);
             cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
             cairo_set_source(cr, p);
-            cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
-            cairo_fill(cr);
+            if (!SpreadGradient(*dc, cr, r, horizontal)) {
+                cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+                cairo_fill(cr);
+            }
             cairo_pattern_destroy(p);
         }
     } else if (mode == GRADIENT_FILL_TRIANGLE) {

@@ -48,6 +48,7 @@ std::shared_ptr<PixelSurface> SurfaceFor(WindowRecord& top)
         top.surface = PixelSurface::Create(width, height, false);
         if (!top.surface) return nullptr;
         // A window that has not painted yet shows the window colour, not black.
+        top.surface->WillCoverAll();
         cairo_t* cr = cairo_create(top.surface->Get());
         SetSourceColor(cr, GetSysColor(COLOR_WINDOW));
         cairo_paint(cr);
@@ -252,6 +253,14 @@ cairo_t* PrepareCairo(DeviceContext& dc)
         dc.crStale = false;
     }
     return dc.cr;
+}
+
+void WillCover(DeviceContext& dc, const RECT& deviceRect)
+{
+    if (!dc.pixels || dc.external || dc.origin.x != 0 || dc.origin.y != 0) return;
+    const RECT all{0, 0, dc.pixels->Width(), dc.pixels->Height()};
+    if (deviceRect.left > 0 || deviceRect.top > 0 || deviceRect.right < all.right || deviceRect.bottom < all.bottom) return;
+    if (EffectiveClip(dc).Equals(Region(all))) dc.pixels->WillCoverAll();
 }
 
 void Touched(DeviceContext& dc)

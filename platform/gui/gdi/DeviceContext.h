@@ -71,6 +71,9 @@ void ReleaseWindowDeviceContext(HDC dc);
 cairo_surface_t* TargetSurface(DeviceContext& dc);
 // A cairo context on the DC's target with the clip set and device coordinates as user space.
 cairo_t* PrepareCairo(DeviceContext& dc);
+// Drawing is about to cover deviceRect with opaque colour: when that is every pixel of the DC's
+// bitmap, a new bitmap need not be cleared first. Call before PrepareCairo.
+void WillCover(DeviceContext& dc, const RECT& deviceRect);
 // Marks the target changed after drawing.
 void Touched(DeviceContext& dc);
 void ClipChanged(DeviceContext& dc);

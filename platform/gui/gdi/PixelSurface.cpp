@@ -2,9 +2,97 @@
 
 #include <algorithm>
 #include <cairo.h>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <new>
+#include <utility>
+#include <sys/mman.h>
 
 namespace platform::gui {
+
+namespace {
+
+const cairo_user_data_key_t kOwnedPixels{};
+
+// Pixels of a large bitmap (a screen-sized frame) are mapped for it alone, in huge pages where the
+// system allows, and given back to the system when it goes, so that a frame painted through a
+// memory DC leaves no 8 MB behind in the heap. While the thread is busy, the last such pixels
+// freed are kept for the next bitmap of their size (a page that paints each frame through a new
+// bitmap then maps and zeroes nothing); the host gives them back when its thread waits for events.
+constexpr size_t kMappedFrom = size_t(1) << 20;
+constexpr size_t kHugePage = size_t(2) << 20;
+
+struct MappedPixels {
+    void* base;
+    size_t length;
+    bool zeroed;  // fresh from the system
+};
+
+// Immortal: bitmaps may still go during static destruction.
+std::mutex& SpareMutex()
+{
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+MappedPixels* g_spare = nullptr;
+
+void Unmap(void* data)
+{
+    auto* mapped = static_cast<MappedPixels*>(data);
+    {
+        std::lock_guard<std::mutex> lock(SpareMutex());
+        std::swap(mapped, g_spare);
+    }
+    if (!mapped) return;
+    munmap(mapped->base, mapped->length);
+    delete mapped;
+}
+
+size_t MappedLength(size_t bytes)
+{
+    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+// Pixels aligned to a huge page; null when the system has no memory for them.
+MappedPixels* MapPixels(size_t bytes)
+{
+    const size_t length = MappedLength(bytes);
+    {
+        std::lock_guard<std::mutex> lock(SpareMutex());
+        if (g_spare && g_spare->length == length) {
+            MappedPixels* reused = g_spare;
+            g_spare = nullptr;
+            reused->zeroed = false;
+            return reused;
+        }
+    }
+    void* raw = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return nullptr;
+    auto* start = static_cast<char*>(raw);
+    char* aligned = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(start) + kHugePage - 1) & ~(kHugePage - 1));
+    if (aligned > start) munmap(start, size_t(aligned - start));
+    const size_t tail = size_t(start + length + kHugePage - (aligned + length));
+    if (tail) munmap(aligned + length, tail);
+    madvise(aligned, length, MADV_HUGEPAGE);
+    auto* record = new (std::nothrow) MappedPixels{aligned, length, true};
+    if (!record) munmap(aligned, length);
+    return record;
+}
+
+} // namespace
+
+void ReleaseSparePixels()
+{
+    MappedPixels* spare = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(SpareMutex());
+        std::swap(spare, g_spare);
+    }
+    if (!spare) return;
+    munmap(spare->base, spare->length);
+    delete spare;
+}
 
 cairo_surface_t* CreateImageSurface(int width, int height, bool alpha)
 {
@@ -19,12 +107,47 @@ cairo_surface_t* CreateImageSurface(int width, int height, bool alpha)
 
 std::shared_ptr<PixelSurface> PixelSurface::Create(int width, int height, bool alpha)
 {
-    // Cairo clears a new image: bitmaps start black (and transparent), as GDI's do. Marked dirty,
-    // so that cairo does not take it for clear after writes it did not see.
-    cairo_surface_t* surface = CreateImageSurface(std::max(1, width), std::max(1, height), alpha);
+    // Bitmaps start black (and transparent), as GDI's do; the pixels are cleared at their first
+    // use unless that use covers them all. Marked dirty, so that cairo does not take the surface
+    // for clear after writes it did not see.
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (width > kMaxSurfaceSide || height > kMaxSurfaceSide) return nullptr;
+    const cairo_format_t format = alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
+    const int stride = cairo_format_stride_for_width(format, width);
+    const size_t bytes = stride > 0 ? size_t(stride) * size_t(height) : 0;
+    MappedPixels* mapped = bytes >= kMappedFrom ? MapPixels(bytes) : nullptr;
+    void* pixels = mapped ? mapped->base : bytes && bytes < kMappedFrom ? std::malloc(bytes) : nullptr;
+    if (pixels) {
+        cairo_surface_t* surface =
+            cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), format, width, height, stride);
+        const bool owned = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
+                           (mapped ? cairo_surface_set_user_data(surface, &kOwnedPixels, mapped, Unmap)
+                                   : cairo_surface_set_user_data(surface, &kOwnedPixels, pixels, std::free)) ==
+                               CAIRO_STATUS_SUCCESS;
+        if (owned) {
+            auto made = std::make_shared<PixelSurface>(surface);
+            made->m_clearPending = !mapped || !mapped->zeroed;
+            return made;
+        }
+        cairo_surface_destroy(surface);
+        if (mapped) Unmap(mapped);
+        else std::free(pixels);
+    }
+    cairo_surface_t* surface = CreateImageSurface(width, height, alpha);
     if (!surface) return nullptr;
     cairo_surface_mark_dirty(surface);
     return std::make_shared<PixelSurface>(surface);
+}
+
+cairo_surface_t* PixelSurface::Get() const
+{
+    if (m_clearPending) {
+        m_clearPending = false;
+        std::memset(cairo_image_surface_get_data(m_surface), 0, size_t(Stride()) * size_t(m_height));
+        cairo_surface_mark_dirty(m_surface);
+    }
+    return m_surface;
 }
 
 PixelSurface::PixelSurface(cairo_surface_t* surface) : m_surface(surface)
@@ -48,7 +171,7 @@ int PixelSurface::Stride() const
 
 uint8_t* PixelSurface::Data()
 {
-    cairo_surface_flush(m_surface);
+    cairo_surface_flush(Get());
     return cairo_image_surface_get_data(m_surface);
 }
 
@@ -86,15 +209,15 @@ cairo_surface_t* PixelSurface::KeyedCopy(COLORREF key)
 
 cairo_surface_t* PixelSurface::SourceForReading()
 {
-    if (m_directAccess) cairo_surface_mark_dirty(m_surface);
-    return m_surface;
+    if (m_directAccess) cairo_surface_mark_dirty(Get());
+    return Get();
 }
 
 cairo_surface_t* PixelSurface::OpaqueView()
 {
-    if (!m_alpha) return m_surface;
+    if (!m_alpha) return Get();
     if (!m_opaque) {
-        m_opaque = cairo_image_surface_create_for_data(cairo_image_surface_get_data(m_surface), CAIRO_FORMAT_RGB24,
+        m_opaque = cairo_image_surface_create_for_data(cairo_image_surface_get_data(Get()), CAIRO_FORMAT_RGB24,
                                                        m_width, m_height, Stride());
         if (cairo_surface_status(m_opaque) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(m_opaque);
@@ -102,7 +225,7 @@ cairo_surface_t* PixelSurface::OpaqueView()
             return nullptr;
         }
     }
-    cairo_surface_flush(m_surface);
+    cairo_surface_flush(Get());
     cairo_surface_mark_dirty(m_opaque);
     return m_opaque;
 }

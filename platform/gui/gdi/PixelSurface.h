@@ -19,6 +19,10 @@ constexpr int kMaxSurfaceSide = 32767;
 // failure is never drawn into.
 cairo_surface_t* CreateImageSurface(int width, int height, bool alpha);
 
+// Gives back to the system the pixels of a large bitmap that went and that are kept for the next
+// one; a host calls it when its thread is about to wait for events.
+void ReleaseSparePixels();
+
 class PixelSurface {
 public:
     // A cleared surface of the size (sides below 1 count as 1), or null as CreateImageSurface.
@@ -29,7 +33,11 @@ public:
     PixelSurface(const PixelSurface&) = delete;
     PixelSurface& operator=(const PixelSurface&) = delete;
 
-    cairo_surface_t* Get() const { return m_surface; }
+    // The surface, for drawing or reading (a new surface is cleared to black first).
+    cairo_surface_t* Get() const;
+    // The caller is about to cover every pixel with opaque colour: a new surface need not be
+    // cleared first.
+    void WillCoverAll() { m_clearPending = false; }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     bool HasAlpha() const { return m_alpha; }
@@ -64,6 +72,8 @@ private:
     uint64_t m_keyedVersion = 0;
     cairo_surface_t* m_opaque = nullptr;
     bool m_directAccess = false;
+    // Made but not yet cleared: the clearing waits for the first use, which may cover it all.
+    mutable bool m_clearPending = false;
 };
 
 } // namespace platform::gui

@@ -13,6 +13,7 @@
 #include "platform/CodePage.h"
 #include "platform/gui/gdi/DeviceContext.h"
 #include "platform/gui/gdi/FontMapping.h"
+#include "platform/gui/gdi/TextLayoutCache.h"
 
 namespace platform::gui {
 
@@ -42,6 +43,12 @@ PangoContext* ThreadContext()
     return holder.context;
 }
 
+TextLayoutCache& ThreadLayouts()
+{
+    thread_local TextLayoutCache cache(ThreadContext());
+    return cache;
+}
+
 } // namespace
 
 // What drawing and measuring need of a font at one device size.
@@ -52,6 +59,7 @@ struct FontFace {
     bool underline = false;
     bool strikeOut = false;
     double escapement = 0;  // radians, counter-clockwise
+    std::string layoutKey;  // what of the font shapes a layout (TextLayoutCache)
     ~FontFace()
     {
         if (description) pango_font_description_free(description);
@@ -96,12 +104,37 @@ int LayoutWidth(PangoLayout* layout)
     return PANGO_PIXELS(logical.width);
 }
 
+PangoLayout* NewLayout(const FontFace& face, const std::string& utf8, int underlineFrom = -1, int underlineTo = -1);
+void SetTabs(PangoLayout* layout, int tabWidth);
+
+// A layout of the text as key describes it, from the thread's cache or made and kept there. The
+// caller owns one reference and must not change the layout: others may draw it too.
+PangoLayout* SharedLayout(const FontFace& face, LayoutKey& key)
+{
+    key.font = face.layoutKey;
+    if (PangoLayout* cached = ThreadLayouts().Find(key)) return cached;
+    PangoLayout* layout = NewLayout(face, key.text, key.underlineFrom, key.underlineTo);
+    SetTabs(layout, key.tabWidth);
+    if (key.width >= 0) pango_layout_set_width(layout, key.width);
+    if (key.wrap >= 0) pango_layout_set_wrap(layout, static_cast<PangoWrapMode>(key.wrap));
+    if (key.ellipsize) pango_layout_set_ellipsize(layout, static_cast<PangoEllipsizeMode>(key.ellipsize));
+    if (key.height) pango_layout_set_height(layout, key.height);
+    ThreadLayouts().Keep(key, layout);
+    return layout;
+}
+
+PangoLayout* SharedLayout(const FontFace& face, const std::string& utf8, int tabWidth = 0)
+{
+    LayoutKey key;
+    key.text = utf8;
+    key.tabWidth = tabWidth;
+    return SharedLayout(face, key);
+}
+
 int TextWidthUtf8(const FontFace& face, const std::string& utf8)
 {
     if (utf8.empty()) return 0;
-    PangoLayout* layout = pango_layout_new(ThreadContext());
-    pango_layout_set_font_description(layout, face.description);
-    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+    PangoLayout* layout = SharedLayout(face, utf8);
     const int width = LayoutWidth(layout);
     g_object_unref(layout);
     return width;
@@ -144,6 +177,9 @@ std::unique_ptr<FontFace> BuildFace(const LOGFONT& lf, double scale)
     face->underline = lf.lfUnderline != 0;
     face->strikeOut = lf.lfStrikeOut != 0;
     face->escapement = lf.lfEscapement * kPi / 1800.0;
+    char* described = pango_font_description_to_string(face->description);
+    face->layoutKey = std::string(described) + (face->underline ? "|u" : "") + (face->strikeOut ? "|s" : "");
+    g_free(described);
     tm.tmMaxCharWidth = std::max<LONG>(tm.tmAveCharWidth, TextWidthUtf8(*face, "W"));
     return face;
 }
@@ -178,7 +214,7 @@ std::string_view Span(LPCSTR text, int length)
     return length < 0 ? std::string_view(text) : std::string_view(text, static_cast<size_t>(length));
 }
 
-PangoLayout* NewLayout(const FontFace& face, const std::string& utf8, int underlineFrom = -1, int underlineTo = -1)
+PangoLayout* NewLayout(const FontFace& face, const std::string& utf8, int underlineFrom, int underlineTo)
 {
     PangoLayout* layout = pango_layout_new(ThreadContext());
     pango_layout_set_font_description(layout, face.description);
@@ -374,7 +410,7 @@ BOOL GetTextExtentExPoint(HDC handle, LPCSTR text, int length, int maxExtent, IN
     const FontFace& face = FaceFor(*dc);
     std::vector<int> offsets;
     const std::string utf8 = ToScreenText(Span(text, length), face.codePage, &offsets);
-    PangoLayout* layout = NewLayout(face, utf8);
+    PangoLayout* layout = SharedLayout(face, utf8);
     int fits = 0;
     for (int i = 0; i < length; ++i) {
         PangoRectangle pos;
@@ -419,8 +455,7 @@ DWORD GetTabbedTextExtent(HDC handle, LPCSTR text, int length, int tabCount, con
     DeviceContext* dc = FindDC(handle);
     if (!dc) return 0;
     const FontFace& face = FaceFor(*dc);
-    PangoLayout* layout = NewLayout(face, ToScreenText(Span(text, length), face.codePage));
-    SetTabs(layout, TabWidthFor(face, tabCount, tabStops));
+    PangoLayout* layout = SharedLayout(face, ToScreenText(Span(text, length), face.codePage), TabWidthFor(face, tabCount, tabStops));
     const int width = LayoutWidth(layout);
     g_object_unref(layout);
     return MAKELONG(static_cast<WORD>(LogicalWidth(*dc, width)), static_cast<WORD>(LogicalHeight(*dc, face.metrics.tmHeight)));
@@ -431,10 +466,11 @@ BOOL ExtTextOut(HDC handle, int x, int y, UINT options, const RECT* rect, LPCSTR
     DeviceContext* dc = FindDC(handle);
     if (!dc) return FALSE;
     const FontFace& face = FaceFor(*dc);
+    const RECT deviceRect = rect ? ToDeviceRect(*dc, *rect) : RECT{};
+    if (rect && (options & ETO_OPAQUE)) WillCover(*dc, deviceRect);
     TextDrawing drawing(*dc);
     cairo_t* cr = drawing.cr();
     if (!cr) return FALSE;
-    const RECT deviceRect = rect ? ToDeviceRect(*dc, *rect) : RECT{};
     if (rect && (options & ETO_OPAQUE))
         FillBackground(cr, deviceRect.left, deviceRect.top, deviceRect.right - deviceRect.left,
                        deviceRect.bottom - deviceRect.top, dc->state.bkColor);
@@ -450,7 +486,7 @@ BOOL ExtTextOut(HDC handle, int x, int y, UINT options, const RECT* rect, LPCSTR
     const UINT align = dc->state.textAlign;
     POINT origin = (align & TA_UPDATECP) ? dc->state.position : POINT{x, y};
     const POINT p = ToDevicePoint(*dc, origin.x, origin.y);
-    PangoLayout* layout = NewLayout(face, utf8);
+    PangoLayout* layout = SharedLayout(face, utf8);
     int width = LayoutWidth(layout);
     if (dx) {
         width = 0;
@@ -475,7 +511,7 @@ BOOL ExtTextOut(HDC handle, int x, int y, UINT options, const RECT* rect, LPCSTR
         double pen = left;
         for (UINT i = 0; i < length; ++i) {
             const std::string one = utf8.substr(static_cast<size_t>(offsets[i]), static_cast<size_t>(offsets[i + 1] - offsets[i]));
-            PangoLayout* glyph = NewLayout(face, one);
+            PangoLayout* glyph = SharedLayout(face, one);
             ShowLine(cr, pango_layout_get_line_readonly(glyph, 0), pen, baseline);
             g_object_unref(glyph);
             pen += ToDeviceLength(*dc, dx[i]);
@@ -552,24 +588,25 @@ int DrawText(HDC handle, LPCSTR text, int length, RECT* rect, UINT format)
             to = offsets[static_cast<size_t>(m) + 1];
         }
         consumed += static_cast<int>(paragraph.size()) + 1;
-        PangoLayout* layout = NewLayout(face, utf8, from, to);
-        SetTabs(layout, tabWidth);
+        LayoutKey key;
+        key.text = utf8;
+        key.underlineFrom = from;
+        key.underlineTo = to;
+        key.tabWidth = tabWidth;
         if (wrap) {
-            pango_layout_set_width(layout, std::max(1, boxWidth) * PANGO_SCALE);
-            pango_layout_set_wrap(layout, (format & DT_EDITCONTROL) ? PANGO_WRAP_WORD_CHAR : PANGO_WRAP_WORD);
+            key.width = std::max(1, boxWidth) * PANGO_SCALE;
+            key.wrap = (format & DT_EDITCONTROL) ? PANGO_WRAP_WORD_CHAR : PANGO_WRAP_WORD;
         }
         if (ellipsis) {
-            pango_layout_set_width(layout, std::max(1, boxWidth) * PANGO_SCALE);
-            pango_layout_set_ellipsize(layout, (format & DT_PATH_ELLIPSIS) ? PANGO_ELLIPSIZE_MIDDLE : PANGO_ELLIPSIZE_END);
+            key.width = std::max(1, boxWidth) * PANGO_SCALE;
+            key.ellipsize = (format & DT_PATH_ELLIPSIS) ? PANGO_ELLIPSIZE_MIDDLE : PANGO_ELLIPSIZE_END;
             if (maxLines > 0) {
                 const int left = maxLines - static_cast<int>(lines.size());
-                if (left <= 0) {
-                    g_object_unref(layout);
-                    break;
-                }
-                pango_layout_set_height(layout, -left);
+                if (left <= 0) break;
+                key.height = -left;
             }
         }
+        PangoLayout* layout = SharedLayout(face, key);
         layouts.push_back(layout);
         const int count = pango_layout_get_line_count(layout);
         for (int i = 0; i < count; ++i) {

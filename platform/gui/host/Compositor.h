@@ -2,6 +2,8 @@
 // Composes the visible top-level windows of the host's thread into one screen image, bottom to
 // top, layered windows with their constant alpha and colour key. Only what was damaged since
 // the last composition is composed again. Host thread only.
+#include <cstdint>
+
 #include "platform/gui/WinUser.h"
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -15,7 +17,9 @@ public:
     Compositor(const Compositor&) = delete;
     Compositor& operator=(const Compositor&) = delete;
 
-    void Resize(SIZE screen);
+    // The screen image anew, all damaged; pixels (XRGB, stride bytes a row) is memory of the
+    // host's to compose into, which must stay valid until the next Resize; null: an image of its own.
+    void Resize(SIZE screen, uint8_t* pixels = nullptr, int stride = 0);
     void AddDamage(const RECT& screenRect);
     // Composes the damaged area; false when nothing was damaged. damage receives the area.
     bool Compose(DWORD threadId, RECT& damage);

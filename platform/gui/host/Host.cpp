@@ -37,10 +37,10 @@ void Host::AddDamage(const RECT& screenRect)
     m_compositor->AddDamage(screenRect);
 }
 
-void Host::SetScreenSize(SIZE size)
+void Host::SetScreenSize(SIZE size, uint8_t* pixels, int stride)
 {
     m_screenSize = size;
-    m_compositor->Resize(size);
+    m_compositor->Resize(size, pixels, stride);
 }
 
 bool Host::SetClipboardUtf8(const std::string& text)

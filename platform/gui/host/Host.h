@@ -40,7 +40,9 @@ public:
 protected:
     // The screen image changed inside damage (screen coordinates).
     virtual void ShowFrame(cairo_surface_t* screen, const RECT& damage) = 0;
-    void SetScreenSize(SIZE size);
+    // The screen's size; pixels (XRGB, stride bytes a row): the host's own memory to compose
+    // into, valid until the next call (null: the compositor keeps an image of its own).
+    void SetScreenSize(SIZE size, uint8_t* pixels = nullptr, int stride = 0);
 
 private:
     SIZE m_screenSize;

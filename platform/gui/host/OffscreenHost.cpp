@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <chrono>
 
+#include "platform/gui/gdi/PixelSurface.h"
 #include "platform/gui/host/Snapshot.h"
 #include "platform/gui/WindowSystem.h"
 
@@ -101,6 +102,7 @@ bool OffscreenHost::WriteScreenPng(const std::string& path)
 
 void OffscreenHost::WaitEvents(int timeoutMs)
 {
+    ReleaseSparePixels();
     const int wait = timeoutMs < 0 ? kMaxWaitMs : std::min(timeoutMs, kMaxWaitMs);
     std::unique_lock<std::mutex> lock(m_mutex);
     m_wake.wait_for(lock, std::chrono::milliseconds(wait), [&] { return m_woken; });

@@ -117,6 +117,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(const Options& options, std::string* er
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");       // a finger moves and clicks as the mouse
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");  // a kiosk keeps its screen
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, options.acceleratedFramebuffer ? "1" : "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("SDL video");
     SIZE size = options.windowSize;
     Uint32 flags = SDL_WINDOW_SHOWN;
@@ -134,6 +135,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(const Options& options, std::string* er
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     std::unique_ptr<SdlHost> host(new SdlHost(window, SIZE{w, h}));
+    host->BindFramebuffer();
     host->m_wakeEvent = SDL_RegisterEvents(1);
     SDL_StartTextInput();
     InstallHost(host.get());
@@ -194,6 +196,7 @@ void SdlHost::Handle(const SDL_Event& e)
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             const SIZE size{e.window.data1, e.window.data2};
             SetScreenSize(size);
+            BindFramebuffer();
             // Maximised windows keep filling the screen.
             for (HWND top : WindowTable::Get().TopLevelWindows())
                 if (IsZoomed(top)) SetWindowPos(top, nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -217,6 +220,7 @@ void SdlHost::PollEvents()
 
 void SdlHost::WaitEvents(int timeoutMs)
 {
+    ReleaseSparePixels();
     SDL_Event e;
     const int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
     if (got) Handle(e);
@@ -259,13 +263,34 @@ void SdlHost::SetTextInputActive(bool active)
     else SDL_StopTextInput();
 }
 
+void SdlHost::BindFramebuffer()
+{
+    m_boundPixels = nullptr;
+    SDL_Surface* target = SDL_GetWindowSurface(m_window);
+    if (!target || target->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(target)) return;
+    if (target->w != ScreenSize().cx || target->h != ScreenSize().cy) return;
+    SetScreenSize(ScreenSize(), static_cast<uint8_t*>(target->pixels), target->pitch);
+    m_boundPixels = target->pixels;
+}
+
 void SdlHost::ShowFrame(cairo_surface_t* screen, const RECT& damage)
 {
     SDL_Surface* target = SDL_GetWindowSurface(m_window);
     if (!target) return;
+    if (m_boundPixels && target->pixels != m_boundPixels) {
+        // SDL made the framebuffer anew: compose everything again into the new one.
+        SetScreenSize(ScreenSize());
+        BindFramebuffer();
+        return;
+    }
     RECT r{};
     const RECT all{0, 0, target->w, target->h};
     if (!IntersectRect(&r, &damage, &all)) return;
+    if (m_boundPixels) {
+        SDL_Rect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+        SDL_UpdateWindowSurfaceRects(m_window, &rect, 1);
+        return;
+    }
     const uint8_t* src = cairo_image_surface_get_data(screen);
     const int srcStride = cairo_image_surface_get_stride(screen);
     const int width = std::min<int>(r.right, cairo_image_surface_get_width(screen)) - r.left;

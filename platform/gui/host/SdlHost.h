@@ -21,6 +21,11 @@ public:
         bool fullScreen = true;
         SIZE windowSize{1280, 800};  // when not full screen
         std::string title = "vek";
+        // The window's pixels through a renderer's texture (SDL's framebuffer acceleration). A 2-D
+        // owner-drawn screen gains nothing from it and a full-HD texture costs some 100 MB, so the
+        // window's own software framebuffer is the default. SDL_FRAMEBUFFER_ACCELERATION in the
+        // environment overrides either choice.
+        bool acceleratedFramebuffer = false;
     };
 
     // Starts SDL's video and opens the window; null with a reason when that fails. Installs
@@ -45,9 +50,13 @@ protected:
 private:
     SdlHost(SDL_Window* window, SIZE size);
     void Handle(const SDL_Event& event);
+    // Lets the compositor compose straight into the window's framebuffer when its pixels are laid
+    // out as the screen image's (XRGB): one copy and one screen-sized image less.
+    void BindFramebuffer();
     void FlushMotion();
 
     SDL_Window* m_window;
+    void* m_boundPixels = nullptr;  // the framebuffer the compositor composes into, if any
     uint32_t m_wakeEvent = 0;
     std::map<uintptr_t, SDL_Cursor*> m_cursors;
     bool m_motionPending = false;

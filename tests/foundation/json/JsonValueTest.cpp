@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -251,6 +252,51 @@ TYPED_TEST(BothModels, EscapesFollowTheCodePage)
     ASSERT_TRUE(value.Parse("\"\\u0141\""));  // L with stroke
     EXPECT_EQ(value.GetText(), "\xA3");
     platform::SetAnsiCodePage(platform::kCodePageWestern);
+}
+
+// The writer against its rules applied byte by byte: every byte value at every place of a run
+// long enough for the word-wise scan (before, inside and after a word), in names and values, and
+// appended to text already in the string, which stays.
+template <class Model>
+std::string QuotedByRule(const std::string& text)
+{
+    std::string out = "\"";
+    for (const unsigned char b : text) {
+        const char* shortEscape = b == '"' ? "\\\"" : b == '\\' ? "\\\\" : b == '\b' ? "\\b" : b == '\t' ? "\\t"
+            : b == '\n' ? "\\n" : b == '\f' ? "\\f" : b == '\r' ? "\\r" : nullptr;
+        const bool german = b == 0xC4 || b == 0xD6 || b == 0xDC || b == 0xDF || b == 0xE4 || b == 0xF6 || b == 0xFC;
+        if (shortEscape) {
+            out += shortEscape;
+        } else if (Model::kEscapeNonAscii && (b < 0x20 || b >= 0x7F) && !german) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04X", unsigned(platform::AnsiByteToUnicode(b, platform::GetAnsiCodePage())));
+            out += escape;
+        } else {
+            out += char(b);
+        }
+    }
+    return out + "\"";
+}
+
+TYPED_TEST(BothModels, WritesEveryByteByTheModelsRuleWhereverItStands)
+{
+    for (int b = 1; b < 256; ++b)
+        for (size_t at : { size_t(0), size_t(5), size_t(8), size_t(15), size_t(19) }) {
+            std::string text(20, 'k');
+            text[at] = char(b);
+            TypeParam value;
+            value.SetString(text.c_str(), text.c_str());
+            std::string out = "prefix";
+            value.AppendText(out);
+            const std::string quoted = QuotedByRule<TypeParam>(text);
+            ASSERT_EQ(out, "prefix{" + quoted + ":" + quoted + "}") << "byte " << b << " at " << at;
+        }
+    TypeParam big;
+    for (int i = 0; i < 2000; ++i)
+        big.SetString(std::to_string(i).c_str(), std::string(size_t(i % 97), 'x').c_str());
+    TypeParam read;
+    ASSERT_TRUE(read.Parse(big.ToText()));
+    EXPECT_EQ(read.ToText(), big.ToText()) << "a text grown many times over reads back the same";
 }
 
 TEST(JsonValue, MatchesNamesIgnoringCase)

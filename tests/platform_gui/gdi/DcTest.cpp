@@ -2,7 +2,10 @@
 // their bits, blits with a colour key and alpha, gradients, mapping modes and regions.
 #include <cairo-pdf.h>
 
+#include <functional>
+
 #include "tests/support/CanvasSupport.h"
+#include "platform/gui/gdi/PixelSurface.h"
 #include "platform/gui/gdi/SurfaceDC.h"
 
 using namespace guitest;
@@ -114,6 +117,27 @@ TEST(DcBitmaps, BitsAreBlueGreenRedInRowsAndPixelCallsAgree)
     EXPECT_EQ(c.dc.GetPixel(2, 1), RGB(200, 0, 0));
 }
 
+// A one-to-one copy lands each source pixel at its place: source and destination offsets, the
+// viewport origin, and a clip with a hole; nothing outside the clip or the rectangle changes.
+TEST(DcBlits, ACopyPutsEverySourcePixelAtItsPlaceInsideTheClip)
+{
+    auto colourOf = [](int x, int y) { return RGB(10 + x * 20, 10 + y * 30, 99); };
+    Canvas source(8, 6);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) source.dc.SetPixel(x, y, colourOf(x, y));
+    Canvas c(10, 8);
+    c.dc.SetViewportOrg(1, 0);
+    c.dc.ExcludeClipRect(3, 2, 4, 3);  // logical: device (4, 2)
+    ASSERT_TRUE(c.dc.BitBlt(2, 1, 5, 4, &source.dc, 1, 1, SRCCOPY));
+    c.dc.SelectClipRgn(nullptr);
+    c.dc.SetViewportOrg(0, 0);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 10; ++x) {
+            const bool inside = x >= 3 && x < 8 && y >= 1 && y < 5 && !(x == 4 && y == 2);
+            EXPECT_EQ(c.dc.GetPixel(x, y), inside ? colourOf(x - 3 + 1, y - 1 + 1) : kWhite) << x << "," << y;
+        }
+}
+
 TEST(DcBlits, StretchingTakesNearestPixelsOrBlendsWithHalftone)
 {
     Canvas src(2, 1), dst(8, 2);
@@ -190,6 +214,80 @@ TEST(DcGradients, AVerticalGradientRunsExactlyFromTheTopColourToTheBottomOne)
     EXPECT_EQ(c.dc.GetPixel(0, 10), RGB(0xC8, 0xC8, 0xC8));
     for (int y = 1; y < 11; ++y) EXPECT_LE(GetRValue(c.dc.GetPixel(0, y)), GetRValue(c.dc.GetPixel(0, y - 1)));
     EXPECT_FALSE(c.dc.GradientFill(v, 2, &r, 1, 7)) << "an unknown mode";
+}
+
+// A new bitmap is black; a first drawing that covers it whole makes clearing it needless, one that
+// leaves any pixel out (smaller, clipped, shifted) must find the rest black.
+TEST(DcBitmaps, ANewBitmapIsBlackWhereverTheFirstDrawingDoesNotReach)
+{
+    struct Case {
+        const char* what;
+        void (*draw)(CDC& dc);
+        POINT untouched;  // {-1, -1}: every pixel was drawn
+    } cases[] = {
+        {"whole fill", [](CDC& dc) { dc.FillSolidRect(0, 0, 8, 6, kRed); }, {-1, -1}},
+        {"smaller fill", [](CDC& dc) { dc.FillSolidRect(0, 0, 8, 5, kRed); }, {3, 5}},
+        {"fill in a clip", [](CDC& dc) { dc.ExcludeClipRect(2, 2, 3, 3); dc.FillSolidRect(0, 0, 8, 6, kRed); }, {2, 2}},
+        {"shifted fill", [](CDC& dc) { dc.SetViewportOrg(1, 0); dc.FillSolidRect(0, 0, 8, 6, kRed); }, {0, 3}},
+        {"whole gradient", [](CDC& dc) {
+             TRIVERTEX v[2] = {{0, 0, 0xFF00, 0, 0, 0}, {8, 6, 0xFF00, 0, 0, 0}};
+             GRADIENT_RECT r{0, 1};
+             dc.GradientFill(v, 2, &r, 1, GRADIENT_FILL_RECT_H);
+         }, {-1, -1}},
+        {"narrower gradient", [](CDC& dc) {
+             TRIVERTEX v[2] = {{1, 0, 0xFF00, 0, 0, 0}, {8, 6, 0xFF00, 0, 0, 0}};
+             GRADIENT_RECT r{0, 1};
+             dc.GradientFill(v, 2, &r, 1, GRADIENT_FILL_RECT_V);
+         }, {0, 4}},
+    };
+    for (const Case& c : cases) {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&dc, 8, 6);
+        CBitmap* old = dc.SelectObject(&bitmap);
+        c.draw(dc);
+        dc.SelectClipRgn(nullptr);
+        dc.SetViewportOrg(0, 0);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const bool untouched = x == c.untouched.x && y == c.untouched.y;
+                if (untouched || (c.untouched.x >= 0 && dc.GetPixel(x, y) != kRed))
+                    EXPECT_EQ(dc.GetPixel(x, y), kBlack) << c.what << " at " << x << "," << y;
+                else
+                    EXPECT_EQ(dc.GetPixel(x, y), kRed) << c.what << " at " << x << "," << y;
+            }
+        dc.SelectObject(old);
+    }
+}
+
+// Screen-sized bitmaps take over the pages of the last one freed: a new one is black all the same,
+// also where a first fill does not reach, and is read black before any drawing.
+TEST(DcBitmaps, ALargeBitmapMadeAfterAnotherWentIsBlack)
+{
+    constexpr int kW = 800, kH = 600;  // beyond a megabyte of pixels
+    // A frame as a page paints it: its own memory DC and bitmap, gone when it is done.
+    auto frame = [&](const std::function<void(CDC&)>& draw) {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&dc, kW, kH);
+        CBitmap* old = dc.SelectObject(&bitmap);
+        draw(dc);
+        dc.SelectObject(old);
+    };
+    for (const bool released : {false, true}) {
+        const char* pages = released ? "fresh pages" : "pages taken over";
+        frame([](CDC& dc) { dc.FillSolidRect(0, 0, kW, kH, kRed); });
+        if (released) platform::gui::ReleaseSparePixels();
+        frame([&](CDC& dc) {
+            dc.FillSolidRect(0, 0, kW, kH / 2, kBlue);
+            EXPECT_EQ(dc.GetPixel(0, 0), kBlue) << pages;
+            EXPECT_EQ(dc.GetPixel(kW - 1, kH / 2), kBlack) << pages;
+        });
+        frame([](CDC& dc) { dc.FillSolidRect(0, 0, kW, kH, kRed); });
+        frame([&](CDC& dc) { EXPECT_EQ(dc.GetPixel(kW / 2, kH - 1), kBlack) << pages << ", read before any drawing"; });
+    }
 }
 
 TEST(DcMapping, OriginsShiftAndExtentsScaleWhatIsDrawn)

@@ -84,6 +84,31 @@ TEST(TextExtent, WidthsAddUpAndFollowWeightAndContent)
     c.dc.SelectStockObject(SYSTEM_FONT);
 }
 
+// Word-by-word layouts (the markup control's) rely on GDI's rule that a trailing blank counts.
+TEST(TextExtent, ATrailingBlankCountsAndEachFontMeasuresWithItsOwnShapes)
+{
+    Canvas c(10, 10);
+    CFont font;
+    font.CreateFont(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    c.dc.SelectObject(&font);
+    EXPECT_GT(Extent(c.dc, " ").cx, 0);
+    EXPECT_EQ(Extent(c.dc, "Sola ").cx, Extent(c.dc, "Sola").cx + Extent(c.dc, " ").cx);
+    EXPECT_NEAR(Extent(c.dc, "Sola ").cx + Extent(c.dc, "rium").cx, Extent(c.dc, "Sola rium").cx, 1);
+    EXPECT_EQ(Extent(c.dc, "a  ").cx, Extent(c.dc, "a").cx + 2 * Extent(c.dc, " ").cx);
+
+    // Measured words are kept per font: a font made after another was deleted never gets its widths.
+    int last = 0;
+    for (int height = 10; height <= 40; height += 2) {
+        CFont sized;
+        sized.CreateFont(-height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+        c.dc.SelectObject(&sized);
+        const int width = Extent(c.dc, "Wort").cx;
+        EXPECT_GT(width, last) << height;
+        last = width;
+        c.dc.SelectStockObject(SYSTEM_FONT);
+    }
+}
+
 class DrawTextTest : public ::testing::Test {
 protected:
     Canvas c{200, 100};
