@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "foundation/gui/CBitmapDC.h"
 #include "foundation/gui/CNewBitmapX.h"
 #include "foundation/gui/CXFont.h"
 #include "foundation/gui/DpiScaling.h"
@@ -295,13 +296,24 @@ bool CNewHelpCtrl::EnsureImages(int size)
 void CNewHelpCtrl::DrawItem(LPDRAWITEMSTRUCT item)
 {
     if (!item || !item->hDC) return;
-    CDC* dc = CDC::FromHandle(item->hDC);
-    const RECT client = item->rcItem;
+    CDC* target = CDC::FromHandle(item->hDC);
+    const RECT client{0, 0, item->rcItem.right - item->rcItem.left, item->rcItem.bottom - item->rcItem.top};
+    if (client.right <= 0 || client.bottom <= 0) return;
+    if (m_background == NO_COLOR) {
+        PaintParentBackground(this);
+        Paint(target, client);
+        return;
+    }
+    CBitmapDC memory(target, client.right, client.bottom);
+    memory.FillSolidRect(&client, m_background);
+    Paint(&memory, client);
+    memory.DrawTo(target, item->rcItem.left, item->rcItem.top);
+}
+
+void CNewHelpCtrl::Paint(CDC* dc, const RECT& client)
+{
     const int size = ScaleSizeForDpi(16, 16).cx;
     const bool images = EnsureImages(size);
-
-    if (m_background == NO_COLOR) PaintParentBackground(this);
-    else dc->FillSolidRect(&client, m_background);
     m_hitRects.RemoveAll();
     m_lineSpans.clear();
 

@@ -68,6 +68,8 @@ private:
         int firstBottom;
         int lastTop;
     };
+    // The panel over its background, at (0, 0).
+    void Paint(CDC* dc, const RECT& client);
     void AddHitRect(const RECT& rect, int firstBottom, int lastTop);
     bool EnsureImages(int size);
 

@@ -17,6 +17,7 @@ void CNewTextCtrl::DrawItem(LPDRAWITEMSTRUCT item)
     if (!item || !item->hDC) return;
     if (!m_logFont.lfFaceName[0]) GetDefaultLogFont(m_logFont, 90);
     if (m_background == NO_COLOR) PaintParentBackground(this);
+    // Drawn straight onto the window: the rounded corners of a box show what lies under the control.
     CDC* dc = CDC::FromHandle(item->hDC);
     CString caption;
     GetWindowText(caption);
