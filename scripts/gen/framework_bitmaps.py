@@ -42,6 +42,9 @@ COLOURS = {
     "yellow": (244, 196, 30),
     "grey": (120, 120, 120),
     "dim": (150, 150, 150),  # the numbered placeholders
+    "off-frame": (190, 190, 190),  # disabled check boxes
+    "off-face": (244, 244, 244),
+    "off-mark": (170, 170, 170),
 }
 
 
@@ -238,6 +241,38 @@ def g_arrow_up(d, s, c):
     d.polygon([(0.2 * s, 0.66 * s), (0.8 * s, 0.66 * s), (0.5 * s, 0.3 * s)], fill=c("ink"))
 
 
+# The check boxes: a square with a frame, empty, ticked or with a filled square for the third
+# state, in three looks: classic, disabled and flat (a ticked flat box is filled).
+CHECK_LOOKS = {
+    "classic": {"frame": "ink", "face": "paper", "mark": "ink", "filled": False},
+    "disabled": {"frame": "off-frame", "face": "off-face", "mark": "off-mark", "filled": False},
+    "flat": {"frame": "grey", "face": "paper", "mark": "blue", "filled": True},
+}
+
+
+def g_check_box(look, state):
+    def draw(d, s, c):
+        colours = CHECK_LOOKS[look]
+        frame, face, mark = c(colours["frame"]), c(colours["face"]), c(colours["mark"])
+        filled = colours["filled"] and state == 1
+        if filled:
+            frame, face, mark = mark, mark, c("on")
+        if colours["filled"] and state == 2:
+            frame = mark
+        d.rectangle([0.0625 * s, 0.0625 * s, 0.9375 * s - 1, 0.9375 * s - 1], fill=face, outline=frame,
+                    width=max(1, int(s * 0.0625)))
+        if state == 1:
+            d.line([(0.24 * s, 0.5 * s), (0.43 * s, 0.69 * s), (0.77 * s, 0.3 * s)], fill=mark,
+                   width=int(s * 0.14), joint="curve")
+        elif state == 2:
+            d.rectangle([0.3125 * s, 0.3125 * s, 0.6875 * s - 1, 0.6875 * s - 1], fill=mark)
+    return draw
+
+
+CHECK_BOXES = {group * 3 + state: g_check_box(look, state)
+               for group, look in enumerate(("classic", "disabled", "flat")) for state in range(3)}
+
+
 def placeholder(number):
     def draw(d, s, c):
         d.rounded_rectangle([0.04 * s, 0.04 * s, 0.96 * s, 0.96 * s], radius=0.12 * s,
@@ -275,6 +310,9 @@ BITMAPS = [
     (24607, "pictures-on-white", 32, 49, "white", {}, 0),
     (24700, "terminal-pictures-on-white", 32, 49, "white", {}, 0),
     (24577, "check", 16, 1, "pair", {0: g_check}, 0),
+    # The check boxes of the check list and the check box: unchecked, checked and third state,
+    # classic (0-2), disabled (3-5) and flat (6-8).
+    (24694, "check-boxes", 16, 9, "color", CHECK_BOXES, 0),
     (24691, "spin", 32, 2, "mono", {0: g_minus, 1: g_plus}, 0),
     (24695, "markup-pictures", 32, 3, "mono", {0: g_view, 1: g_gear, 2: g_tablet}, 0),
     (24660, "help-toggle", 32, 2, "color", {0: g_question, 1: g_close}, 0),
