@@ -1,7 +1,6 @@
 #include "ui/dialogs/CNewDialog.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "document/OwnerDrawItemHeight.h"
 #include "foundation/gui/CBitmapDC.h"
@@ -12,6 +11,7 @@
 #include "foundation/translation/Translation.h"
 #include "foundation/translation/TranslationTable.h"
 #include "platform/gui/gdi/CDC.h"
+#include "ui/controls/CaptionMarkers.h"
 #include "ui/dialogs/ControlFactoryOptions.h"
 #include "ui/menus/CMetroMenu.h"
 #include "ui/text/DrawTextBox.h"
@@ -50,12 +50,6 @@ CString ClassName(HWND hwnd)
     char name[200] = {};
     ::GetClassName(hwnd, name, sizeof name);
     return name;
-}
-
-void RemoveNoCase(CString& text, const char* tag)
-{
-    const int length = static_cast<int>(std::strlen(tag));
-    for (int at = FindNoCase(text, tag, 0); at >= 0; at = FindNoCase(text, tag, at)) text.Delete(at, length);
 }
 
 // Control ids nobody addresses: -1 in the template.
@@ -247,7 +241,7 @@ void CNewDialog::RestyleChildren(CDC& dc, const TEXTMETRIC& tm, bool fontCreated
 
         if (!m_pageFlag && height < tm.tmHeight * 7 / 4 && !isCombo && !isEdit && (checkBox || !text.IsEmpty())) {
             CString shown = text;
-            for (const char* tag : kUnmeasuredTags) RemoveNoCase(shown, tag);
+            for (const char* tag : kUnmeasuredTags) RemoveTagNoCase(shown, tag);
             int needed = shown.IsEmpty() ? 0 : dc.GetTextExtent(shown).cx + dc.GetTextExtent("0").cx;
             if (checkBox) needed += tm.tmHeight + (shown.IsEmpty() ? 0 : 2 * tm.tmAveCharWidth);
             if (width < needed) ::MoveWindow(child, rect.left, rect.top, needed, height, TRUE);
@@ -270,7 +264,7 @@ void CNewDialog::AttachHelpControl(HWND control)
 {
     if (m_helpCtrl.m_hWnd != control && !m_helpCtrl.SubclassWindow(control)) return;
     CString caption = WindowText(control);
-    RemoveNoCase(caption, "<help>");
+    RemoveTagNoCase(caption, "<help>");
     m_helpCtrl.SetWindowText(caption);
     m_fixedHelpText = !caption.IsEmpty();
     m_hasHelpCtrl = TRUE;

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "foundation/gui/CBitmapDC.h"
 #include "foundation/gui/CNewBitmapX.h"
 #include "foundation/gui/CXFont.h"
 #include "foundation/gui/DpiScaling.h"
 #include "platform/gui/gdi/CDC.h"
+#include "ui/controls/BufferedPaint.h"
 #include "ui/theme/ParentBackground.h"
 #include "ui/theme/UniTables.h"
 
@@ -296,18 +296,15 @@ bool CNewHelpCtrl::EnsureImages(int size)
 void CNewHelpCtrl::DrawItem(LPDRAWITEMSTRUCT item)
 {
     if (!item || !item->hDC) return;
-    CDC* target = CDC::FromHandle(item->hDC);
-    const RECT client{0, 0, item->rcItem.right - item->rcItem.left, item->rcItem.bottom - item->rcItem.top};
-    if (client.right <= 0 || client.bottom <= 0) return;
     if (m_background == NO_COLOR) {
         PaintParentBackground(this);
-        Paint(target, client);
+        Paint(CDC::FromHandle(item->hDC), item->rcItem);
         return;
     }
-    CBitmapDC memory(target, client.right, client.bottom);
-    memory.FillSolidRect(&client, m_background);
-    Paint(&memory, client);
-    memory.DrawTo(target, item->rcItem.left, item->rcItem.top);
+    DrawItemBuffered(item, [this](CDC& dc, const CRect& area) {
+        dc.FillSolidRect(&area, m_background);
+        Paint(&dc, area);
+    });
 }
 
 void CNewHelpCtrl::Paint(CDC* dc, const RECT& client)
