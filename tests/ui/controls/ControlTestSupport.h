@@ -1,6 +1,7 @@
 #pragma once
 // What the control tests share: an owner-drawn button made as a dialog would make it, for a
-// control object to take over, start tiles to add, and the WM_COMMANDs a window got.
+// control object to take over, start tiles to add, the WM_COMMANDs a window got, and a page
+// for the sample pictures.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -60,5 +61,7 @@ public:
         return ProbeWnd::WindowProc(message, wParam, lParam);
     }
 };
+
+// A top-level page for the sample pictures: paint draws its whole client area; it erases nothing.
 
 } // namespace uitest
