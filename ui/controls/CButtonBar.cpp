@@ -6,8 +6,8 @@
 #include "foundation/gui/DrawingHelpers.h"
 #include "foundation/text/ParseHelpers.h"
 #include "foundation/text/TextHelpers.h"
-#include "platform/gui/controls/CMenu.h"
 #include "ui/controls/BufferedPaint.h"
+#include "ui/menus/CMetroMenu.h"
 
 namespace {
 
@@ -15,6 +15,8 @@ constexpr UINT kArrowStrip = 24579;
 constexpr int kArrowSize = 10;
 constexpr int kArrowAbove = 0, kArrowBelow = 1, kArrowChecked = 2;
 constexpr int kMenuAllowance = 16;
+constexpr int kMenuFontSize = 9;   // points
+constexpr int kMenuImageSize = 16;
 constexpr int kFontSize = 90;  // tenths of a point
 constexpr int kAlignRight = 2;
 
@@ -151,16 +153,21 @@ void CButtonBar::OnMouseMove(UINT flags, CPoint point)
 
 void CButtonBar::OpenMenu(int index)
 {
-    CMenu menu;
+    CMetroMenu menu;
     CMenu* popup = menu.LoadMenu(m_buttons[index].menuId) ? menu.GetSubMenu(0) : nullptr;
     CWnd* owner = CommandOwner();
     if (popup && owner) {
+        menu.SetFontSize(kMenuFontSize);
+        menu.m_imageWidth = menu.m_imageHeight = kMenuImageSize;
+        menu.m_imageStrip = 0;
+        menu.PrepareItems(popup, FALSE);
         if (m_routeToFrame) owner->SetForegroundWindow();
         CRect area = m_buttons[index].area;
         ClientToScreen(&area);
         if (::GetCapture() == m_hWnd) ::ReleaseCapture();
         m_captured = FALSE;
         const UINT flags = TPM_LEFTALIGN | (m_menuAbove ? TPM_BOTTOMALIGN : TPM_TOPALIGN);
+        ActiveMetroMenuScope active(&menu);
         popup->TrackPopupMenu(flags, area.left, m_menuAbove ? area.top : area.bottom, owner);
     }
     m_pressed = -1;

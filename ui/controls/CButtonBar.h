@@ -2,10 +2,9 @@
 // CButtonBar: a row of up to 20 text buttons on one owner-drawn button ("<buttonbar>" dialog
 // items). Its window text, "Eins|<b>Zwei|Drei", is split into the buttons ("<b>" makes one
 // bold) and emptied. A button may carry a command, posted as WM_COMMAND (command id, lParam 0) to
-// the owner when it is pressed and released on it, or a pop-up menu that opens at the press; a
-// button may be disabled or checked. The owner is the parent, or with m_routeToFrame the frame
-// around it (its top-level window). The standard button's handling follows each mouse message,
-// so the parent also gets BN_CLICKED for a click on the bar. UI thread.
+// the owner when it is pressed and released on it, or a pop-up menu (the framework's owner-drawn
+// CMetroMenu) that opens at the press; a button may be disabled or checked. The owner is the
+// parent, or with m_routeToFrame the frame around it (its top-level window). UI thread.
 #include "platform/CString.h"
 #include "platform/gui/gdi/CImageList.h"
 #include "ui/theme/HookButton.h"
