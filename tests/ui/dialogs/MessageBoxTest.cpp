@@ -14,6 +14,7 @@
 #include "platform/Messages.h"
 #include "platform/SystemError.h"
 #include "platform/gui/dialogs/AfxMessageBox.h"
+#include "platform/gui/host/Snapshot.h"
 #include "tests/support/ModalScript.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/controls/CNewButtonCtrl2.h"
@@ -24,6 +25,7 @@
 #include "ui/dialogs/UniUiServices.h"
 #include "ui/text/CHtmlTextCtrl.h"
 #include "ui/text/CNewHtmlCtrl.h"
+#include "ui/theme/DarkTheme.h"
 
 namespace {
 
@@ -52,8 +54,6 @@ public:
         };
     }
 };
-
-CUniBoxDlg* BoxOf(HWND box) { return dynamic_cast<CUniBoxDlg*>(CWnd::FromHandlePermanent(box)); }
 
 CString TextOf(HWND window)
 {
@@ -120,10 +120,10 @@ TEST_F(MessageBoxTest, TheButtonsAnswerByStyleAndCaptions)
         {"OK/Cancel, Cancel", MB_OKCANCEL, nullptr, 1, {true, true, false}, IDCANCEL, {"OK", "Abbrechen"}},
         {"Yes/No, No", MB_YESNO, nullptr, 1, {true, true, false}, IDNO, {"Ja", "Nein"}},
         {"Yes/No/Cancel, Yes", MB_YESNOCANCEL, nullptr, 0, {true, true, true}, IDYES, {"Ja", "Nein", "Abbrechen"}},
-        {"three captions, third", MB_YESNOCANCEL, "Speichern|Verwerfen|Zurück", 2, {true, true, true}, IDCANCEL,
-         {"Speichern", "Verwerfen", "Zurück"}},
-        {"three captions, second", MB_YESNOCANCEL, "Speichern|Verwerfen|Zurück", 1, {true, true, true}, IDNO,
-         {"Speichern", "Verwerfen", "Zurück"}},
+        {"three captions, third", MB_YESNOCANCEL, "Speichern|Verwerfen|Zur\xFC" "ck", 2, {true, true, true}, IDCANCEL,
+         {"Speichern", "Verwerfen", "Zur\xFC" "ck"}},
+        {"three captions, second", MB_YESNOCANCEL, "Speichern|Verwerfen|Zur\xFC" "ck", 1, {true, true, true}, IDNO,
+         {"Speichern", "Verwerfen", "Zur\xFC" "ck"}},
         {"MB_OK shows the first of three captions", MB_OK, "Eins|Zwei|Drei", 0, {true, false, false}, IDOK, {"Eins"}},
         {"more than three pieces", MB_YESNOCANCEL, "A|B|C|D", 2, {true, true, true}, IDCANCEL, {"A", "B", "C"}},
         {"abort/retry/ignore is one OK", MB_ABORTRETRYIGNORE, nullptr, 0, {true, false, false}, IDOK, {"OK"}},
@@ -150,7 +150,9 @@ TEST_F(MessageBoxTest, TheButtonsAnswerByStyleAndCaptions)
         EXPECT_TRUE(buttonsAreFramework) << "the factory made the buttons owner-drawn buttons";
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(visible[i], c.visible[i]) << "button " << i;
-            if (c.visible[i]) EXPECT_EQ(captions[i], c.captionTexts[i]) << "button " << i;
+            if (c.visible[i]) {
+                EXPECT_EQ(captions[i], c.captionTexts[i]) << "button " << i;
+            }
         }
     }
 }
@@ -408,6 +410,41 @@ TEST_F(MessageBoxTest, TheLowerLayersBoxesAreThisBox)
     EXPECT_EQ(bodies[1], "<img30><tab45>Von MFC<br>");
     EXPECT_NE(bodies[2].Find("/daten/vek.vdt"), -1);
     EXPECT_EQ(bodies[2].Find("<img30><tab45><h1>Dateifehler</h1>"), 0);
+}
+
+// Pixels of a window's area (client coordinates) that differ from the colour.
+int CountOtherThan(HWND window, const RECT& area, COLORREF ground)
+{
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (platform::gui::WindowPixel(window, x, y) != ground) ++count;
+    return count;
+}
+
+TEST_F(MessageBoxTest, AQuestionInTheTerminalsLook)
+{
+    ApplyDarkTheme();
+    SetUniOption(UNI_OPTION_STYLE, UNI_STYLE_TOUCH_FLAT);
+    int pictureInk = 0, textInk = 0, belowText = 0;
+    main.steps = {[](HWND) {},  // painted before the next idle
+                  [&](HWND box) {
+                      EXPECT_TRUE(platform::gui::WriteWindowPng(box, std::string(VEK_BINARY_DIR) + "/message-box-sample.png"));
+                      const HWND body = ::GetDlgItem(box, CUniBoxDlg::kBodyId);
+                      RECT client{};
+                      ::GetClientRect(body, &client);
+                      const COLORREF ground = platform::gui::WindowPixel(body, client.right - 2, client.bottom - 2);
+                      pictureInk = CountOtherThan(body, RECT{3, 2, 35, 34}, ground);
+                      textInk = CountOtherThan(body, RECT{48, 2, client.right - 20, 30}, ground);
+                      belowText = CountOtherThan(body, RECT{0, client.bottom - 6, client.right - 20, client.bottom}, ground);
+                      guitest::TapKey(VK_ESCAPE);
+                  }};
+    EXPECT_EQ(ShowMessageBoxButtons("<strong>Ger\xE4t starten?</strong><br>Die Sonnenbank 2 startet nach der Wartezeit.",
+                                    "Starten|Sp\xE4ter|Abbrechen", MB_YESNOCANCEL | MB_ICONQUESTION, 9),
+              IDCANCEL);
+    EXPECT_GT(pictureInk, 100) << "the question picture before the text";
+    EXPECT_GT(textInk, 100) << "the heading right of the picture";
+    EXPECT_EQ(belowText, 0) << "the body is high enough for its text";
 }
 
 } // namespace
