@@ -258,6 +258,12 @@ TEST_F(ControlFactoryTest, TheDesignOptionMakesDesignButtonsAndLeavesEditsAlone)
     EXPECT_EQ(button->m_styleIndex, 6);
     const RECT edit = dialog.ItemRect(2211);
     EXPECT_EQ(edit.bottom - edit.top, dialog.Units(RECT{0, 0, 60, 12}).bottom) << "the design edit comes later";
+
+    TestDialog withOk(61002);
+    ASSERT_TRUE(withOk.Create(61002));
+    auto* ok = Object<XDesignButton>(withOk, IDOK);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->m_styleIndex, 2) << "the OK button's style";
 }
 
 TEST_F(ControlFactoryTest, WithoutPanelsEveryControlGetsThePanelColours)
