@@ -7,16 +7,13 @@
 
 namespace {
 
-// Size classes of 16 bytes up to 128; larger requests go to the heap.
-constexpr size_t kGranule = 16;
-constexpr size_t kClasses = 8;
-// Free blocks are kept as arrays of addresses, never as lists through the blocks: taking one
-// then reads no freed memory, which in a large tree would be a cache miss per node. Blocks move
-// between a thread and the shared pool in batches of this many.
-constexpr int kBatch = 1024;
-constexpr int kStackSize = 2 * kBatch;
+constexpr size_t kGranule = JsonBlockPool::kGranule;
+constexpr size_t kClasses = JsonBlockPool::kClasses;
+constexpr int kBatch = JsonBlockPool::kBatch;
+constexpr int kStackSize = JsonBlockPool::kStackSize;
+constexpr size_t kCacheLine = 64;
+using Stack = JsonBlockPool::Stack;
 
-size_t ClassOf(size_t size) { return (size + kGranule - 1) / kGranule - 1; }
 size_t BlockSize(size_t sizeClass) { return (sizeClass + 1) * kGranule; }
 
 struct Batch {
@@ -94,12 +91,12 @@ int TakeBlocks(SharedPool& shared, size_t c, void** out)
 }
 
 // Under the lock: a new slab of kBatch blocks into out, and a batch record for them; 0 when
-// memory runs out.
+// memory runs out. Slabs start on a cache line, so that a block of 64 bytes (a node) fills one.
 int NewSlab(SharedPool& shared, size_t c, void** out)
 {
     auto* record = static_cast<Batch*>(std::malloc(sizeof(Batch)));
     const size_t blockSize = BlockSize(c);
-    auto* slab = static_cast<char*>(std::malloc(blockSize * kBatch));
+    auto* slab = static_cast<char*>(std::aligned_alloc(kCacheLine, blockSize * kBatch));
     if (!record || !slab) {
         std::free(record);
         std::free(slab);
@@ -112,56 +109,52 @@ int NewSlab(SharedPool& shared, size_t c, void** out)
     return kBatch;
 }
 
-// A thread's free blocks of one class.
-struct Stack {
-    void** blocks;
-    int count;
-};
+} // namespace
 
-// Trivially destructible, so that it can still be used while other thread-local objects (the
-// missing values, which may own trees) are destroyed after the thread's flush.
-struct ThreadCache {
-    std::array<Stack, kClasses> stacks;
-    bool registered;
-    bool flushed;
-};
-thread_local ThreadCache t_cache;
+// The thread's part: its stacks (JsonBlockPool::t_stacks) are given to the shared pool when it ends.
+struct JsonBlockPoolThread {
+    static Stack* StackOf(size_t c);
+    static void* AllocateSlow(size_t c) noexcept;
+    static void FreeSlow(size_t c, void* block) noexcept;
 
-struct ThreadExit {
-    ~ThreadExit()
-    {
-        SharedPool& shared = Shared();
-        std::lock_guard lock(shared.mutex);
-        for (size_t c = 0; c < kClasses; ++c) {
-            Stack& stack = t_cache.stacks[c];
-            for (int i = 0; i < stack.count; ++i)
-                GiveBlock(shared, c, stack.blocks[i]);
-            std::free(stack.blocks);
+    struct Exit {
+        ~Exit()
+        {
+            SharedPool& shared = Shared();
+            std::lock_guard lock(shared.mutex);
+            for (size_t c = 0; c < kClasses; ++c) {
+                Stack& stack = JsonBlockPool::t_stacks[c];
+                for (int i = 0; i < stack.count; ++i)
+                    GiveBlock(shared, c, stack.blocks[i]);
+                std::free(stack.blocks);
+                stack = Stack {};
+            }
+            t_flushed = true;
         }
-        t_cache = ThreadCache {};
-        t_cache.flushed = true;
-    }
+    };
+    static inline thread_local Exit t_exit;
+    static inline thread_local bool t_registered = false;
+    static inline thread_local bool t_flushed = false;
 };
-thread_local ThreadExit t_exit;
 
 // The thread's stack of a class, made on first use; null when there is no memory for it or the
 // thread has already been flushed.
-Stack* StackOf(size_t c)
+Stack* JsonBlockPoolThread::StackOf(size_t c)
 {
-    Stack& stack = t_cache.stacks[c];
+    Stack& stack = JsonBlockPool::t_stacks[c];
     if (stack.blocks)
         return &stack;
-    if (t_cache.flushed)
+    if (t_flushed)
         return nullptr;
-    if (!t_cache.registered) {
+    if (!t_registered) {
         (void)&t_exit;
-        t_cache.registered = true;
+        t_registered = true;
     }
     stack.blocks = static_cast<void**>(std::malloc(kStackSize * sizeof(void*)));
     return stack.blocks ? &stack : nullptr;
 }
 
-void* AllocateSlow(size_t c) noexcept
+void* JsonBlockPoolThread::AllocateSlow(size_t c) noexcept
 {
     SharedPool& shared = Shared();
     Stack* stack = StackOf(c);
@@ -180,7 +173,7 @@ void* AllocateSlow(size_t c) noexcept
     return stack->count ? stack->blocks[--stack->count] : nullptr;
 }
 
-void FreeSlow(size_t c, void* block) noexcept
+void JsonBlockPoolThread::FreeSlow(size_t c, void* block) noexcept
 {
     SharedPool& shared = Shared();
     Stack* stack = StackOf(c);
@@ -196,40 +189,20 @@ void FreeSlow(size_t c, void* block) noexcept
     stack->blocks[stack->count++] = block;
 }
 
-} // namespace
-
-void* JsonBlockPool::TryAllocate(size_t size) noexcept
+void* JsonBlockPool::TryAllocateElsewhere(size_t size) noexcept
 {
-    if (size == 0 || size > kClasses * kGranule)
+    if (size == 0 || size > kLargest)
         return ::operator new(size, std::nothrow);
-    const size_t c = ClassOf(size);
-    Stack& stack = t_cache.stacks[c];
-    if (stack.count > 0)
-        return stack.blocks[--stack.count];
-    return AllocateSlow(c);
+    return JsonBlockPoolThread::AllocateSlow(ClassOf(size));
 }
 
-void* JsonBlockPool::Allocate(size_t size)
-{
-    void* block = TryAllocate(size);
-    if (!block)
-        throw std::bad_alloc();
-    return block;
-}
-
-void JsonBlockPool::Free(void* block, size_t size) noexcept
+void JsonBlockPool::FreeElsewhere(void* block, size_t size) noexcept
 {
     if (!block)
         return;
-    if (size == 0 || size > kClasses * kGranule) {
+    if (size == 0 || size > kLargest) {
         ::operator delete(block);
         return;
     }
-    const size_t c = ClassOf(size);
-    Stack& stack = t_cache.stacks[c];
-    if (stack.blocks && stack.count < kStackSize) {
-        stack.blocks[stack.count++] = block;
-        return;
-    }
-    FreeSlow(c, block);
+    JsonBlockPoolThread::FreeSlow(ClassOf(size), block);
 }

@@ -39,7 +39,7 @@ inline bool HasChildList(int type) { return type == JsonType::Array || type == J
 template <class Value, class Array>
 JsonNode<Value, Array>::JsonNode(const char* text)
     : m_type(text ? JsonType::String : JsonType::Null)
-    , m_text(text)
+    , m_text(text ? std::string_view(text) : std::string_view())
 {
 }
 
@@ -66,15 +66,30 @@ JsonNode<Value, Array>& JsonNode<Value, Array>::operator=(const JsonNode& other)
 // The children go from the last to the first, so that a tree is freed in the reverse order of
 // its making: the block pool then hands the same blocks out in the same order for the next tree,
 // and a tree read after many others lies in memory as compactly as the first.
+//
+// Freeing a large tree waits on memory for every node, so the nodes ahead are fetched early, in
+// stages: the node kFar children ahead, the child list of the node kNear ahead (its node has
+// arrived by then) and that list's pointers kNext ahead. The list being freed fetches its first
+// kFar children at once, which for a short list (an object's members) are all of them.
 template <class Value, class Array>
 JsonNode<Value, Array>::~JsonNode()
 {
     if (!m_children)
         return;
+    constexpr size_t kFar = 16, kNear = 8, kNext = 4;
     auto& items = m_children->Items();
-    for (size_t n = items.size(); n > 0; --n) {
-        if (n > 8)
-            __builtin_prefetch(items[n - 9].get());
+    const size_t count = items.size();
+    for (size_t n = count; n > 0 && n + kFar > count; --n)
+        __builtin_prefetch(items[n - 1].get());
+    for (size_t n = count; n > 0; --n) {
+        if (n > kFar)
+            __builtin_prefetch(items[n - 1 - kFar].get());
+        if (n > kNear)
+            if (const Array* list = items[n - 1 - kNear]->m_children.get())
+                __builtin_prefetch(list);
+        if (n > kNext)
+            if (const Array* list = items[n - 1 - kNext]->m_children.get())
+                __builtin_prefetch(list->Items().data());
         items.pop_back();
     }
 }
@@ -84,7 +99,7 @@ void JsonNode<Value, Array>::Clear()
 {
     m_type = JsonType::Empty;
     m_number = 0;
-    m_text.Empty();
+    m_text.Clear();
     m_children.reset();
 }
 
@@ -167,8 +182,8 @@ void JsonNode<Value, Array>::Assign(const Value& other)
         children = std::make_unique<Array>();
         json_detail::CopyChildren<Value>(*children, *other.m_children);
     }
-    CString name = other.m_name;
-    CString text = other.m_text;
+    auto name = other.m_name;
+    auto text = other.m_text;
     const int type = other.m_type;
     const int number = other.m_number;
     m_children = std::move(children);
@@ -182,7 +197,7 @@ template <class Value, class Array>
 Value& JsonNode<Value, Array>::Set(const char* name, const Value& value)
 {
     auto member = std::make_unique<Value>(value);  // before this value changes, as in Assign
-    member->m_name = name;
+    member->m_name.Assign(name);
     if (m_type != JsonType::Object) {
         Clear();
         m_type = JsonType::Object;
@@ -222,9 +237,9 @@ CString JsonNode<Value, Array>::GetText() const
         }
         [[fallthrough]];
     case JsonType::Array:
-        return Value::kContainerTextIsJson ? ToText() : m_text;
+        return Value::kContainerTextIsJson ? ToText() : CString(m_text.View());
     default:
-        return m_text;
+        return CString(m_text.View());
     }
 }
 
