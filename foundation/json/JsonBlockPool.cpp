@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <sys/mman.h>
 
 namespace {
 
@@ -12,6 +13,8 @@ constexpr size_t kClasses = JsonBlockPool::kClasses;
 constexpr int kBatch = JsonBlockPool::kBatch;
 constexpr int kStackSize = JsonBlockPool::kStackSize;
 constexpr size_t kCacheLine = 64;
+constexpr size_t kRegion = size_t(2) << 20;
+constexpr size_t kHugePagesAfter = size_t(4) << 20;
 using Stack = JsonBlockPool::Stack;
 
 size_t BlockSize(size_t sizeClass) { return (sizeClass + 1) * kGranule; }
@@ -30,6 +33,10 @@ struct SharedPool {
     std::array<Batch*, kClasses> full {};
     std::array<Batch, kClasses> partial {};
     Batch* empty = nullptr;
+    // The slabs made so far, and what is left of the current huge-page region.
+    size_t slabBytes = 0;
+    char* regionNext = nullptr;
+    size_t regionLeft = 0;
 };
 
 SharedPool& Shared()
@@ -90,16 +97,59 @@ int TakeBlocks(SharedPool& shared, size_t c, void** out)
     return n;
 }
 
+// A region of kRegion bytes on a boundary of its size, which the system is asked to back with huge
+// pages; null when there is none.
+char* NewHugePageRegion()
+{
+    void* mapped = mmap(nullptr, 2 * kRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    char* start = static_cast<char*>(mapped);
+    char* region = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(start) + kRegion - 1) & ~(kRegion - 1));
+    if (region > start)
+        munmap(start, size_t(region - start));
+    munmap(region + kRegion, size_t(start + 2 * kRegion - (region + kRegion)));
+    madvise(region, kRegion, MADV_HUGEPAGE);  // a hint: without huge pages the region still serves
+    return region;
+}
+
+// Under the lock: the memory of a slab of size bytes, on a cache line, so that a block of 64 bytes
+// (a node) fills one; null when memory runs out. Once the pool holds kHugePagesAfter bytes (a large
+// document), slabs are cut from huge-page regions: walking a tree of hundreds of thousands of nodes
+// would otherwise miss the processor's address cache every few nodes. A small pool stays on the
+// heap's pages, so that a program that reads only small documents keeps its small footprint.
+char* SlabMemory(SharedPool& shared, size_t size)
+{
+    if (shared.slabBytes >= kHugePagesAfter) {
+        if (shared.regionLeft < size) {
+            if (char* region = NewHugePageRegion()) {
+                shared.regionNext = region;
+                shared.regionLeft = kRegion;
+            }
+        }
+        if (shared.regionLeft >= size) {
+            char* slab = shared.regionNext;
+            shared.regionNext += size;
+            shared.regionLeft -= size;
+            shared.slabBytes += size;
+            return slab;
+        }
+    }
+    auto* slab = static_cast<char*>(std::aligned_alloc(kCacheLine, size));
+    if (slab)
+        shared.slabBytes += size;
+    return slab;
+}
+
 // Under the lock: a new slab of kBatch blocks into out, and a batch record for them; 0 when
-// memory runs out. Slabs start on a cache line, so that a block of 64 bytes (a node) fills one.
+// memory runs out.
 int NewSlab(SharedPool& shared, size_t c, void** out)
 {
     auto* record = static_cast<Batch*>(std::malloc(sizeof(Batch)));
     const size_t blockSize = BlockSize(c);
-    auto* slab = static_cast<char*>(std::aligned_alloc(kCacheLine, blockSize * kBatch));
-    if (!record || !slab) {
+    char* slab = record ? SlabMemory(shared, blockSize * kBatch) : nullptr;
+    if (!slab) {
         std::free(record);
-        std::free(slab);
         return 0;
     }
     record->next = shared.empty;
