@@ -4,7 +4,8 @@
 //   Array::IndexOf(name)          how a member name is matched (the last match wins),
 //   Value::kEscapeNonAscii        whether bytes outside printable ASCII are written as \u escapes,
 //   Value::kContainerTextIsJson   whether the string form of an array or plain object is its JSON.
-// A tree is used by one thread at a time. Failed lookups return the thread's own missing value.
+// A tree is used by one thread at a time, also for reading: GetName and GetString make their
+// CString at the first call (JsonString.h). Failed lookups return the thread's own missing value.
 #include <memory>
 #include <string>
 

@@ -66,30 +66,15 @@ JsonNode<Value, Array>& JsonNode<Value, Array>::operator=(const JsonNode& other)
 // The children go from the last to the first, so that a tree is freed in the reverse order of
 // its making: the block pool then hands the same blocks out in the same order for the next tree,
 // and a tree read after many others lies in memory as compactly as the first.
-//
-// Freeing a large tree waits on memory for every node, so the nodes ahead are fetched early, in
-// stages: the node kFar children ahead, the child list of the node kNear ahead (its node has
-// arrived by then) and that list's pointers kNext ahead. The list being freed fetches its first
-// kFar children at once, which for a short list (an object's members) are all of them.
 template <class Value, class Array>
 JsonNode<Value, Array>::~JsonNode()
 {
     if (!m_children)
         return;
-    constexpr size_t kFar = 16, kNear = 8, kNext = 4;
     auto& items = m_children->Items();
-    const size_t count = items.size();
-    for (size_t n = count; n > 0 && n + kFar > count; --n)
-        __builtin_prefetch(items[n - 1].get());
-    for (size_t n = count; n > 0; --n) {
-        if (n > kFar)
-            __builtin_prefetch(items[n - 1 - kFar].get());
-        if (n > kNear)
-            if (const Array* list = items[n - 1 - kNear]->m_children.get())
-                __builtin_prefetch(list);
-        if (n > kNext)
-            if (const Array* list = items[n - 1 - kNext]->m_children.get())
-                __builtin_prefetch(list->Items().data());
+    for (size_t n = items.size(); n > 0; --n) {
+        if (n > 8)
+            __builtin_prefetch(items[n - 9].get());
         items.pop_back();
     }
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <type_traits>
 
 #include "foundation/json/JsonBlockPool.h"
 #include "platform/CString.h"
@@ -68,13 +69,13 @@ public:
     void Assign(std::string_view text)
     {
         const size_t size = text.size();
-        if (size > kLocalCapacity)
-            return AssignLong(text);
-        alignas(8) unsigned char local[Bytes] = {};
-        CopyShort(local, text.data(), size);
-        local[kTagAt] = static_cast<unsigned char>(size);
-        Release();
-        std::memcpy(m_raw, local, Bytes);
+        if (size > kLocalCapacity || Tag() > kLocalCapacity)
+            return AssignReplacing(text);
+        // Written in place: a short text over a short one frees nothing, and the copy reads all
+        // its bytes before it writes any.
+        CopyShort(m_raw, text.data(), size);
+        m_raw[size] = 0;
+        m_raw[kTagAt] = static_cast<unsigned char>(size);
     }
     void Assign(const char* text) { Assign(text ? std::string_view(text) : std::string_view()); }
     void Clear() noexcept
@@ -115,32 +116,43 @@ private:
 
     unsigned char Tag() const { return m_raw[kTagAt]; }
 
-    // Copies size bytes (at most kLocalCapacity) in a few moves of fixed size, which overlap.
+    // Copies size bytes (at most kLocalCapacity) in two moves of fixed size, which may overlap; all
+    // bytes are read before any is written, so that from and to may overlap too.
     static void CopyShort(unsigned char* to, const char* from, size_t size)
     {
-        if (size >= 16) {
-            if (size > 32)
-                return void(std::memcpy(to, from, size));
-            std::memcpy(to, from, 16);
-            std::memcpy(to + size - 16, from + size - 16, 16);
-        } else if (size >= 8) {
-            std::memcpy(to, from, 8);
-            std::memcpy(to + size - 8, from + size - 8, 8);
-        } else if (size >= 4) {
-            std::memcpy(to, from, 4);
-            std::memcpy(to + size - 4, from + size - 4, 4);
-        } else if (size > 0) {
-            to[0] = static_cast<unsigned char>(from[0]);
-            to[size / 2] = static_cast<unsigned char>(from[size / 2]);
-            to[size - 1] = static_cast<unsigned char>(from[size - 1]);
+        auto copy = [&]<size_t N>(std::integral_constant<size_t, N>) {
+            unsigned char head[N], tail[N];
+            std::memcpy(head, from, N);
+            std::memcpy(tail, from + size - N, N);
+            std::memcpy(to, head, N);
+            std::memcpy(to + size - N, tail, N);
+        };
+        if (size >= 32)
+            std::memmove(to, from, size);
+        else if (size >= 16)
+            copy(std::integral_constant<size_t, 16>());
+        else if (size >= 8)
+            copy(std::integral_constant<size_t, 8>());
+        else if (size >= 4)
+            copy(std::integral_constant<size_t, 4>());
+        else if (size > 0) {
+            const unsigned char first = from[0], middle = from[size / 2], last = from[size - 1];
+            to[0] = first;
+            to[size / 2] = middle;
+            to[size - 1] = last;
         }
     }
 
-    // Texts too long for the object: in a block, or in a CString when too long for a block.
-    __attribute__((noinline)) void AssignLong(std::string_view text)
+    // A long text, or any text over one that owns storage (which the new text may lie in): made
+    // apart first, then put in place of the old. Long texts go in a block, or in a CString when
+    // too long for a block.
+    __attribute__((noinline)) void AssignReplacing(std::string_view text)
     {
+        JsonString fresh;
         const size_t size = text.size();
-        if (size > kMaxBlockText) {
+        if (size <= kLocalCapacity) {
+            fresh.Assign(text);
+        } else if (size > kMaxBlockText) {
             auto* string = static_cast<CString*>(json_storage::Allocate(sizeof(CString)));
             try {
                 new (string) CString(text);
@@ -148,15 +160,15 @@ private:
                 json_storage::Free(string, sizeof(CString));
                 throw;
             }
-            Release();
-            SetString(string);
-            return;
+            fresh.SetString(string);
+        } else {
+            auto* block = static_cast<char*>(json_storage::Allocate(size + 1));
+            std::memcpy(block, text.data(), size);
+            block[size] = '\0';
+            fresh.SetBlock(block, uint32_t(size));
         }
-        auto* block = static_cast<char*>(json_storage::Allocate(size + 1));
-        std::memcpy(block, text.data(), size);
-        block[size] = '\0';
         Release();
-        SetBlock(block, uint32_t(size));
+        TakeFrom(fresh);
     }
     template <class T>
     T* Pointer() const

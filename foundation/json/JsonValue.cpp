@@ -5,6 +5,7 @@
 #include "platform/CodePage.h"
 
 template class JsonNode<JsonValue, JsonArray>;
+static_assert(sizeof(JsonValue) == 64, "a node fills one cache line");
 
 JsonValue& JsonValue::SetBool(const char* name, bool value)
 {

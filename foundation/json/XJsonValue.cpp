@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 
 template class JsonNode<XJsonValue, XJsonArray>;
+static_assert(sizeof(XJsonValue) == 64, "a node fills one cache line");
 
 int XJsonValue::GetCount() const
 {
