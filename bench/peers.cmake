@@ -39,3 +39,6 @@ target_link_libraries(bench_screen_memory_peer PRIVATE PkgConfig::sdl2 PkgConfig
 
 # bench_markup_text: pango laying out and drawing the same words.
 target_link_libraries(bench_markup_text PRIVATE PkgConfig::pangocairo PkgConfig::cairo)
+
+# bench_touch_tiles: plain cairo and pango drawing the terminal page's tiles; gdk-pixbuf loads the peer's picture.
+target_link_libraries(bench_touch_tiles PRIVATE PkgConfig::pangocairo PkgConfig::cairo PkgConfig::gdk_pixbuf_2_0)

@@ -2,6 +2,7 @@
 // CString: text as bytes in the ANSI code page (see CodePage.h), with the MFC operations the
 // system's code calls. Value semantics; indices are int as in MFC; out-of-range arguments are
 // clamped, never undefined.
+#include <compare>
 #include <cstdarg>
 #include <functional>
 #include <string>
@@ -102,6 +103,9 @@ public:
     friend bool operator==(const CString& a, const char* b) { return a.m_s == (b ? b : ""); }
     friend bool operator<(const CString& a, const CString& b) { return a.m_s < b.m_s; }
     friend bool operator>(const CString& a, const CString& b) { return a.m_s > b.m_s; }
+    // Without it <=, >= and the comparisons of std::pair and std::tuple would compare the
+    // buffers' addresses through the conversion to const char*.
+    friend std::strong_ordering operator<=>(const CString& a, const CString& b) { return a.m_s <=> b.m_s; }
 
 private:
     std::string m_s;

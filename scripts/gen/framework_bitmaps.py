@@ -42,6 +42,9 @@ COLOURS = {
     "yellow": (244, 196, 30),
     "grey": (120, 120, 120),
     "dim": (150, 150, 150),  # the numbered placeholders
+    "off-frame": (190, 190, 190),  # disabled check boxes
+    "off-face": (244, 244, 244),
+    "off-mark": (170, 170, 170),
 }
 
 
@@ -238,6 +241,89 @@ def g_arrow_up(d, s, c):
     d.polygon([(0.2 * s, 0.66 * s), (0.8 * s, 0.66 * s), (0.5 * s, 0.3 * s)], fill=c("ink"))
 
 
+# The check boxes: a square with a frame, empty, ticked or with a filled square for the third
+# state, in three looks: classic, disabled and flat (a ticked flat box is filled).
+CHECK_LOOKS = {
+    "classic": {"frame": "ink", "face": "paper", "mark": "ink", "filled": False},
+    "disabled": {"frame": "off-frame", "face": "off-face", "mark": "off-mark", "filled": False},
+    "flat": {"frame": "grey", "face": "paper", "mark": "blue", "filled": True},
+}
+
+
+def g_check_box(look, state):
+    def draw(d, s, c):
+        colours = CHECK_LOOKS[look]
+        frame, face, mark = c(colours["frame"]), c(colours["face"]), c(colours["mark"])
+        filled = colours["filled"] and state == 1
+        if filled:
+            frame, face, mark = mark, mark, c("on")
+        if colours["filled"] and state == 2:
+            frame = mark
+        d.rectangle([0.0625 * s, 0.0625 * s, 0.9375 * s - 1, 0.9375 * s - 1], fill=face, outline=frame,
+                    width=max(1, int(s * 0.0625)))
+        if state == 1:
+            d.line([(0.24 * s, 0.5 * s), (0.43 * s, 0.69 * s), (0.77 * s, 0.3 * s)], fill=mark,
+                   width=int(s * 0.14), joint="curve")
+        elif state == 2:
+            d.rectangle([0.3125 * s, 0.3125 * s, 0.6875 * s - 1, 0.6875 * s - 1], fill=mark)
+    return draw
+
+
+CHECK_BOXES = {group * 3 + state: g_check_box(look, state)
+               for group, look in enumerate(("classic", "disabled", "flat")) for state in range(3)}
+
+
+# ---- language flags: stripes in a box a little lower than the image, so that the top-left
+# pixel stays the mask colour (the strip is not taken for a white-on-black glyph). Their white
+# is a shade off pure white: scaling a strip on a white ground turns pure white into the mask.
+
+FLAG_BOX = (0.02, 0.16, 0.98, 0.84)
+FLAG_EDGE = (90, 90, 90, 255)
+FLAG_WHITE = (250, 250, 250)
+
+
+def stripes(colours, vertical=False):
+    def draw(d, s, c):
+        x0, y0, x1, y1 = (v * s for v in FLAG_BOX)
+        n = len(colours)
+        for i, colour in enumerate(colours):
+            if vertical:
+                box = [x0 + (x1 - x0) * i / n, y0, x0 + (x1 - x0) * (i + 1) / n, y1]
+            else:
+                box = [x0, y0 + (y1 - y0) * i / n, x1, y0 + (y1 - y0) * (i + 1) / n]
+            d.rectangle(box, fill=colour + (255,))
+        d.rectangle([x0, y0, x1, y1], outline=FLAG_EDGE, width=max(1, int(s * 0.04)))
+    return draw
+
+
+def g_flag_crosses(d, s, c):
+    """Blue with a white and a red cross over white diagonals."""
+    x0, y0, x1, y1 = (v * s for v in FLAG_BOX)
+    white, red = FLAG_WHITE + (255,), (200, 16, 46, 255)
+    d.rectangle([x0, y0, x1, y1], fill=(1, 33, 105, 255))
+    d.line([(x0, y0), (x1, y1)], fill=white, width=int(s * 0.12))
+    d.line([(x0, y1), (x1, y0)], fill=white, width=int(s * 0.12))
+    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+    d.rectangle([cx - 0.12 * s, y0, cx + 0.12 * s, y1], fill=white)
+    d.rectangle([x0, cy - 0.12 * s, x1, cy + 0.12 * s], fill=white)
+    d.rectangle([cx - 0.06 * s, y0, cx + 0.06 * s, y1], fill=red)
+    d.rectangle([x0, cy - 0.06 * s, x1, cy + 0.06 * s], fill=red)
+    d.rectangle([x0, y0, x1, y1], outline=FLAG_EDGE, width=max(1, int(s * 0.04)))
+
+
+# The languages in the order of their numbers: German, Dutch, English, French, Spanish,
+# Italian, Polish.
+LANGUAGES = {
+    0: stripes([(20, 20, 20), (221, 0, 0), (255, 206, 0)]),
+    1: stripes([(174, 28, 40), FLAG_WHITE, (33, 70, 139)]),
+    2: g_flag_crosses,
+    3: stripes([(0, 35, 149), FLAG_WHITE, (237, 41, 57)], vertical=True),
+    4: stripes([(170, 21, 27), (241, 191, 0), (241, 191, 0), (170, 21, 27)]),
+    5: stripes([(0, 146, 70), FLAG_WHITE, (206, 43, 55)], vertical=True),
+    6: stripes([FLAG_WHITE, (220, 20, 60)]),
+}
+
+
 def placeholder(number):
     def draw(d, s, c):
         d.rounded_rectangle([0.04 * s, 0.04 * s, 0.96 * s, 0.96 * s], radius=0.12 * s,
@@ -275,11 +361,16 @@ BITMAPS = [
     (24607, "pictures-on-white", 32, 49, "white", {}, 0),
     (24700, "terminal-pictures-on-white", 32, 49, "white", {}, 0),
     (24577, "check", 16, 1, "pair", {0: g_check}, 0),
+    # The check boxes of the check list and the check box: unchecked, checked and third state,
+    # classic (0-2), disabled (3-5) and flat (6-8).
+    (24694, "check-boxes", 16, 9, "color", CHECK_BOXES, 0),
     (24691, "spin", 32, 2, "mono", {0: g_minus, 1: g_plus}, 0),
     (24695, "markup-pictures", 32, 3, "mono", {0: g_view, 1: g_gear, 2: g_tablet}, 0),
     (24660, "help-toggle", 32, 2, "color", {0: g_question, 1: g_close}, 0),
     (24675, "drop-arrow", 16, 1, "mono", {0: g_arrow_down}, 0),
     (24579, "menu-arrows", 10, 3, "color", {0: g_arrow_up, 1: g_arrow_down, 2: g_check}, 0),
+    # One image per language, for the language choice.
+    (24584, "languages", 16, 7, "color", LANGUAGES, 0),
     # The image buttons of the start confirmation: drawn large, since the buttons stretch them.
     (314, "start", 64, 1, "mono", {0: g_start}, 0),
     (316, "minus", 64, 1, "mono", {0: g_minus}, 0),

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <utility>
+
 #include "platform/CodePage.h"
 #include "platform/Collections.h"
 #include "platform/CString.h"
@@ -141,4 +144,18 @@ TEST(Collections, BadIndexUsesSpareElement)
     a.RemoveAt(1, 10);
     EXPECT_EQ(a.GetSize(), 1);
     EXPECT_EQ(a[0], "w");
+}
+
+TEST(CString, OrderingComparesTextsAlsoInsidePairsAndTuples)
+{
+    // Short texts live inside the object, so b's buffer lies below a's: comparing addresses
+    // would put b first.
+    const CString texts[2] = {"b", "a"};
+    const CString& b = texts[0];
+    const CString& a = texts[1];
+    EXPECT_TRUE(a <= b);
+    EXPECT_FALSE(a >= b);
+    EXPECT_LT(std::make_tuple(a, 1), std::make_tuple(b, 0));
+    EXPECT_LT(std::make_pair(CString("x"), 2), std::make_pair(CString("x"), 3));
+    EXPECT_TRUE(std::make_tuple(CString("same"), 1) == std::make_tuple(CString("same"), 1));
 }

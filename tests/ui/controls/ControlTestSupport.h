@@ -1,7 +1,9 @@
 #pragma once
 // What the control tests share: an owner-drawn button made as a dialog would make it, for a
-// control object to take over, start tiles to add, and the WM_COMMANDs a window got.
+// control object to take over, start tiles to add, the WM_COMMANDs a window got, and a page
+// for the sample pictures.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/gui/WinControls.h"
@@ -15,6 +17,27 @@ inline HWND CreateOwnerDrawnButton(CWnd& parent, UINT id, const RECT& rect, cons
                             rect.right - rect.left, rect.bottom - rect.top, parent.m_hWnd,
                             reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), nullptr, nullptr);
 }
+
+// A page for sample pictures: its WM_PAINT is the painter's, its background needs no erasing.
+class SamplePage : public guitest::ProbeWnd {
+public:
+    explicit SamplePage(std::function<void(CDC&)> painter) : m_painter(std::move(painter))
+    {
+        onMessage = [this](UINT message, WPARAM, LPARAM, LRESULT& result) {
+            if (message == WM_ERASEBKGND) {
+                result = 1;
+                return true;
+            }
+            if (message != WM_PAINT) return false;
+            CPaintDC dc(this);
+            m_painter(dc);
+            return true;
+        };
+    }
+
+private:
+    std::function<void(CDC&)> m_painter;
+};
 
 // A start tile to add.
 struct TileSpec {
@@ -38,5 +61,7 @@ public:
         return ProbeWnd::WindowProc(message, wParam, lParam);
     }
 };
+
+// A top-level page for the sample pictures: paint draws its whole client area; it erases nothing.
 
 } // namespace uitest

@@ -51,18 +51,10 @@ TEST_F(ControlsSample, TouchLook)
     ApplyDarkTheme();
     SetUniOption(UNI_OPTION_STYLE, UNI_STYLE_TOUCH_FLAT);
 
-    guitest::ProbeWnd page;
-    page.onMessage = [&page](UINT message, WPARAM, LPARAM, LRESULT& result) {
-        if (message == WM_ERASEBKGND) {
-            result = 1;
-            return true;
-        }
-        if (message != WM_PAINT) return false;
-        CPaintDC dc(&page);
+    uitest::SamplePage page([](CDC& dc) {
         dc.FillSolidRect(0, 0, kWidth, kBand, kDialogGround);
         dc.FillSolidRect(0, kBand, kWidth, kHeight - kBand, GetUniColor(53));
-        return true;
-    };
+    });
     page.CreateTop(RECT{0, 0, kWidth, kHeight});
 
     MetroImageButton buttons[std::size(kButtons)];

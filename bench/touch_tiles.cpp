@@ -1,0 +1,299 @@
+// The terminal page's tiles, repainted every second on a full-HD screen: the picture covering the
+// screen, eight device tiles (solid and see-through, with status lines and progress bars), the
+// cancel tile and the notice. Ours: TouchCtrl in the off-screen host, from the invalidation
+// through painting, composing and presenting, one status line counting down as the page's
+// refresh does. Peer: plain cairo and pango drawing the same picture, rectangles and texts into
+// an image and copying it to a screen image. Once with the terminal's default picture (as large
+// as the screen) and once with a 4:3 photograph that must be scaled.
+#include <cairo.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "bench/RatioReporter.h"
+#include "platform/CodePage.h"
+#include "platform/gui/host/OffscreenHost.h"
+#include "platform/gui/WinControls.h"
+#include "platform/gui/window/CWnd.h"
+#include "terminal/tiles/TouchCtrl.h"
+#include "tests/support/ExifJpeg.h"
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr COLORREF kBackground = 0x3C3C3C;
+constexpr COLORREF kDevice = 0x282828;
+constexpr COLORREF kCancel = 0x6464C8;
+const char* const kNotice = "Bitte w\xE4hlen Sie ein Ger\xE4t...";
+
+struct Device {
+    const char* name;
+    const char* status;
+    bool selectable, on;
+    int progress;
+};
+const Device kDevices[TOUCH_DEVICE_TILES] = {
+    {"Sonnenbank 1", "Kostenlos", true, false, 0},
+    {"Sonnenbank 2", "1,50 \x80", true, false, 0},
+    {"Kabine 3", "ab 0,75 \x80", true, false, 0},
+    {"Hochdruck 4", "Bereit", false, false, 0},
+    {"Sonnenbank 5", "in Betrieb 4:59", false, true, 420},
+    {"Kabine 6", "startet in 0:25", false, false, 40},
+    {"Kabine 7", "Kostenlos", true, false, 0},
+    {"Collarium 8", "bereit in 1:10", false, false, 960},
+};
+
+std::string DefaultPicture()
+{
+    return std::string(VEK_SOURCE_DIR) + "/resources/pictures/vek_sky.jpg";
+}
+
+// A 2048 x 1536 photograph-like JPEG in the temporary folder, made once.
+std::string Photo()
+{
+    static const std::string path = [] {
+        GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 2048, 1536);
+        guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+        const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+        for (int y = 0; y < 1536; ++y)
+            for (int x = 0; x < 2048; ++x) {
+                guchar* p = pixels + static_cast<size_t>(y) * stride + x * 3;
+                p[0] = static_cast<guchar>(40 + 180 * y / 1536);
+                p[1] = static_cast<guchar>(90 + 120 * x / 2048);
+                p[2] = static_cast<guchar>(200 - 100 * y / 1536 + ((x * 7 + y * 13) & 15));
+            }
+        const char* base = std::getenv("TMPDIR");
+        const std::string file = std::string(base && *base ? base : "/tmp") + "/vek-bench-tiles-photo.jpg";
+        std::ofstream(file, std::ios::binary) << guitest::EncodeJpeg(pixbuf, "90");
+        g_object_unref(pixbuf);
+        return file;
+    }();
+    return path;
+}
+
+// What the page's refresh writes each second: one more second gone on the running device.
+CString Countdown(int tick)
+{
+    CString status;
+    const int left = 299 - tick % 300;
+    status.Format("in Betrieb %d:%02d", left / 60, left % 60);
+    return status;
+}
+
+// ---- ours ----------------------------------------------------------------------------------------
+
+void Ours(benchmark::State& state, const std::string& picture)
+{
+    platform::gui::OffscreenHost host(SIZE{kWidth, kHeight});
+    CWnd page;
+    page.CreateEx(0, nullptr, "page", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr);
+    ::CreateWindowEx(0, "Button", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, kWidth, kHeight, page.m_hWnd,
+                     reinterpret_cast<HMENU>(static_cast<uintptr_t>(1000)), nullptr, nullptr);
+    TouchCtrl tiles;
+    tiles.SubclassDlgItem(1000, &page);
+    if (!tiles.LoadPicture(picture.c_str())) state.SkipWithError("picture");
+    for (int i = 0; i < TOUCH_DEVICE_TILES; ++i) {
+        TouchTile& tile = tiles.GetTile(i);
+        tile.enabled = true;
+        tile.selectable = kDevices[i].selectable;
+        tile.on = kDevices[i].on;
+        tile.progress = kDevices[i].progress;
+        tile.text.Format("%s\n%s", kDevices[i].name, kDevices[i].status);
+    }
+    tiles.GetTile(TouchCtrl::CANCEL_TILE).enabled = true;
+    tiles.SetBigText(kNotice);
+    // The first paints scale the picture and make the fonts; the page repaints long after.
+    for (int i = 0; i < 3; ++i) {
+        tiles.Invalidate(FALSE);
+        host.Pump();
+    }
+    int tick = 0;
+    for (auto _ : state) {
+        tiles.GetTile(4).text = CString(kDevices[4].name) + "\n" + Countdown(++tick);
+        tiles.Invalidate(FALSE);
+        host.Pump();
+    }
+    page.DestroyWindow();
+}
+
+// ---- peer: cairo and pango ---------------------------------------------------------------------
+
+void SetColor(cairo_t* cr, COLORREF c, double alpha = 1)
+{
+    cairo_set_source_rgba(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0, alpha);
+}
+
+void Fill(cairo_t* cr, const RECT& r, COLORREF c, double alpha = 1)
+{
+    SetColor(cr, c, alpha);
+    cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    cairo_fill(cr);
+}
+
+cairo_surface_t* PeerPicture(const std::string& path)
+{
+    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
+    if (!pixbuf) return nullptr;
+    const int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    for (int y = 0; y < h; ++y) {
+        const guchar* from = gdk_pixbuf_get_pixels(pixbuf) + static_cast<size_t>(y) * stride;
+        auto* to = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * cairo_image_surface_get_stride(s));
+        for (int x = 0; x < w; ++x, from += channels) to[x] = (uint32_t(from[0]) << 16) | (uint32_t(from[1]) << 8) | from[2];
+    }
+    cairo_surface_mark_dirty(s);
+    g_object_unref(pixbuf);
+    return s;
+}
+
+PangoContext* PeerContext()
+{
+    static PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    return context;
+}
+
+PangoFontDescription* PeerFont(int points)
+{
+    PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans");
+    pango_font_description_set_absolute_size(font, points * 96.0 / 72 * PANGO_SCALE);
+    return font;
+}
+
+// A line centred across the box, at its top or with its bottom on the box's bottom.
+void PeerLine(cairo_t* cr, PangoFontDescription* font, const char* ansi, const RECT& box, bool bottom)
+{
+    const std::string utf8 = platform::AnsiToUtf8(ansi, platform::kCodePageWestern);
+    PangoLayout* layout = pango_layout_new(PeerContext());
+    pango_layout_set_font_description(layout, font);
+    pango_layout_set_text(layout, utf8.c_str(), -1);
+    int w = 0, h = 0;
+    pango_layout_get_pixel_size(layout, &w, &h);
+    cairo_save(cr);
+    cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
+    cairo_clip(cr);
+    cairo_move_to(cr, box.left + (box.right - box.left - w) / 2, bottom ? box.bottom - h : box.top);
+    pango_cairo_show_layout(cr, layout);
+    cairo_restore(cr);
+    g_object_unref(layout);
+}
+
+void PeerTile(cairo_t* cr, const RECT& r, COLORREF color, bool selectable, const char* name, const char* status,
+              bool on, int progress, PangoFontDescription* nameFont, PangoFontDescription* statusFont)
+{
+    if (selectable) {
+        Fill(cr, r, color);
+        SetColor(cr, 0xFFFFFF);
+        cairo_set_line_width(cr, 1);
+        cairo_rectangle(cr, r.left + 0.5, r.top + 0.5, r.right - r.left - 1, r.bottom - r.top - 1);
+        cairo_stroke(cr);
+    } else {
+        Fill(cr, r, color, 90 / 255.0);
+    }
+    const int dx = (r.right - r.left) / 12, dy = (r.bottom - r.top) / 8;
+    const RECT inner{r.left + dx, r.top + dy, r.right - dx, r.bottom - dy};
+    const int middle = (inner.top + inner.bottom) / 2;
+    SetColor(cr, 0xFFFFFF);
+    PeerLine(cr, statusFont, status, RECT{inner.left, middle, inner.right, inner.bottom}, false);
+    PeerLine(cr, nameFont, name, RECT{inner.left, inner.top, inner.right, middle - 16}, true);
+    if (progress > 0) {
+        const RECT strip{inner.left, inner.bottom - 5, inner.right, inner.bottom};
+        Fill(cr, RECT{strip.left, strip.top, strip.left + progress * (inner.right - inner.left) / 1000, strip.bottom},
+             on ? 0x50DC82 : 0x5050F0);
+        Fill(cr, strip, 0x0A0A0A, 100 / 255.0);
+    }
+}
+
+void Peer(benchmark::State& state, const std::string& path)
+{
+    cairo_surface_t* picture = PeerPicture(path);
+    if (!picture) {
+        state.SkipWithError("picture");
+        return;
+    }
+    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+    cairo_surface_t* screen = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+    PangoFontDescription* nameFont = PeerFont(36);
+    PangoFontDescription* statusFont = PeerFont(24);
+    PangoFontDescription* noticeFont = PeerFont(37);
+    const int pw = cairo_image_surface_get_width(picture), ph = cairo_image_surface_get_height(picture);
+    const double scale = std::max(static_cast<double>(kWidth) / pw, static_cast<double>(kHeight) / ph);
+    // The same places as the tiles' large layout.
+    const int gridTop = 50 + kHeight / 4, columnWidth = (kWidth - 100) / 4, rowHeight = (kHeight - gridTop) / 2;
+    auto cell = [&](int column, int row) {
+        return RECT{100 + column * columnWidth + 20, gridTop + row * rowHeight + 20,
+                    100 + (column + 1) * columnWidth - 20, gridTop + (row + 1) * rowHeight - 20};
+    };
+    const RECT cancel{100 + 3 * columnWidth + 20, 50, 100 + 4 * columnWidth - 20, gridTop - 20};
+    const std::string notice = platform::AnsiToUtf8(kNotice, platform::kCodePageWestern);
+    int tick = 0;
+    for (auto _ : state) {
+        cairo_t* cr = cairo_create(frame);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        Fill(cr, RECT{0, 0, kWidth, kHeight}, kBackground);
+        cairo_save(cr);
+        cairo_translate(cr, (kWidth - pw * scale) / 2, (kHeight - ph * scale) / 2);
+        cairo_scale(cr, scale, scale);
+        cairo_set_source_surface(cr, picture, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        const CString countdown = Countdown(++tick);
+        for (int i = 0; i < TOUCH_DEVICE_TILES; ++i) {
+            const Device& d = kDevices[i];
+            PeerTile(cr, cell(i % 4, i / 4), kDevice, d.selectable, d.name, i == 4 ? countdown.GetString() : d.status,
+                     d.on, d.progress, nameFont, statusFont);
+        }
+        PeerTile(cr, cancel, kCancel, true, "Abbrechen", "", false, 0, nameFont, statusFont);
+        PangoLayout* layout = pango_layout_new(PeerContext());
+        pango_layout_set_font_description(layout, noticeFont);
+        pango_layout_set_width(layout, (cancel.left - 120) * PANGO_SCALE);
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
+        pango_layout_set_text(layout, notice.c_str(), -1);
+        SetColor(cr, 0xFFFFFF);
+        cairo_move_to(cr, 120, 50);
+        pango_cairo_show_layout(cr, layout);
+        g_object_unref(layout);
+        cairo_destroy(cr);
+        cairo_t* present = cairo_create(screen);
+        cairo_set_source_surface(present, frame, 0, 0);
+        cairo_set_operator(present, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(present);
+        cairo_destroy(present);
+        cairo_surface_flush(screen);
+    }
+    pango_font_description_free(nameFont);
+    pango_font_description_free(statusFont);
+    pango_font_description_free(noticeFont);
+    cairo_surface_destroy(screen);
+    cairo_surface_destroy(frame);
+    cairo_surface_destroy(picture);
+}
+
+const int registered = [] {
+    benchmark::RegisterBenchmark("tiles 1920x1080, default picture [ours]", [](benchmark::State& s) { Ours(s, DefaultPicture()); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("tiles 1920x1080, default picture [peer]", [](benchmark::State& s) { Peer(s, DefaultPicture()); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("tiles 1920x1080, 2048x1536 photo [ours]", [](benchmark::State& s) { Ours(s, Photo()); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("tiles 1920x1080, 2048x1536 photo [peer]", [](benchmark::State& s) { Peer(s, Photo()); })
+        ->Unit(benchmark::kMillisecond);
+    return 0;
+}();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int result = RunWithRatios(argc, argv);
+    std::remove(Photo().c_str());
+    return result;
+}

@@ -1,0 +1,322 @@
+#include "terminal/tiles/TouchCtrl.h"
+
+#include <algorithm>
+
+#include "foundation/gui/DrawingHelpers.h"
+#include "foundation/translation/Translation.h"
+#include "platform/WinGeometry.h"
+
+namespace {
+
+constexpr UINT kCancelText = 29070;  // "Abbrechen"
+constexpr COLORREF kCancelColor = 0x6464C8;
+constexpr int kPressedBrighter = 20;
+constexpr BYTE kUnselectableAlpha = 90;
+constexpr int kLightLabelFrom = 151;  // luminance from which a label is dark
+constexpr COLORREF kDarkLabel = 0x141414;
+constexpr COLORREF kLightLabel = 0xFFFFFF;
+
+// Font sizes in tenths of a point.
+constexpr int kNameStart = 360, kNameMinimum = 120;
+constexpr int kStatusStart = 240, kStatusMinimum = 100;
+constexpr int kSizeStep = 10;
+constexpr int kBigTextMinimum = 160;
+constexpr int kBarFontSize = 100;  // the bar is a third of this font's height
+
+// Pixels below the notice's last line that a glyph may still reach.
+constexpr int kGlyphSlack = 8;
+
+constexpr int kBarDarker = 30;
+constexpr BYTE kBarTrackAlpha = 100;
+constexpr UINT kRedrawNow = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW;
+
+// The text up to the first line break, and the one line after it.
+void SplitLines(const CString& text, CString& name, CString& status)
+{
+    const int first = text.Find('\n');
+    if (first < 0) {
+        name = text;
+        status.Empty();
+        return;
+    }
+    name = text.Left(first);
+    const int second = text.Find('\n', first + 1);
+    status = second < 0 ? text.Mid(first + 1) : text.Mid(first + 1, second - first - 1);
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(TouchCtrl, CButton)
+    ON_WM_ERASEBKGND()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+TouchCtrl::TouchCtrl()
+{
+    m_cancel.color = kCancelColor;
+    LoadText(m_cancel.text, kCancelText);
+}
+
+bool TouchCtrl::LoadPicture(LPCSTR path)
+{
+    ReleasePicture();
+    if (!m_picture.LoadPicture(path, m_backgroundColor)) return false;
+    m_pictureSize = SIZE{m_picture.GetWidth(), m_picture.GetHeight()};
+    return true;
+}
+
+void TouchCtrl::ReleasePicture()
+{
+    m_picture.Destroy();
+    m_pictureSize = SIZE{0, 0};
+    m_scaled.Free();
+    m_scaledSize = SIZE{0, 0};
+    m_frameValid = false;
+}
+
+int TouchCtrl::HitTest(POINT point) const
+{
+    auto hit = [point](const TouchTile& tile) { return tile.enabled && tile.selectable && ::PtInRect(&tile.rect, point); };
+    if (hit(m_cancel)) return CANCEL_TILE;
+    for (int i = 0; i < TOUCH_DEVICE_TILES; ++i)
+        if (hit(m_tiles[static_cast<size_t>(i)])) return i;
+    return NO_TILE;
+}
+
+BOOL TouchCtrl::OnEraseBkgnd(CDC*)
+{
+    return TRUE;  // DrawItem paints every pixel
+}
+
+void TouchCtrl::OnLButtonDown(UINT flags, CPoint point)
+{
+    Press(point);
+    CButton::OnLButtonDown(flags, point);
+}
+
+void TouchCtrl::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    // A quick second tap is a tap of its own: the button would report it as BN_DOUBLECLICKED
+    // alone, which the page does not hear, and a customer's tap would be lost.
+    Press(point);
+    DefWindowProc(WM_LBUTTONDOWN, flags, MAKELPARAM(point.x, point.y));
+}
+
+void TouchCtrl::Press(POINT point)
+{
+    const int index = HitTest(point);
+    m_pressed = index;
+    if (index != m_hot) {
+        m_hot = index;
+        RedrawWindow(nullptr, nullptr, kRedrawNow);
+    }
+}
+
+void TouchCtrl::OnLButtonUp(UINT flags, CPoint point)
+{
+    if (HitTest(point) != m_pressed) m_pressed = NO_TILE;  // released on another tile
+    if (m_hot >= 0) {
+        m_hot = NO_TILE;
+        RedrawWindow(nullptr, nullptr, kRedrawNow);
+    }
+    CButton::OnLButtonUp(flags, point);  // the click, which the page reads the pressed index on
+}
+
+void TouchCtrl::DrawItem(LPDRAWITEMSTRUCT item)
+{
+    CDC* target = CDC::FromHandle(item->hDC);
+    const int width = item->rcItem.right - item->rcItem.left, height = item->rcItem.bottom - item->rcItem.top;
+    if (!target || width <= 0 || height <= 0) return;
+    const RECT client{0, 0, width, height};
+    // Fonts carry the character set of the language they were made in.
+    if (m_fontsLanguage != CurrentLanguage()) {
+        m_fonts.clear();
+        m_fitted.clear();
+        m_noticeFit = FittedNotice{};
+        m_fontsLanguage = CurrentLanguage();
+    }
+    std::array<bool, TOUCH_DEVICE_TILES> enabled{};
+    for (int i = 0; i < TOUCH_DEVICE_TILES; ++i) enabled[static_cast<size_t>(i)] = m_tiles[static_cast<size_t>(i)].enabled;
+    const TileLayout layout = LayOutTiles(client, enabled, m_margins);
+    for (int i = 0; i < TOUCH_DEVICE_TILES; ++i)
+        if (layout.placed[static_cast<size_t>(i)]) m_tiles[static_cast<size_t>(i)].rect = layout.tiles[static_cast<size_t>(i)];
+    if (m_cancel.enabled) m_cancel.rect = layout.cancel;
+
+    PrepareFrame(*target, width, height);
+    CDC& memory = m_frame;
+    TEXTMETRIC bar{};
+    CFont* previous = memory.SelectObject(&FontOfSize(memory, kBarFontSize));
+    memory.GetTextMetrics(&bar);
+    memory.SelectObject(previous);
+    for (int i = 0; i < TOUCH_DEVICE_TILES; ++i)
+        if (layout.placed[static_cast<size_t>(i)]) DrawTile(memory, m_tiles[static_cast<size_t>(i)], i == m_hot, bar.tmHeight / 3);
+    if (m_cancel.enabled) DrawTile(memory, m_cancel, m_hot == CANCEL_TILE, bar.tmHeight / 3);
+    DrawBigText(memory, client);
+    target->BitBlt(item->rcItem.left, item->rcItem.top, width, height, &memory, 0, 0, SRCCOPY);
+}
+
+void TouchCtrl::PrepareFrame(CDC& target, int width, int height)
+{
+    bool whole = !m_frameValid;
+    if (!m_frame.GetSafeHdc() || m_frameSize.cx != width || m_frameSize.cy != height) {
+        m_frame.Free();
+        m_frame.Create(&target, width, height);
+        m_frameSize = SIZE{width, height};
+        whole = true;
+    }
+    if (HasPicture() && (!m_scaled.GetSafeHdc() || m_scaledSize.cx != width || m_scaledSize.cy != height)) {
+        ScalePicture(width, height);
+        whole = true;
+    }
+    if (whole) {
+        RestoreBackground(RECT{0, 0, width, height});
+    } else {
+        // A solid tile in the same place paints every pixel of what it covers anyway.
+        auto coveredBySolidTile = [this](const RECT& r) {
+            auto covers = [&r](const TouchTile& tile) {
+                return tile.enabled && tile.selectable && tile.rect.left <= r.left && tile.rect.top <= r.top &&
+                       tile.rect.right >= r.right && tile.rect.bottom >= r.bottom;
+            };
+            return covers(m_cancel) || std::any_of(m_tiles.begin(), m_tiles.end(), covers);
+        };
+        for (const RECT& r : m_drawnOver)
+            if (!coveredBySolidTile(r)) RestoreBackground(r);
+    }
+    m_drawnOver.clear();
+    m_frameValid = true;
+}
+
+void TouchCtrl::ScalePicture(int width, int height)
+{
+    // The picture covers the whole area, centred; what lies outside is cut off.
+    m_scaled.Free();
+    m_scaled.Create(&m_frame, width, height);
+    m_scaled.FillSolidRect(0, 0, width, height, m_backgroundColor);
+    const double scale =
+        std::max(static_cast<double>(width) / m_pictureSize.cx, static_cast<double>(height) / m_pictureSize.cy);
+    const int drawnWidth = static_cast<int>(m_pictureSize.cx * scale);
+    const int drawnHeight = static_cast<int>(m_pictureSize.cy * scale);
+    const int left = (width - drawnWidth) / 2, top = (height - drawnHeight) / 2;
+    m_picture.DrawFitBottom(&m_scaled, m_backgroundColor, RECT{left, top, left + drawnWidth, top + drawnHeight});
+    m_scaledSize = SIZE{width, height};
+}
+
+void TouchCtrl::RestoreBackground(const RECT& r)
+{
+    if (HasPicture())
+        m_frame.BitBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, &m_scaled, r.left, r.top, SRCCOPY);
+    else
+        m_frame.FillSolidRect(&r, m_backgroundColor);
+}
+
+void TouchCtrl::DrawTile(CDC& dc, const TouchTile& tile, bool pressed, int barHeight)
+{
+    CPen outline(PS_SOLID, 1, m_textColor);
+    m_drawnOver.push_back(tile.rect);
+    const int saved = dc.SaveDC();
+    const COLORREF color = pressed ? AdjustBrightness(tile.color, kPressedBrighter) : tile.color;
+    const RECT& rect = tile.rect;
+    COLORREF label = m_textColor;
+    if (tile.selectable) {
+        dc.FillSolidRect(&rect, color);
+        label = ColorLuminance(color) >= kLightLabelFrom ? kDarkLabel : kLightLabel;
+        dc.SelectObject(&outline);
+        dc.SelectStockObject(NULL_BRUSH);
+        dc.Rectangle(&rect);
+    } else {
+        m_translucent.Fill(dc, color, kUnselectableAlpha, rect);
+    }
+
+    RECT inner = rect;
+    ::InflateRect(&inner, -(rect.right - rect.left) / 12, -(rect.bottom - rect.top) / 8);
+    const int innerWidth = inner.right - inner.left;
+    const int middle = (inner.top + inner.bottom) / 2;
+    CString name, status;
+    SplitLines(tile.text, name, status);
+    int statusHeight = 0;
+    CXFont& statusFont =
+        FitLine(dc, status, kStatusStart, kStatusMinimum, SIZE{innerWidth, inner.bottom - middle}, &statusHeight);
+    RECT statusBox{inner.left, middle, inner.right, inner.bottom};
+    RECT nameBox{inner.left, inner.top, inner.right, middle - statusHeight / 2};
+    CXFont& nameFont = FitLine(dc, name, kNameStart, kNameMinimum, SIZE{innerWidth, nameBox.bottom - nameBox.top});
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(label);
+    dc.SelectObject(&statusFont);
+    dc.DrawText(status, &statusBox, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+    dc.SelectObject(&nameFont);
+    dc.DrawText(name, &nameBox, DT_CENTER | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
+
+    if (tile.progress > 0) {
+        const RECT strip{inner.left, inner.bottom - barHeight, inner.right, inner.bottom};
+        const int filled = std::min(tile.progress, 1000) * innerWidth / 1000;
+        dc.FillSolidRect(strip.left, strip.top, filled, barHeight, tile.on ? m_onColor : m_waitingColor);
+        if (filled < innerWidth) m_translucent.Fill(dc, AdjustBrightness(color, -kBarDarker), kBarTrackAlpha, strip);
+    }
+    dc.RestoreDC(saved);
+}
+
+void TouchCtrl::DrawBigText(CDC& dc, const RECT& client)
+{
+    if (m_bigText.IsEmpty()) return;
+    const RECT& border = m_margins.border;
+    RECT box{std::max(m_tiles[0].rect.left, client.left + border.left), client.top + border.top,
+             (m_cancel.enabled ? m_cancel.rect.left : client.right) - border.right, client.bottom - border.bottom};
+    // The notice keeps to the upper quarter as long as a size from 160 up lets it.
+    const int room = (client.bottom - client.top) / 4 - (client.top + border.top);
+    const SIZE fit{box.right - box.left, room};
+    if (m_noticeFit.text != m_bigText || m_noticeFit.room.cx != fit.cx || m_noticeFit.room.cy != fit.cy) {
+        int size = m_bigTextSize + kSizeStep, height = 0;
+        for (;; size -= kSizeStep) {
+            CFont* previous = dc.SelectObject(&FontOfSize(dc, size));
+            RECT measured{box.left, box.top, box.right, box.top};
+            dc.DrawText(m_bigText, &measured, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+            dc.SelectObject(previous);
+            height = measured.bottom - measured.top;
+            if (height <= room || size - kSizeStep < kBigTextMinimum) break;
+        }
+        m_noticeFit = FittedNotice{m_bigText, fit, size, height};
+    }
+    m_drawnOver.push_back(RECT{box.left, box.top, box.right,
+                               std::min<LONG>(box.bottom, box.top + m_noticeFit.height + kGlyphSlack)});
+    const int saved = dc.SaveDC();
+    dc.SelectObject(&FontOfSize(dc, m_noticeFit.size));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(m_textColor);
+    dc.DrawText(m_bigText, &box, DT_WORDBREAK | DT_NOPREFIX);
+    dc.RestoreDC(saved);
+}
+
+CXFont& TouchCtrl::FontOfSize(CDC& dc, int size)
+{
+    auto [it, made] = m_fonts.try_emplace(size);
+    if (made) it->second.CreatePointFontForLanguage(size, GetDefaultFontFace(), &dc);
+    return it->second;
+}
+
+// The box's height counts too: on a small screen a name fitted by its width alone stands taller
+// than its half of the tile and is cut off at the top.
+CXFont& TouchCtrl::FitLine(CDC& dc, const CString& line, int start, int minimum, SIZE box, int* height)
+{
+    constexpr size_t kMostFitted = 64;
+    const auto key = std::make_tuple(std::string(line.GetString(), static_cast<size_t>(line.GetLength())), start,
+                                     static_cast<int>(box.cx), static_cast<int>(box.cy));
+    if (auto known = m_fitted.find(key); known != m_fitted.end()) {
+        if (height) *height = known->second.second;
+        return FontOfSize(dc, known->second.first);
+    }
+    for (int size = start;; size = std::max(minimum, size - kSizeStep)) {
+        CXFont& font = FontOfSize(dc, size);
+        CFont* previous = dc.SelectObject(&font);
+        const CSize extent = dc.GetTextExtent(line);
+        dc.SelectObject(previous);
+        if ((extent.cx <= box.cx && extent.cy <= box.cy) || size <= minimum || line.IsEmpty()) {
+            const int lineHeight = line.IsEmpty() ? 0 : extent.cy;
+            if (height) *height = lineHeight;
+            if (m_fitted.size() >= kMostFitted) m_fitted.clear();
+            m_fitted.emplace(key, std::make_pair(size, lineHeight));
+            return font;
+        }
+    }
+}

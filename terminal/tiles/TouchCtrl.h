@@ -1,0 +1,137 @@
+#pragma once
+// The touch tiles: the one control of the terminal page, an owner-drawn button over the whole
+// page that paints the terminal picture, the page's notice at the top, up to eight device tiles
+// (one per relay channel) and a cancel tile. It knows nothing of members, fees or relays: the
+// page writes the tile records, the notice and the text colour, loads the picture, and redraws;
+// every click reaches the page as the button's BN_CLICKED, and the pressed index says what was
+// pressed: a device tile that is enabled and selectable (0 to 7), the cancel tile (8) or
+// nothing (-1, also for a press that was released on another tile).
+//
+// Painting is composed in a memory DC and copied in one blit. The picture, scaled to cover the
+// control, is kept between paints while the picture and the client size stay, so that the
+// repaint every second does not scale a full-screen picture again. The memory DC is kept too
+// (two client-sized bitmaps while a picture is shown): each paint puts the background back only
+// where the last one drew over it, and the fonts and fitted sizes are remembered. UI thread.
+#include <array>
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "foundation/gui/CBitmapDC.h"
+#include "foundation/gui/CXFont.h"
+#include "platform/CString.h"
+#include "platform/gui/controls/CButton.h"
+#include "terminal/tiles/TileLayout.h"
+#include "terminal/tiles/TranslucentFill.h"
+#include "ui/theme/CNewImage.h"
+
+struct TouchTile {
+    COLORREF color = 0x282828;
+    RECT rect{};             // where the tile was last laid out, in client coordinates
+    bool enabled = false;    // drawn and hit
+    bool selectable = true;  // can be pressed; drawn solid
+    CString text;            // "name\nstatus"
+    bool on = false;         // the channel is switched on: the bar in the on colour
+    int progress = 0;        // 0 no bar; 1 to 1000 the filled share of the bar, per mille
+};
+
+class TouchCtrl : public CButton {
+public:
+    static constexpr int CANCEL_TILE = TOUCH_DEVICE_TILES;
+    static constexpr int NO_TILE = -1;
+
+    TouchCtrl();
+
+    // 0 to 7 the device tiles (index = relay channel), CANCEL_TILE the cancel tile; the page
+    // writes enabled, selectable, text, on and progress, then redraws.
+    TouchTile& GetTile(int index) { return index == CANCEL_TILE ? m_cancel : m_tiles[static_cast<size_t>(index)]; }
+    const TouchTile& GetTile(int index) const
+    {
+        return index == CANCEL_TILE ? m_cancel : m_tiles[static_cast<size_t>(index)];
+    }
+
+    void SetBigText(const CString& text) { m_bigText = text; }
+    const CString& GetBigText() const { return m_bigText; }
+    // The notice, the labels of tiles that are not selectable and the outlines.
+    void SetTextColor(COLORREF color) { m_textColor = color; }
+    COLORREF GetTextColor() const { return m_textColor; }
+
+    // Releases the picture held, then loads the file; only a picture that loads is drawn, so a
+    // failed load leaves the plain background.
+    bool LoadPicture(LPCSTR path);
+    void ReleasePicture();
+    bool HasPicture() const { return m_pictureSize.cx != 0 && m_pictureSize.cy != 0; }
+
+    // The tile under the last button-down; NO_TILE when none, or released on another tile.
+    int GetPressedIndex() const { return m_pressed; }
+    // The tile drawn in its pressed look while the button is down.
+    int GetHotIndex() const { return m_hot; }
+
+    // The enabled, selectable tile at the point (client coordinates): the cancel tile first,
+    // then the device tiles in index order; NO_TILE.
+    int HitTest(POINT point) const;
+
+    void DrawItem(LPDRAWITEMSTRUCT item) override;
+
+protected:
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The tile under a button-down becomes the pressed and the hot one.
+    void Press(POINT point);
+    // Makes the memory DC hold the background wherever the coming paint needs it: all of it
+    // after a change of size or picture, else only where the last paint drew over it.
+    void PrepareFrame(CDC& target, int width, int height);
+    void ScalePicture(int width, int height);
+    void RestoreBackground(const RECT& rect);
+    void DrawTile(CDC& dc, const TouchTile& tile, bool pressed, int barHeight);
+    void DrawBigText(CDC& dc, const RECT& client);
+    // The default face at a size in tenths of a point, made once per language.
+    CXFont& FontOfSize(CDC& dc, int size);
+    // The font of the largest size from start down to minimum, in steps of 10, at which the
+    // line fits the box; height, when given, gets the line's height in it (0 for an empty line).
+    CXFont& FitLine(CDC& dc, const CString& line, int start, int minimum, SIZE box, int* height = nullptr);
+
+    std::array<TouchTile, TOUCH_DEVICE_TILES> m_tiles;
+    TouchTile m_cancel;
+    COLORREF m_waitingColor = 0x5050F0;
+    COLORREF m_onColor = 0x50DC82;
+    COLORREF m_backgroundColor = 0x3C3C3C;
+    COLORREF m_textColor = 0xFFFFFF;
+    CString m_bigText;
+    int m_bigTextSize = 360;  // tenths of a point; the notice tries this + 10 first
+    TileMargins m_margins;
+    int m_pressed = NO_TILE;
+    int m_hot = NO_TILE;
+    CNewImage m_picture;
+    SIZE m_pictureSize{0, 0};
+
+    // The background with the picture scaled over it, for the client size it was made for.
+    CBitmapDC m_scaled;
+    SIZE m_scaledSize{0, 0};
+    CBitmapDC m_frame;  // the memory DC each paint is composed in
+    SIZE m_frameSize{0, 0};
+    bool m_frameValid = false;       // holds the present background under what m_drawnOver names
+    std::vector<RECT> m_drawnOver;  // where the last paint drew over the background
+    std::map<int, CXFont> m_fonts;
+    int m_fontsLanguage = -1;
+    // Fitted lines: (line, start size, box width, box height) to (size, line height); the
+    // status lines change every second, so the memo is emptied when it grows. The line is a
+    // std::string: a tuple would compare CStrings by their converted pointers.
+    std::map<std::tuple<std::string, int, int, int>, std::pair<int, int>> m_fitted;
+    TranslucentFill m_translucent;
+    // The notice's size, kept while its text and its room stay.
+    struct FittedNotice {
+        CString text;
+        SIZE room{-1, -1};
+        int size = 0;
+        int height = 0;  // of the wrapped lines at that size
+    } m_noticeFit;
+};
