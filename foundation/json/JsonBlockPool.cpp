@@ -115,9 +115,10 @@ char* NewHugePageRegion()
 
 // Under the lock: the memory of a slab of size bytes, on a cache line, so that a block of 64 bytes
 // (a node) fills one; null when memory runs out. Once the pool holds kHugePagesAfter bytes (a large
-// document), slabs are cut from huge-page regions: walking a tree of hundreds of thousands of nodes
-// would otherwise miss the processor's address cache every few nodes. A small pool stays on the
-// heap's pages, so that a program that reads only small documents keeps its small footprint.
+// document), slabs are cut from huge-page regions: a tree of hundreds of thousands of nodes spans
+// more 4 KB pages than the processor's address cache holds, and reading or freeing it would wait
+// for the page tables again and again. A small pool stays on the heap's pages, so that a program
+// that reads only small documents keeps its small footprint.
 char* SlabMemory(SharedPool& shared, size_t size)
 {
     if (shared.slabBytes >= kHugePagesAfter) {

@@ -1,7 +1,7 @@
 #pragma once
-// Small fixed-size blocks for the nodes, child lists and longer texts of the JSON trees. A document of a few MB
-// has hundreds of thousands of nodes; taking them from per-thread free lists instead of the heap
-// makes reading and freeing such a document several times faster, and keeps the heap from
+// Small fixed-size blocks for the nodes, child lists and longer texts of the JSON trees. A document
+// of a few MB has hundreds of thousands of nodes; taking them from per-thread free lists instead of
+// the heap makes reading and freeing such a document several times faster, and keeps the heap from
 // coalescing hundreds of thousands of small chunks at once when the tree is freed.
 //
 // Any thread may allocate and free, also blocks that another thread allocated (a tree handed to
@@ -72,8 +72,8 @@ private:
     friend struct JsonBlockPoolThread;
 };
 
-// The storage of the trees' parts (nodes, child lists, texts): the pool, or in address-sanitizer builds
-// the heap, so that misuse of a freed part is still caught. Free takes the size that was allocated.
+// The storage of the trees' parts (nodes, child lists, texts): the pool, or in address-sanitizer
+// builds the heap, so that misuse of a freed part is still caught. Free takes the allocated size.
 #if defined(__SANITIZE_ADDRESS__)
 #define VEK_JSON_HEAP_STORAGE 1
 #elif defined(__has_feature)

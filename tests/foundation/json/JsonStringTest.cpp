@@ -51,7 +51,8 @@ TYPED_TEST(JsonStrings, KeepTheirBytesInEveryForm)
         tail.AsCString();
         tail.Assign(tail.View().substr(tail.View().size() / 2));
         EXPECT_EQ(tail.View(), text.substr(length / 2).substr((length - length / 2) / 2)) << length;
-        tail = tail;
+        const TypeParam& same = tail;
+        tail = same;
         EXPECT_EQ(tail.View(), text.substr(length / 2).substr((length - length / 2) / 2)) << length;
 
         moved.Assign(static_cast<const char*>(nullptr));
