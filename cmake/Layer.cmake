@@ -29,10 +29,12 @@ function(vek_layer name)
   endforeach()
 endfunction()
 
-# vek_test(LIBRARY [LIBS ...]): one GoogleTest program per library from tests/LIBRARY/*.cpp.
+# vek_test(LIBRARY [LIBS ...]): one GoogleTest program per library from tests/LIBRARY/*.cpp;
+# sources in a programs/ folder are programs of their own that tests start.
 function(vek_test layer)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${layer}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/programs/")
   if(NOT sources)
     return()
   endif()

@@ -66,11 +66,7 @@ void CHtmlTextCtrl::DrawItem(LPDRAWITEMSTRUCT item)
     CRect client;
     GetClientRect(&client);
     if (m_background == NO_COLOR) {
-        if (HWND parent = ::GetParent(m_hWnd)) {
-            CRect inParent = client;
-            ::MapWindowPoints(m_hWnd, parent, reinterpret_cast<POINT*>(&inParent), 2);
-            ::SendMessage(parent, WM_PARENT_BACKGROUND, 0, reinterpret_cast<LPARAM>(&inParent));
-        }
+        PaintParentBackground(this);
         PaintContent(dc, client, true);
         return;
     }

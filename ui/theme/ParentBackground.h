@@ -13,6 +13,11 @@
 #include "document/PageItem.h"
 #include "platform/gui/WinUser.h"
 
+class CWnd;
+
 inline constexpr COLORREF NO_COLOR = PAGE_NO_COLOR;
 inline constexpr UINT WM_PARENT_BACKGROUND = WM_USER + 104;
 static_assert(WM_PARENT_BACKGROUND == 0x468);
+
+// Sends WM_PARENT_BACKGROUND for the control's whole client area; false without a parent.
+bool PaintParentBackground(CWnd* control);

@@ -75,7 +75,9 @@ SIZE MeasureItem(Tracker& t, HMENU menu, const MenuItem& item, HDC dc)
         measure.itemHeight = static_cast<UINT>(TextHeight(t.font));
         OwnerDrawScope scope(menu);
         SendMessage(t.owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
-        return SIZE{static_cast<LONG>(measure.itemWidth), static_cast<LONG>(std::max<UINT>(1, measure.itemHeight))};
+        // As on Windows, an owner-drawn item gets the room of a check mark besides its own width.
+        const int width = static_cast<int>(measure.itemWidth) + GetSystemMetrics(SM_CXMENUCHECK) - 1;
+        return SIZE{static_cast<LONG>(width), static_cast<LONG>(std::max<UINT>(1, measure.itemHeight))};
     }
     if (item.Separator()) return SIZE{Scaled(20), Scaled(9)};
     const std::string plain = StripPrefix(item.text);

@@ -42,7 +42,12 @@ CDC* CDC::FromHandle(HDC dc)
     if (it != Permanent().end()) return it->second;
     auto& temps = Temporary();
     auto t = temps.find(dc);
-    if (t != temps.end()) return t->second.get();
+    if (t != temps.end()) {
+        // ReleaseDC detaches the temporary object of a window DC; a later DC may get the same
+        // handle back before the thread is idle, and takes the object up again.
+        t->second->m_hDC = t->second->m_hAttribDC = dc;
+        return t->second.get();
+    }
     auto temp = std::make_unique<TemporaryDC>(dc);
     CDC* raw = temp.get();
     temps.emplace(dc, std::move(temp));

@@ -198,6 +198,9 @@ int GetSystemMetrics(int index)
         return 16;
     case SM_CYMENU:
         return 20;
+    case SM_CXMENUCHECK:
+    case SM_CYMENUCHECK:
+        return 15;
     case SM_CXMIN:
         return 112;
     case SM_CYMIN:

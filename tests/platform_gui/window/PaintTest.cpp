@@ -123,6 +123,20 @@ TEST_F(PaintTest, TheClassBackgroundErasesAndMovingAChildUncoversItsParent)
     EXPECT_EQ(host.ScreenPixel(105, 15), GetSysColor(COLOR_HIGHLIGHT));
 }
 
+TEST_F(PaintTest, AWindowDcWhoseHandleComesBackAfterReleaseDcDrawsAgain)
+{
+    SolidWnd window(RGB(0, 0, 255));
+    window.CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr);
+    host.Pump();
+    CDC* first = window.GetDC();
+    const HDC handle = first->m_hDC;
+    window.ReleaseDC(first);
+    // A later GetDC may be given the same handle before the thread is idle again.
+    CDC* again = CDC::FromHandle(handle);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->m_hDC, handle);
+}
+
 TEST_F(PaintTest, ALayeredOverlayDimsWhatLiesUnderItExceptItsColourKey)
 {
     SolidWnd page(RGB(255, 255, 255));

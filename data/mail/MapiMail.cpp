@@ -1,0 +1,6 @@
+#include "data/mail/MapiMail.h"
+
+void MapiMailTo(const CString& address)
+{
+    (void)address;
+}
