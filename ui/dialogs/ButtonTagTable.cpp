@@ -155,6 +155,14 @@ bool SetUpImageButton(ControlFactoryItem& item, const CString&, int variant)
     return true;
 }
 
+// "<colwnd>" and "<colwnd2>" (variant 1, not aligned): the strip is paired with its list view;
+// CColumnWnd comes with a later part, so the standard button stays.
+bool PairColumnStrip(ControlFactoryItem& item, const CString&, int variant)
+{
+    item.strips->AddStrip(item.hwnd, variant == 1);
+    return false;
+}
+
 // Rows without a set-up wait for their control (see the header).
 constexpr ButtonTagRow kRows[] = {
     {"<group>", "CNewGroupList", nullptr, 0, false},
@@ -170,8 +178,8 @@ constexpr ButtonTagRow kRows[] = {
     {"<stext>", "CHtmlTextCtrl", SetUpMarkupText, 4, false},
     {"<xtext>", "CHtmlTextCtrl", SetUpMarkupText, 5, false},
     {"<ptext>", "CHtmlTextCtrl", SetUpMarkupText, 6, false},
-    {"<colwnd>", "CColumnWnd", nullptr, 0, false},
-    {"<colwnd2>", "CColumnWnd", nullptr, 1, false},
+    {"<colwnd>", "CColumnWnd", PairColumnStrip, 0, false},
+    {"<colwnd2>", "CColumnWnd", PairColumnStrip, 1, false},
     {"<head>", "CNewTextCtrl", SetUpTextBox, 1, false},
     {"<tab>", "CMyTabCtrl", nullptr, 0, false},
     {"<textwnd>", "CTextWnd", nullptr, 0, false},

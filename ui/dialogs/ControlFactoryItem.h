@@ -3,6 +3,7 @@
 // window, id, caption and style, the colours of the area it sits in, and the walk's settings.
 #include "platform/CString.h"
 #include "platform/gui/WinGdi.h"
+#include "ui/dialogs/ColumnStripPairing.h"
 #include "ui/dialogs/ControlFactoryOptions.h"
 #include "ui/theme/ParentBackground.h"
 
@@ -17,6 +18,7 @@ struct ControlFactoryItem {
     bool outside = false;             // outside every panel
     const LOGFONT* font = nullptr;    // the dialog's
     const ControlFactoryOptions* options = nullptr;
+    ColumnStripPairing* strips = nullptr;  // the walk's
 
     // The background of controls that let the dialog paint under them outside the panels.
     COLORREF TransparentOutside() const { return outside ? NO_COLOR : background; }
