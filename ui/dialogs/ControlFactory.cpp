@@ -29,14 +29,6 @@ constexpr unsigned kOptionDesign = 14;      // the design buttons and edits
 constexpr unsigned kListImagesEntry = 3;    // resource-id entry of the list and combo images
 constexpr DWORD kListViewOwnerData = 0x1000;  // LVS_OWNERDATA
 
-template <class Control, class Subclass>
-bool TakeOver(std::unique_ptr<Control> control, Subclass subclass)
-{
-    if (!subclass(*control)) return false;  // deleted; the standard control stays
-    control.release();                      // its window owns it now
-    return true;
-}
-
 CString ClassOf(HWND hwnd)
 {
     char name[200] = {};
@@ -73,7 +65,7 @@ void ReplaceCheckBox(ControlFactoryItem& item, UINT type)
     box->m_triState = type == BS_3STATE || type == BS_AUTO3STATE;
     box->m_textColor = item.text;
     box->m_background = item.background;
-    TakeOver(std::move(box), [&](CNewCheckBox& c) { return c.SubclassDlgItem(item.id, item.dialog); });
+    TakeOverDialogItem(std::move(box), [&](CNewCheckBox& c) { return c.SubclassDlgItem(item.id, item.dialog); });
 }
 
 void ReplacePushButton(ControlFactoryItem& item)
@@ -82,14 +74,14 @@ void ReplacePushButton(ControlFactoryItem& item)
     if (GetUniOption(kOptionDesign)) {
         auto button = std::make_unique<XDesignButton>();  // joins the mouse hook when it subclasses
         XDesignButton& control = *button;
-        if (TakeOver(std::move(button), [&](XDesignButton& c) { return c.SubclassDlgItem(item.id, item.dialog); })
+        if (TakeOverDialogItem(std::move(button), [&](XDesignButton& c) { return c.SubclassDlgItem(item.id, item.dialog); })
             && item.id == IDOK)
             control.m_styleIndex = 2;
         return;
     }
     auto button = std::make_unique<CNewButtonCtrl2>();
     button->m_selfDelete = TRUE;
-    TakeOver(std::move(button), [&](CNewButtonCtrl2& c) { return c.SubclassDlgItem(item.id, item.dialog); });
+    TakeOverDialogItem(std::move(button), [&](CNewButtonCtrl2& c) { return c.SubclassDlgItem(item.id, item.dialog); });
 }
 
 void Button(ControlFactoryItem& item)
@@ -138,7 +130,7 @@ void ListBox(ControlFactoryItem& item)
     auto list = std::make_unique<CBitmapList>();
     list->m_autoDelete = true;
     CBitmapList& control = *list;
-    if (TakeOver(std::move(list), [&](CBitmapList& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
+    if (TakeOverDialogItem(std::move(list), [&](CBitmapList& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
         control.SetImageBitmap(static_cast<UINT>(GetUniResourceId(kListImagesEntry)));
 }
 
@@ -152,14 +144,14 @@ void ComboBox(ControlFactoryItem& item, int fieldHeight)
         auto combo = std::make_unique<CBitmapCombo>();
         combo->m_autoDelete = true;
         CBitmapCombo& control = *combo;
-        if (TakeOver(std::move(combo), [&](CBitmapCombo& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
+        if (TakeOverDialogItem(std::move(combo), [&](CBitmapCombo& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
             control.SetImageBitmap(static_cast<UINT>(GetUniResourceId(kListImagesEntry)));
     } else if ((item.style & CBS_DROPDOWNLIST) == CBS_DROPDOWNLIST && GetUniOption(kOptionComboStyle) > 1) {
         auto combo = std::make_unique<XComboBox>();
         combo->m_itemHeight = itemHeight;
         combo->m_autoDelete = true;
         XComboBox& control = *combo;
-        if (TakeOver(std::move(combo), [&](XComboBox& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
+        if (TakeOverDialogItem(std::move(combo), [&](XComboBox& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
             control.ApplyItemHeight();
     }
 }

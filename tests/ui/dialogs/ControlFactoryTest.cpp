@@ -4,6 +4,7 @@
 // the column-strip pairing and the colour words.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 #include "tests/ui/UiTestSupport.h"
@@ -158,6 +159,8 @@ TEST_F(ControlFactoryTest, ButtonCaptionsAndStylesMakeTheFrameworkControls)
          }},
         {2121, "CNewButtonCtrl2", "Weiter", nullptr},
         {2122, nullptr, "", nullptr},  // no caption
+        {2123, "CHtmlTextCtrl", "Zahl",
+         [](CWnd* w) { EXPECT_EQ(dynamic_cast<CHtmlTextCtrl*>(w)->m_symbolIndex, INT_MAX) << "held to the int's range"; }},
         {2201, "CNewHtmlCtrl", "Aussen",
          [](CWnd* w) {
              EXPECT_EQ(dynamic_cast<CNewHtmlCtrl*>(w)->m_background, kOuter) << "not transparent outside";
