@@ -18,6 +18,7 @@
 #include "platform/gui/host/Snapshot.h"
 #include "platform/gui/host/WindowSystemServices.h"
 #include "platform/gui/WinControls.h"
+#include "terminal/dialogs/TerminalOptions.h"
 #include "tests/platform/TempDir.h"
 #include "tests/support/ModalScript.h"
 #include "tests/ui/UiTestSupport.h"
@@ -167,6 +168,22 @@ protected:
             ::SetDlgItemText(fileDialog, 1103, path.c_str());
             guitest::TapKey(VK_RETURN);
         };
+    }
+    // Runs the settings with the picture chosen and OK; the preview's colour after the choice.
+    COLORREF ChoosePictureAndOk(const std::string& path)
+    {
+        COLORREF preview = CLR_INVALID;
+        Script({
+            [](HWND d) { Tap(d, 1039); },
+            Choose(path),
+            [&](HWND d) {
+                preview = PreviewColor(d);
+                Tap(d, IDOK);
+            },
+        });
+        EXPECT_EQ(EditTerminalSettings(&owner), IDOK);
+        EXPECT_EQ(StepsLeft(), 0u);
+        return preview;
     }
     // The preview's colour in the middle of its lower half, where the bottom-aligned picture lies.
     static COLORREF PreviewColor(HWND dialog)

@@ -185,30 +185,15 @@ TEST_F(Settings, ThePictureInThePictureFolderIsNotCopiedButOneInAFolderNamedInAn
     WritePicture(inFolder, kGreen);
     const auto old = fs::last_write_time(inFolder) - std::chrono::hours(24);
     fs::last_write_time(inFolder, old);
-    Script({
-        [&](HWND d) { Tap(d, kChoose); },
-        Choose(inFolder),
-        [&](HWND d) { Tap(d, IDOK); },
-    });
-    EXPECT_EQ(EditTerminalSettings(&owner), IDOK);
+    EXPECT_EQ(ChoosePictureAndOk(inFolder), kGreen);
     EXPECT_EQ(fs::last_write_time(inFolder), old) << "the very file: nothing copied";
     EXPECT_EQ(Stored("JpgName"), "bild.jpg");
 
     fs::create_directories(base / "BILDER");
     const std::string otherCase = base / "BILDER/bild.jpg";
     WritePicture(otherCase, kRed);
-    COLORREF preview = 0;
-    Script({
-        [&](HWND d) { Tap(d, kChoose); },
-        Choose(otherCase),
-        [&](HWND d) {
-            preview = PreviewColor(d);
-            Tap(d, IDOK);
-        },
-    });
-    EXPECT_EQ(EditTerminalSettings(&owner), IDOK);
+    EXPECT_EQ(ChoosePictureAndOk(otherCase), kRed);
     EXPECT_EQ(ReadFile(inFolder), ReadFile(otherCase)) << "another file on a case-sensitive file system";
-    EXPECT_EQ(preview, kRed);
     EXPECT_EQ(std::distance(fs::directory_iterator(base / "bilder"), {}), 3) << "no temporary file is left";
 }
 
@@ -216,17 +201,7 @@ TEST_F(Settings, APictureThatCannotBeDecodedLeavesThePreviewButTakesTheName)
 {
     const std::string broken = base / "kaputt.jpg";
     std::ofstream(broken) << "kein Bild";
-    COLORREF preview = 0;
-    Script({
-        [&](HWND d) { Tap(d, kChoose); },
-        Choose(broken),
-        [&](HWND d) {
-            preview = PreviewColor(d);
-            Tap(d, IDOK);
-        },
-    });
-    EXPECT_EQ(EditTerminalSettings(&owner), IDOK);
-    EXPECT_EQ(preview, kSky) << "the default picture stays in the preview";
+    EXPECT_EQ(ChoosePictureAndOk(broken), kSky) << "the default picture stays in the preview";
     EXPECT_EQ(Stored("JpgName"), "kaputt.jpg");
 }
 
