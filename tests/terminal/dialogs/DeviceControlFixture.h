@@ -5,6 +5,7 @@
 // window for the modal dialogs. Helpers read what a dialog shows and drive its pop-up choices.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/HttpSettings.h"
 #include "devices/relay/Relais.h"
@@ -19,6 +20,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/terminal/dialogs/NestedModalScript.h"
 #include "tests/ui/UiTestSupport.h"
+#include "ui/controls/CMyCheckList.h"
 
 namespace dialogtest {
 
@@ -93,6 +95,23 @@ protected:
             guitest::TapKey(VK_RETURN);
         };
     }
+    // The customer groups 1 "Flatrate", 3 "Zehnerkarte" and 5 "Personal", in this order.
+    static void ListGroups()
+    {
+        GetGroupList().Add("Flatrate", 1);
+        GetGroupList().Add("Zehnerkarte", 3);
+        GetGroupList().Add("Personal", 5);
+    }
+    // A step that checks items of the open group choice.
+    static Step CheckGroups(std::vector<int> items)
+    {
+        return [items](HWND choice) {
+            auto* list = dynamic_cast<CMyCheckList*>(CWnd::FromHandlePermanent(::GetDlgItem(choice, 1016)));
+            ASSERT_NE(list, nullptr);
+            for (int item : items) list->SetItemState(item, 1);
+        };
+    }
+
     void WritePng(HWND window, const char* name)
     {
         host.Pump();

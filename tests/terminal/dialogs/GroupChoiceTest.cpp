@@ -15,12 +15,7 @@ using dialogtest::NestedModalScript;
 
 class GroupChoiceTest : public DeviceControlTest {
 protected:
-    GroupChoiceTest()
-    {
-        GetGroupList().Add("Flatrate", 1);
-        GetGroupList().Add("Zehnerkarte", 3);
-        GetGroupList().Add("Personal", 5);
-    }
+    GroupChoiceTest() { ListGroups(); }
 
     static CMyDWordArray Ids(std::initializer_list<DWORD> ids)
     {
@@ -77,12 +72,7 @@ TEST_F(GroupChoiceTest, CancellingTheChoiceKeepsTheGroups)
     channel.groups.Copy(Ids({3}));
     NestedModalScript script(owner, {[](HWND item) { EXPECT_EQ(Text(item, 1016), "<link>Zehnerkarte</link>"); },
                                      Click(1016),
-                                     [](HWND choice) {
-                                         auto* list = dynamic_cast<CMyCheckList*>(
-                                             CWnd::FromHandlePermanent(::GetDlgItem(choice, 1016)));
-                                         ASSERT_NE(list, nullptr);
-                                         list->SetItemState(0, 1);
-                                     },
+                                     CheckGroups({0}),
                                      Key(VK_ESCAPE),
                                      [](HWND item) { EXPECT_EQ(Text(item, 1016), "<link>Zehnerkarte</link>"); },
                                      Click(1016), Key(VK_ESCAPE), Key(VK_RETURN)});

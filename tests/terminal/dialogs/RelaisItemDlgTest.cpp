@@ -8,7 +8,6 @@
 #include "tests/terminal/dialogs/DeviceControlFixture.h"
 #include "devices/Stammdaten.h"
 #include "terminal/dialogs/RelaisDlg.h"
-#include "ui/controls/CMyCheckList.h"
 
 namespace {
 
@@ -25,22 +24,7 @@ constexpr int kGroupLink = 1016;
 
 class RelaisItemDlgTest : public DeviceControlTest {
 protected:
-    RelaisItemDlgTest()
-    {
-        GetGroupList().Add("Flatrate", 1);
-        GetGroupList().Add("Zehnerkarte", 3);
-        GetGroupList().Add("Personal", 5);
-    }
-
-    // A step that checks the items of the open group choice.
-    static Step CheckGroups(std::vector<int> items)
-    {
-        return [items](HWND choice) {
-            auto* list = dynamic_cast<CMyCheckList*>(CWnd::FromHandlePermanent(::GetDlgItem(choice, kGroupLink)));
-            ASSERT_NE(list, nullptr);
-            for (int item : items) list->SetItemState(item, 1);
-        };
-    }
+    RelaisItemDlgTest() { ListGroups(); }
 };
 
 TEST_F(RelaisItemDlgTest, AnEditedChannelIsStoredAsItsRecord)
