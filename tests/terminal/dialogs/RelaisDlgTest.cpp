@@ -133,13 +133,23 @@ TEST_F(RelaisDlgTest, ATileOpensItsChannelAndOnlyOkChangesIt)
 TEST_F(RelaisDlgTest, TheWebRelayShowsItsAddressLineInPlaceOfThePort)
 {
     EXPECT_EQ(Run({[](HWND dialog) {
+                       // The test screen is smaller than the dialog: its left part on the screen.
+                       ::SetWindowPos(dialog, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
                        EXPECT_EQ(Text(dialog, kDriverLink), "<h1><link>Standardrelais</link>");
                        EXPECT_EQ(Text(dialog, kPortLabel), "Anschluss der Gerätesteuerung:");
                        EXPECT_TRUE(Visible(dialog, kPortLink));
                        for (int id : {kAddressEdit, kAddressExample, kConfigureLink, kManualLink})
                            EXPECT_FALSE(Visible(dialog, id)) << id;
                    },
-                   Click(kDriverLink), Choose(3),
+                   Click(kDriverLink),
+                   [this](HWND menu) {
+                       RECT link{}, opened{};
+                       ::GetWindowRect(::GetDlgItem(dialog.m_hWnd, kDriverLink), &link);
+                       ::GetWindowRect(menu, &opened);
+                       EXPECT_EQ(opened.left, link.left) << "the choice opens just below its link";
+                       EXPECT_EQ(opened.top, link.bottom);
+                   },
+                   Choose(3),
                    [this](HWND window) {
                        EXPECT_EQ(GetRelais().GetDriverType(), Relais::WebRelay);
                        EXPECT_TRUE(dialog.IsChanged());
