@@ -5,10 +5,10 @@
 #include "foundation/settings/Branding.h"
 #include "foundation/translation/Translation.h"
 #include "platform/ShellOpen.h"
-#include "platform/UiServices.h"
 #include "platform/gui/dialogs/CDataExchange.h"
 #include "platform/gui/WinControls.h"
 #include "terminal/dialogs/LinkPopup.h"
+#include "ui/dialogs/MessageBox.h"
 #include "ui/dialogs/PopupItemList.h"
 #include "ui/text/WebLinkAddress.h"
 
@@ -55,7 +55,7 @@ void OpenWebAddress(const CString& address)
     if (WebLinkAddress(address, checked)) platform::OpenWithShell(checked);
 }
 
-void ShowRelayBox(UINT textId) { platform::UiMessageBox(TextFromId(textId), MB_ICONWARNING, 0); }
+void ShowRelayBox(UINT textId) { ShowMessageBoxIds(textId, 0, MB_ICONWARNING); }
 
 } // namespace
 

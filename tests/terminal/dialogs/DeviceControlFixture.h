@@ -1,8 +1,8 @@
 #pragma once
 // The device control dialogs on the off-screen host: a program folder with its settings, the
 // process-wide relay controller and group list cleared before and after, the channel dialog
-// installed, the user interface's message box recorded (platform::FakeUiServices), and an owner
-// window for the modal dialogs. Helpers read what a dialog shows and drive its pop-up choices.
+// installed, the control factory installed, and an owner window for the modal dialogs. Helpers
+// read what a dialog shows and drive its pop-up choices.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,12 +15,11 @@
 #include "platform/CodePage.h"
 #include "platform/gui/host/Snapshot.h"
 #include "terminal/dialogs/RelaisItemDlg.h"
-#include "tests/platform/FakeUiServices.h"
-#include "tests/support/ModalScript.h"
 #include "tests/support/TempFolder.h"
 #include "tests/terminal/dialogs/NestedModalScript.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/controls/CMyCheckList.h"
+#include "ui/dialogs/ControlFactory.h"
 
 namespace dialogtest {
 
@@ -43,6 +42,7 @@ protected:
         SetCurrentFolderForTesting(folder.Path().c_str());
         ResetDeviceControl();
         InstallRelaisItemDialog();
+        InstallControlFactory();
         // A relay that does not answer is given up after a moment, not after the driver's 3 s.
         HttpSettings http;
         http.connectTimeoutMs = 500;
@@ -55,6 +55,7 @@ protected:
     {
         if (owner.m_hWnd) owner.DestroyWindow();
         SetRelaisItemDialog(nullptr);
+        SetControlFactory(nullptr);
         SetHttpSettings(HttpSettings());
         ResetDeviceControl();
         SetCurrentFolderForTesting("");
@@ -119,7 +120,6 @@ protected:
     }
 
     TempFolder folder;
-    platform::ScopedFakeUi ui;
     guitest::ProbeWnd owner;
 };
 

@@ -4,13 +4,15 @@
 // step runs when a modal loop waits for input (WM_ENTERIDLE) and gets the waiting dialog or
 // menu window; besides the owner, every dialog a step saw is watched (its window procedure
 // wrapped until the script or the window ends), so that the loops it owns are seen as well.
+// Once the steps are used up, a loop that waits again is ended (a dialog with IDABORT, a menu
+// with Esc), so that a test whose dialog asks more than expected fails instead of hanging.
 // One script at a time, on the test's thread.
 #include <functional>
 #include <map>
 #include <vector>
 
 #include "platform/gui/WinUser.h"
-#include "tests/support/GuiTestSupport.h"
+#include "tests/support/ModalScript.h"
 
 namespace dialogtest {
 
@@ -38,12 +40,19 @@ public:
     NestedModalScript& operator=(const NestedModalScript&) = delete;
 
     size_t StepsRun() const { return m_next; }
+    // Whether a loop waited after the last step.
+    bool RanOut() const { return m_ranOut; }
 
 private:
     void RunNext(WPARAM kind, HWND waiting)
     {
         if (kind == MSGF_DIALOGBOX) Watch(waiting);
-        if (m_next >= m_steps.size()) return;
+        if (m_next >= m_steps.size()) {
+            m_ranOut = true;
+            if (kind == MSGF_DIALOGBOX) ::EndDialog(waiting, IDABORT);
+            else guitest::TapKey(VK_ESCAPE);
+            return;
+        }
         m_steps[m_next++](waiting);
         ::PostMessage(waiting, WM_NULL, 0, 0);  // a step that injects nothing still wakes the loop
     }
@@ -73,6 +82,7 @@ private:
     guitest::ProbeWnd& m_owner;
     std::vector<Step> m_steps;
     size_t m_next = 0;
+    bool m_ranOut = false;
     std::map<HWND, WNDPROC> m_watched;
 };
 

@@ -11,6 +11,7 @@
 #include "tests/support/ShellOpenStub.h"
 #include "tests/support/SimulatorProcess.h"
 #include "tests/terminal/dialogs/DeviceControlFixture.h"
+#include "ui/text/CHtmlTextCtrl.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ protected:
         NestedModalScript script(owner, std::move(steps));
         const INT_PTR result = dialog.DoModal();
         EXPECT_EQ(script.StepsRun(), count) << "a step did not run";
+        EXPECT_FALSE(script.RanOut()) << "a dialog or box more than the steps expected";
         return result;
     }
 
@@ -56,13 +58,8 @@ protected:
     }
     std::string Requests() const { return TempFolder::ReadBytes(record); }
 
-    // The texts of the boxes shown so far.
-    std::vector<std::string> Boxes() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& box : ui.boxes) texts.push_back(Utf8(box.text));
-        return texts;
-    }
+    // The text of the message box that waits (its body, the HTML control 49158), in UTF-8.
+    static std::string BoxText(HWND box) { return Text(box, 49158); }
 
     ProbedRelaisDlg dialog{&owner};
     SimulatorProcess relay;
@@ -143,11 +140,15 @@ TEST_F(RelaisDlgTest, TheWebRelayShowsItsAddressLineInPlaceOfThePort)
                    },
                    Click(kDriverLink),
                    [this](HWND menu) {
-                       RECT link{}, opened{};
-                       ::GetWindowRect(::GetDlgItem(dialog.m_hWnd, kDriverLink), &link);
+                       auto* link = dynamic_cast<CHtmlTextCtrl*>(
+                           CWnd::FromHandlePermanent(::GetDlgItem(dialog.m_hWnd, kDriverLink)));
+                       ASSERT_NE(link, nullptr) << "the control factory made the link a markup text";
+                       POINT below{};
+                       link->GetMenuPoint(below);
+                       RECT opened{};
                        ::GetWindowRect(menu, &opened);
-                       EXPECT_EQ(opened.left, link.left) << "the choice opens just below its link";
-                       EXPECT_EQ(opened.top, link.bottom);
+                       EXPECT_EQ(opened.left, below.x) << "the choice opens just below its link";
+                       EXPECT_EQ(opened.top, below.y);
                    },
                    Choose(3),
                    [this](HWND window) {
@@ -180,7 +181,6 @@ TEST_F(RelaisDlgTest, TheWebRelayShowsItsAddressLineInPlaceOfThePort)
                    },
                    Key(VK_RETURN)}),
               IDOK);
-    EXPECT_TRUE(ui.boxes.empty()) << "no relay test for the relay board";
 }
 
 TEST_F(RelaisDlgTest, ThePortChoiceOffersNoPortAndTwentyComPorts)
@@ -208,9 +208,8 @@ TEST_F(RelaisDlgTest, ThePortChoiceOffersNoPortAndTwentyComPorts)
 TEST_F(RelaisDlgTest, EscTestsTheRelayLikeClose)
 {
     StartRelay();
-    EXPECT_EQ(Run({Key(VK_ESCAPE)}), IDOK);
+    EXPECT_EQ(Run({Key(VK_ESCAPE)}), IDOK) << "closed without a box";
     EXPECT_EQ(Requests(), "FFE000 ok nubilo/1.0\n") << "the all-off request";
-    EXPECT_TRUE(ui.boxes.empty());
     EXPECT_FALSE(dialog.IsChanged());
 }
 
@@ -219,31 +218,41 @@ TEST_F(RelaisDlgTest, ARefusingRelayKeepsTheDialogOpenWithoutShowingThePassword)
     StartRelay({"--password", "sonnig7"});
     GetRelais().SetWebRelayPassword("falsch9");
     EXPECT_EQ(Run({Key(VK_ESCAPE),
+                   [this](HWND box) {
+                       EXPECT_NE(box, dialog.m_hWnd);
+                       const std::string text = BoxText(box);
+                       EXPECT_EQ(text.rfind("<img30>", 0), 0u) << "the warning picture: " << text;
+                       EXPECT_NE(text.find("Relais: Zugriff verweigert"), std::string::npos) << text;
+                       EXPECT_NE(text.find("User: admin"), std::string::npos);
+                       EXPECT_NE(text.find("Passwort: das in den Einstellungen hinterlegte Relais-Passwort"),
+                                 std::string::npos);
+                       for (const char* secret : {"pelzo", "sonnig7", "falsch9"})
+                           EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+                       EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(box, 49415))) << "no countdown";
+                       WritePng(box, "relais-refused-box.png");
+                   },
+                   Key(VK_RETURN),
                    [this](HWND window) {
+                       EXPECT_EQ(window, dialog.m_hWnd);
                        EXPECT_TRUE(::IsWindowVisible(window)) << "still open";
-                       ASSERT_EQ(ui.boxes.size(), 1u);
-                       const CString& text = ui.boxes[0].text;
-                       EXPECT_NE(text.Find("Relais: Zugriff verweigert"), -1) << text.GetString();
-                       EXPECT_NE(text.Find("User: admin"), -1);
-                       EXPECT_NE(text.Find("in den Einstellungen hinterlegte Relais-Passwort"), -1);
-                       for (const char* secret : {"pelzo", "sonnig7", "falsch9"}) EXPECT_EQ(text.Find(secret), -1) << secret;
-                       EXPECT_EQ(ui.boxes[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
-                       EXPECT_EQ(ui.boxes[0].autoCloseSeconds, 0);
                        GetRelais().SetWebRelayPassword("sonnig7");
                    },
                    Key(VK_RETURN)}),
               IDOK);
     EXPECT_EQ(Requests(), "FFE000 refused nubilo/1.0\nFFE000 ok nubilo/1.0\n");
-    EXPECT_EQ(ui.boxes.size(), 1u);
 }
 
 TEST_F(RelaisDlgTest, ASilentRelayIsReportedAndTheDialogCloses)
 {
     StartRelay({"--silent"});
-    EXPECT_EQ(Run({Key(VK_RETURN)}), IDOK);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"<h1><red>Relais: Keine Rückmeldung</red></h1><br><br>Es wurde keine "
-                                                "Rückmeldung vom Relais empfangen. Bitte prüfen Sie ggf. die "
-                                                "angegebene IP-Adresse."});
+    EXPECT_EQ(Run({Key(VK_RETURN),
+                   [](HWND box) {
+                       EXPECT_EQ(BoxText(box), "<img30><tab45><h1><red>Relais: Keine Rückmeldung</red></h1><br><tab45>"
+                                               "<br><tab45>Es wurde keine Rückmeldung vom Relais empfangen. Bitte "
+                                               "prüfen Sie ggf. die angegebene IP-Adresse.<br>");
+                   },
+                   Key(VK_RETURN)}),
+              IDOK);
 }
 
 TEST_F(RelaisDlgTest, AnAddressTypedJustBeforeClosingCountsAsAChange)

@@ -33,9 +33,8 @@ TEST_F(RelaisItemDlgTest, AnEditedChannelIsStoredAsItsRecord)
     NestedModalScript script(owner, {Click(1024), Type(kName, "A;B"), Type(kWaitBefore, "5"), Type(kWaitAfter, "7"),
                                      Type(kMinimum, "120"), Type(kMaximum, "900"), Click(kGroupLink),
                                      CheckGroups({1, 2}), Key(VK_RETURN),
-                                     [this](HWND item) {
+                                     [](HWND item) {
                                          EXPECT_EQ(Text(item, kGroupLink), "<link>2 Gruppen gewählt</link>");
-                                         WritePng(item, "relais-item-dlg.png");
                                      },
                                      Key(VK_RETURN), Key(VK_RETURN)});
     EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -82,7 +81,8 @@ TEST_F(RelaisItemDlgTest, ATimeShowsItsNormalFormWhenItLosesTheFocus)
                                          ::SetFocus(::GetDlgItem(item, kWaitBefore));
                                      },
                                      Type(kWaitBefore, "45s"), Key(VK_TAB),
-                                     [](HWND item) {
+                                     [this](HWND item) {
+                                         WritePng(item, "relais-item-dlg.png");
                                          EXPECT_EQ(Text(item, kWaitBefore), "45 Sekunden");
                                          EXPECT_EQ(::GetFocus(), ::GetDlgItem(item, kMinimum)) << "the focus went on";
                                          EXPECT_EQ(LOWORD(::SendMessage(item, DM_GETDEFID, 0, 0)), IDOK);
