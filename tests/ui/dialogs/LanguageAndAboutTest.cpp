@@ -19,6 +19,7 @@
 #include "tests/support/ModalScript.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/dialogs/CUniInfoDlg.h"
+#include "ui/dialogs/ControlFactory.h"
 #include "ui/dialogs/CUniSpracheWaehlenDlg.h"
 #include "ui/theme/DarkTheme.h"
 #include "ui/theme/UniTables.h"
@@ -68,9 +69,11 @@ protected:
         setenv("XDG_CONFIG_HOME", profile.Path().c_str(), 1);
         SetProgramFolder(profile.Path().c_str());
         owner.CreateTop(RECT{0, 0, 800, 600});
+        InstallControlFactory();
     }
     ~LanguageAndAboutTest() override
     {
+        SetControlFactory(nullptr);
         GetProductDescriptor() = savedDescriptor;
         SetWallClockForTesting(nullptr);
         SetLanguageDialog(nullptr);
@@ -225,6 +228,9 @@ TEST_F(LanguageAndAboutTest, SampleOfTheLanguageDialogInTheTerminalsLook)
     ASSERT_TRUE(dialog.Create(CUniSpracheWaehlenDlg::kTemplateId, &owner));
     dialog.ShowWindow(SW_SHOW);
     host.Pump();
+    RECT heading{};
+    ::GetWindowRect(::GetWindow(::GetDlgItem(dialog.m_hWnd, 20482), GW_HWNDNEXT), &heading);
+    EXPECT_EQ(heading.right - heading.left, 24) << "a picture keeps its size: its caption names it";
     const std::string png = std::string(VEK_BINARY_DIR) + "/language-dialog.png";
     EXPECT_TRUE(platform::gui::WriteWindowPng(dialog.m_hWnd, png));
     dialog.DestroyWindow();
