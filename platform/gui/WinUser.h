@@ -669,6 +669,20 @@ struct NMHDR {
 };
 using LPNMHDR = NMHDR*;
 
+// NM_CUSTOMDRAW: a control lets its parent paint (parts of) it.
+constexpr DWORD CDDS_PREPAINT = 0x0001;
+constexpr LRESULT CDRF_DODEFAULT = 0;
+struct NMCUSTOMDRAW {
+    NMHDR hdr{};
+    DWORD dwDrawStage = 0;
+    HDC hdc = nullptr;
+    RECT rc{};
+    DWORD_PTR dwItemSpec = 0;
+    UINT uItemState = 0;
+    LPARAM lItemlParam = 0;
+};
+using LPNMCUSTOMDRAW = NMCUSTOMDRAW*;
+
 struct WNDCLASS {
     UINT style = 0;
     WNDPROC lpfnWndProc = nullptr;
