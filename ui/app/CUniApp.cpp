@@ -24,6 +24,8 @@
 #include "platform/gui/WinResources.h"
 #include "platform/gui/window/CWnd.h"
 #include "resources/GuiResources.h"
+#include "ui/app/CMainChildFrame.h"
+#include "ui/app/CNewFrame.h"
 #include "ui/app/FrameworkCommandImages.h"
 #include "ui/theme/CommandImageMap.h"
 #include "ui/theme/UniLookTables.h"
@@ -37,7 +39,6 @@ constexpr const char* kErrorLog = "error-log.txt";
 constexpr const char* kInstallerStarted = "SilentInternetUpdate started an installer";
 
 bool g_restart = false;
-FrameIdleUpdate g_frameIdleUpdate = nullptr;
 
 CString ResolveExecutable()
 {
@@ -87,11 +88,6 @@ const CString& GetRestartParameters()
 {
     static const CString none;
     return none;
-}
-
-void SetFrameIdleUpdate(FrameIdleUpdate update)
-{
-    g_frameIdleUpdate = update;
 }
 
 int WriteErrorLog(const CString& text)
@@ -164,7 +160,8 @@ BOOL CUniApp::StartupChecks()
 
 BOOL CUniApp::OnIdle(LONG count)
 {
-    if (m_pMainWnd && m_pMainWnd->m_hWnd && g_frameIdleUpdate) g_frameIdleUpdate(m_pMainWnd);
+    if (auto* frame = dynamic_cast<CNewFrame*>(m_pMainWnd))
+        if (CMainChildFrame* child = frame->GetChildFrame(); child && child->m_hWnd) child->IdleUpdate();
     return CWinApp::OnIdle(count);
 }
 

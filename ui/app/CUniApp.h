@@ -26,7 +26,8 @@ public:
     // (every third day below edition 2). 0 when an installer was started: the caller ends the
     // program.
     virtual BOOL StartupChecks();
-    // The current page's idle update (through the installed frame hook), then the base's.
+    // With a framework frame as the main window, its child frame's idle update (the page's
+    // controls); then the base's idle processing (the bars' command states among it).
     BOOL OnIdle(LONG count) override;
     // Stops the cloud drive's jobs (at most 10 s), writes the cloud caches, restarts the program
     // when asked, then the base's exit; its result.
@@ -60,10 +61,6 @@ void SetRestartFlag(bool restart);
 bool GetRestartFlag();
 // The parameters of the restart: empty, and nothing fills them.
 const CString& GetRestartParameters();
-
-// The idle update of the main window's child frame; the frame installs it. Null: none.
-using FrameIdleUpdate = void (*)(CWnd* mainWindow);
-void SetFrameIdleUpdate(FrameIdleUpdate update);
 
 // Writes the text as the only line of "error-log.txt" in the base folder; returns 0, so that a
 // caller can return it as its failure result.

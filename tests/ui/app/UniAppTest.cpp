@@ -1,7 +1,7 @@
 // The framework's application class in this process: its start (services, the profile value
 // "Path", the default command images), the start-up checks (touch images, the periodic silent
-// update by "AutoUpdateService" and "updatecheck"), the error log, the idle hook and the shut-down
-// without a restart. The restart itself is RestartTest.cpp.
+// update by "AutoUpdateService" and "updatecheck"), the error log and the shut-down without a
+// restart. The idle update is UniAppIdleTest.cpp, the restart RestartTest.cpp.
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -66,7 +66,6 @@ protected:
     ~UniAppTest() override
     {
         SetSilentUpdateFunction(nullptr);
-        SetFrameIdleUpdate(nullptr);
         SetRestartFlag(false);
         GetProductDescriptor() = savedProduct;
         platform::GetAppProfile().SetRegistryKey(savedRegistryKey);
@@ -230,22 +229,6 @@ TEST_F(UniAppTest, TheErrorLogKeepsTheLastLineOnly)
     SetCurrentFolderForTesting((folder / "missing/").c_str());
     EXPECT_EQ(WriteErrorLog("Dritter Fehler"), 0) << "no folder: nothing written, still 0";
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
-}
-
-std::vector<CWnd*> g_idleUpdates;
-
-TEST_F(UniAppTest, IdleUpdatesTheFrameWhileTheMainWindowExists)
-{
-    g_idleUpdates.clear();
-    SetFrameIdleUpdate([](CWnd* main) { g_idleUpdates.push_back(main); });
-    app.OnIdle(0);
-    EXPECT_TRUE(g_idleUpdates.empty()) << "no main window";
-    guitest::ProbeWnd main;
-    main.CreateTop(RECT{0, 0, 100, 100});
-    app.m_pMainWnd = &main;
-    app.OnIdle(0);
-    EXPECT_EQ(g_idleUpdates, std::vector<CWnd*>{&main});
-    app.m_pMainWnd = nullptr;
 }
 
 TEST_F(UniAppTest, TheShutDownWithoutRestartEndsGdiplusAndReturnsTheExitCode)
