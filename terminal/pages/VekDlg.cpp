@@ -1,9 +1,12 @@
 #include "terminal/pages/VekDlg.h"
 
+#include <algorithm>
+
 #include "devices/Stammdaten.h"
 #include "devices/desktop/TerminalType.h"
 #include "devices/desktop/TimeText.h"
 #include "devices/members/MemberDirectory.h"
+#include "devices/members/UnrecordedUses.h"
 #include "devices/members/VekDaten.h"
 #include "devices/serial/Leser.h"
 #include "foundation/system/Folders.h"
@@ -12,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/gui/window/CWinApp.h"
+#include "terminal/dialogs/StartDlg.h"
 #include "terminal/tiles/TileProgress.h"
 
 namespace {
@@ -21,7 +25,17 @@ constexpr UINT kUnknownCardText = 140;   // "Ungültiger Ausweis '%s'"
 constexpr UINT kFreeText = 165;          // "Kostenlos"
 constexpr UINT kFromPriceText = 193;     // "ab [PREIS]"
 constexpr UINT kStateTexts = 1024;       // + state: "Bereit", "startet in", "in Betrieb", "bereit in"
+constexpr UINT kStartedText = 135;       // "Sie können das Gerät jetzt verwenden"
+constexpr UINT kBookingFailedText = 171;
+constexpr UINT kDispenserOnText = 173;   // "eingeschaltet"
+constexpr UINT kDrinkServedText = 174;
+constexpr UINT kDispenserName = 175;     // "Getränkeautomat"
+constexpr UINT kNoDrinkText = 176;
 constexpr UINT kStartupHintText = 1040;
+constexpr DWORD kStartedMs = 3000;
+constexpr int kSunbedArticle = -21;
+constexpr int kDrinkArticle = -20;
+constexpr int kPrivilegedType = 2;
 constexpr DWORD kStartupHintMs = 5000;
 constexpr UINT kTimerMs = 1000;
 constexpr COLORREF kLightText = 0xFFFFFF;
@@ -32,6 +46,20 @@ CString Text(UINT id)
     CString text;
     LoadText(text, id);
     return text;
+}
+
+// A channel whose waits and on time are all 0 cannot run a cycle: starting it changes nothing.
+bool CanRun(const RelaisItem& channel, UINT onSeconds)
+{
+    return ULONGLONG(channel.waitBefore) + onSeconds + channel.waitAfter > 0;
+}
+
+// The member's usage record: empty when none is stored; known is false when it could not be read.
+LoadResult LoadUsage(VekDaten& record, DWORD memberNumber)
+{
+    const LoadResult result = record.LoadRecord(memberNumber);
+    if (result != LoadResult::found) record.Reset();
+    return result;
 }
 
 } // namespace
@@ -114,6 +142,10 @@ CString VekDlg::TileStatus(const RelaisItem& channel, int fee, bool selectable, 
 
 void VekDlg::RefreshTiles()
 {
+    if (GetTerminalType() == kDrinksTerminal) {
+        RefreshDrinksDisplay();
+        return;
+    }
     const Channels channels = GetRelais().GetChannels();
     const ULONGLONG now = GetTickCount64();
     for (int i = 0; i < Relais::ChannelCount; ++i) {
@@ -128,6 +160,23 @@ void VekDlg::RefreshTiles()
         tile.text.Format("%s\n%s", channel.name.GetString(), TileStatus(channel, fee, tile.selectable, now).GetString());
     }
     m_tiles.GetTile(TouchCtrl::CANCEL_TILE).enabled = m_noticeMode == 2;
+    if (m_tiles.m_hWnd) m_tiles.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void VekDlg::RefreshDrinksDisplay()
+{
+    for (int i = 0; i < Relais::ChannelCount; ++i) m_tiles.GetTile(i).enabled = false;
+    m_tiles.GetTile(TouchCtrl::CANCEL_TILE).enabled = false;
+    const RelaisItem dispenser = GetRelais().GetChannel(0);
+    const int remaining = dispenser.state != RelaisItem::Off ? RemainingSeconds(dispenser.deadline, GetTickCount64()) : 0;
+    if (remaining > 0) {
+        CString text;
+        text.Format("%s\n%s %s", m_noticeText.GetString(), Text(kDispenserOnText).GetString(),
+                    FormatMinutesSeconds(remaining).GetString());
+        m_tiles.SetBigText(text);
+    } else {
+        m_tiles.SetBigText(m_noticeText);
+    }
     if (m_tiles.m_hWnd) m_tiles.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
@@ -165,8 +214,120 @@ void VekDlg::OnLeave()
     if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, kShowOptionsCommand, 0);
 }
 
-// A pressed tile: the device start comes with the start confirmation.
-void VekDlg::OnStartDevice() {}
+void VekDlg::OnStartDevice()
+{
+    const int pressed = m_tiles.GetPressedIndex();
+    if (pressed < 0) return;
+
+    const MemberDirectory& directory = GetMemberDirectory();
+    // A member dropped by a refresh since the check-in has an empty row: booked and recorded.
+    const DWORD member = static_cast<DWORD>(m_memberId);
+    const int row = member != 0 ? directory.FindById(member) : -1;
+    const bool privileged = row >= 0 && directory.GetRow(row).GetInt("typ") == kPrivilegedType;
+    const bool recorded = member != 0 && !privileged;
+    VekDaten record;
+    if (recorded) LoadUsage(record, member);  // a record not read proposes no last duration
+
+    SetNotice(1, m_terminalText, 0);
+    if (pressed == TouchCtrl::CANCEL_TILE) return;
+
+    const RelaisItem channel = GetRelais().GetChannel(pressed);
+    StartDlg dialog(this);
+    dialog.SetBackground(m_tiles.GetTile(pressed).color);
+    dialog.m_deviceName = channel.name;
+    dialog.m_minimum = static_cast<int>(channel.minimum);
+    dialog.m_maximum = static_cast<int>(channel.maximum);
+    dialog.m_price = m_fees[size_t(pressed)];
+    dialog.m_perMinute = m_perMinute;
+    const int last = static_cast<int>(record.GetLastDuration(pressed));
+    dialog.m_duration = last > 0 ? std::min(std::max(last, dialog.m_minimum), dialog.m_maximum) : dialog.m_maximum;
+
+    BeginConfirmation();
+    const INT_PTR answer = dialog.DoModal();
+    if (answer != IDOK || !CanRun(channel, static_cast<UINT>(std::max(dialog.m_duration, 0)))) {
+        SetNotice(2, Text(kChoosePromptText), 0);
+        EndConfirmation();
+        return;
+    }
+    const int fee = dialog.GetFee();
+    const UINT duration = static_cast<UINT>(std::max(dialog.m_duration, 0));
+    if (recorded && fee > 0 &&
+        !GetMemberDirectory().BookFee(member, kSunbedArticle, fee, Stammdaten().GetUstSolar())) {
+        SetNotice(1, Text(kBookingFailedText), kShortNoticeMs);
+        EndConfirmation();
+        return;
+    }
+    GetRelais().StartChannel(pressed, duration);
+    SetNotice(1, Text(kStartedText), kStartedMs);
+    if (recorded) {
+        CDate today;
+        today.SetToday();
+        const bool stored = record.UpdateRecord(member, [&] {
+            record.SetLastDuration(pressed, duration);
+            return record.AddUse(today, static_cast<DWORD>(fee)) >= 0;
+        });
+        if (!stored) LogUnrecordedUse(member, pressed, fee);
+    }
+    EndConfirmation();
+}
+
+void VekDlg::DrinksCheckin(DWORD memberNumber, bool privileged, const CMyDWordArray& groups, bool recordKnown,
+                           const CDateTime& lastDrink)
+{
+    Stammdaten settings;
+    const int drinksFee = settings.GetGebuehrGetraenk();
+    const int lockMinutes = settings.GetSperrenGetraenk();
+    CDateTime now;
+    now.SetNow();
+    const RelaisItem dispenser = GetRelais().GetChannel(0);
+    if (!CanRun(dispenser, dispenser.minimum)) return;  // nothing would be served
+    if (privileged) {
+        ServeDrink();
+        return;
+    }
+
+    CDateTime freeAgain = lastDrink;
+    freeAgain.AddMinutes(lockMinutes);
+    const bool free = recordKnown && groups.ContainsAny(dispenser.groups) && (lastDrink.IsEmpty() || !(freeAgain > now));
+    if (!free) {
+        if (drinksFee == 0) {
+            SetNotice(1, Text(kNoDrinkText), kShortNoticeMs);
+            return;
+        }
+        StartDlg dialog(this);
+        dialog.SetBackground(m_tiles.GetTile(0).color);
+        dialog.m_deviceName = Text(kDispenserName);
+        dialog.m_price = drinksFee;
+        BeginConfirmation();
+        const INT_PTR answer = dialog.DoModal();
+        if (answer != IDOK) {
+            EndConfirmation();
+            return;
+        }
+        if (!GetMemberDirectory().BookFee(memberNumber, kDrinkArticle, drinksFee, settings.GetUstGetraenk())) {
+            SetNotice(1, Text(kBookingFailedText), kShortNoticeMs);
+            EndConfirmation();
+            return;
+        }
+    }
+    VekDaten record;
+    const bool stored = record.UpdateRecord(memberNumber, [&] {
+        record.SetLastDrink(now);
+        return true;
+    });
+    if (!stored) LogUnrecordedUse(memberNumber, kDrinkUse, free ? 0 : drinksFee);
+    ServeDrink();
+    if (!free) EndConfirmation();
+}
+
+void VekDlg::ServeDrink()
+{
+    const RelaisItem dispenser = GetRelais().GetChannel(0);
+    GetRelais().StartChannel(0, dispenser.minimum);
+    // A notice of no time would stay ("0 ms"); it ends at the next tick instead.
+    const long long ms = (static_cast<long long>(dispenser.minimum) - 1) * 1000;
+    SetNotice(1, Text(kDrinkServedText), ms > 0 ? static_cast<DWORD>(ms) : 1);
+}
 
 LRESULT VekDlg::OnCardId(WPARAM, LPARAM)
 {
@@ -213,21 +374,13 @@ void VekDlg::OnCheckin()
     member.groups.ParseList(item.GetString("grp"));
 
     VekDaten record;
-    bool recordKnown = true;
-    if (!member.privileged) {
-        switch (record.LoadRecord(memberNumber)) {
-        case LoadResult::found: break;
-        case LoadResult::notFound: record.Reset(); break;
-        case LoadResult::failed:
-            // Not read: its free uses are not known, and none is granted on a guess.
-            record.Reset();
-            recordKnown = false;
-            break;
-        }
-    }
+    // A record that could not be read: its free uses are not known, and none is granted on a guess.
+    const bool recordKnown = member.privileged || LoadUsage(record, memberNumber) != LoadResult::failed;
 
-    // The drinks dispenser's check-in comes with the drinks serving.
-    if (GetTerminalType() == kDrinksTerminal) return;
+    if (GetTerminalType() == kDrinksTerminal) {
+        DrinksCheckin(memberNumber, member.privileged, member.groups, recordKnown, record.GetLastDrink());
+        return;
+    }
 
     Relais& relais = GetRelais();
     Stammdaten settings;

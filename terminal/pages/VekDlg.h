@@ -12,7 +12,15 @@
 // A check-in asked for while a start or drinks confirmation is open waits: the confirmation
 // runs inside the page's modal loop, and a second customer's card must not replace the member
 // whose choice is about to be booked. It runs once, with the last read ID, when the
-// confirmation has ended (BeginConfirmation / EndConfirmation). UI thread.
+// confirmation has ended (BeginConfirmation / EndConfirmation).
+//
+// A pressed tile opens the start confirmation; after IDOK the fee is booked at the member
+// service, the channel started and the use recorded in the member's usage record. On a drinks
+// terminal the check-in itself serves: a free drink at once, a paid one after its confirmation
+// and booking. Privileged members ("typ" 2) are never booked or recorded. A start whose device
+// has no time at all books, switches and records nothing. A use that cannot be written into the
+// usage record goes to the staff's list (UnrecordedUses.h). UI thread.
+#include "foundation/time/CDateTime.h"
 #include "terminal/pages/CheckInFees.h"
 #include "terminal/tiles/TouchCtrl.h"
 #include "ui/app/CMainChildDlg.h"
@@ -37,6 +45,9 @@ public:
     // tiles are refreshed.
     void SetNotice(int mode, const CString& text, DWORD milliseconds);
     void RefreshTiles();
+    // On a drinks terminal, in place of the tiles: the notice, and below it the remaining time
+    // while the dispenser runs.
+    void RefreshDrinksDisplay();
 
     // Around a start or drinks confirmation: check-ins asked for meanwhile run after it.
     void BeginConfirmation() { m_confirmationOpen = true; }
@@ -62,6 +73,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+void DrinksCheckin(DWORD memberNumber, bool privileged, const CMyDWordArray& groups, bool recordKnown,
+                       const CDateTime& lastDrink);
+    void ServeDrink();
     void LoadBackgroundPicture();
     CString TileStatus(const RelaisItem& channel, int fee, bool selectable, ULONGLONG now) const;
 
