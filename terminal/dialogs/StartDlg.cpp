@@ -1,6 +1,7 @@
 #include "terminal/dialogs/StartDlg.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "devices/desktop/TimeText.h"
 #include "foundation/gui/DpiScaling.h"
@@ -46,7 +47,8 @@ StartDlg::~StartDlg() = default;
 int StartDlg::GetFee() const
 {
     if (!m_perMinute) return m_price;
-    return static_cast<int>(static_cast<long long>(m_price) * m_duration / 60);
+    const long long fee = static_cast<long long>(m_price) * m_duration / 60;
+    return static_cast<int>(std::clamp<long long>(fee, INT_MIN, INT_MAX));
 }
 
 COLORREF StartDlg::TextColor() const

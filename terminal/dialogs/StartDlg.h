@@ -18,7 +18,8 @@ public:
 
     BOOL OnInitDialog() override;
 
-    // With the per-minute flag price x duration / 60, truncated toward zero; else the price.
+    // With the per-minute flag price x duration / 60, truncated toward zero (in 64 bits, held
+    // within the int range); else the price.
     int GetFee() const;
 
     // Set by the caller before DoModal: the panel background (the tile's colour), then these.

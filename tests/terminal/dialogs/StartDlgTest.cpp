@@ -42,7 +42,7 @@ protected:
         ::GetWindowText(::GetDlgItem(dialog->m_hWnd, int(id)), text, sizeof text);
         return text;
     }
-    bool Visible(UINT id) { return ::IsWindowVisible(::GetDlgItem(dialog->m_hWnd, int(id))); }
+    bool Visible(UINT id) { return ::GetWindowLong(::GetDlgItem(dialog->m_hWnd, int(id)), GWL_STYLE) & WS_VISIBLE; }
 
     guitest::ProbeWnd owner;
     std::unique_ptr<StartDlg> dialog;
@@ -95,8 +95,7 @@ TEST_F(StartDlgTest, TheFeeLineByPriceAndPerMinute)
     dialog->DestroyWindow();
 
     StartDlg& large = Open(60, 600, 600, 2000000000, true);
-    EXPECT_EQ(large.GetFee(), 2000000000LL * 600 / 60 > INT32_MAX ? static_cast<int>(2000000000LL * 600 / 60) : 0)
-        << "computed in 64 bits, then truncated to the booking's 32";
+    EXPECT_EQ(large.GetFee(), INT32_MAX) << "computed in 64 bits, held at the largest fee instead of wrapping";
 }
 
 TEST_F(StartDlgTest, TheDrinksFormHasNoDuration)

@@ -12,6 +12,7 @@
 #include "foundation/settings/CUniStammdaten.h"
 #include "foundation/system/ComputerName.h"
 #include "foundation/system/Folders.h"
+#include "ui/dialogs/ControlFactory.h"
 
 namespace pagetest {
 
@@ -32,12 +33,14 @@ TerminalPageTest::TerminalPageTest()
     EXPECT_TRUE(ApiLogin("studio", "geheim", GetApiSession()));
     GetMemberDirectory().Clear();
     NameChannels();
+    InstallControlFactory();
 }
 
 TerminalPageTest::~TerminalPageTest()
 {
     if (page.m_hWnd) page.DestroyWindow();
     if (window.m_hWnd) window.DestroyWindow();
+    SetControlFactory(nullptr);
     GetRelais().ClearAll();
     GetRelais().ResetDefaults();
     GetMemberDirectory().Clear();
@@ -71,6 +74,16 @@ void TerminalPageTest::ShowPage(int width, int height)
     ASSERT_TRUE(page.Create(VekDlg::kTemplateId, &window));
     page.SetWindowPos(nullptr, 0, 0, width, height, SWP_NOZORDER);
     page.ShowWindow(SW_SHOW);
+    host.Pump();
+}
+
+void TerminalPageTest::PressTile(int index, std::vector<std::function<void(HWND)>> confirmation)
+{
+    guitest::ModalScript script(window, std::move(confirmation));
+    const RECT r = page.m_tiles.GetTile(index).rect;
+    POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ::ClientToScreen(page.m_tiles.m_hWnd, &at);
+    host.Click(at);
     host.Pump();
 }
 

@@ -3,7 +3,9 @@
 // program folder with its settings and usage-record store, the service with an account the
 // terminal is logged in with, eight relay channels as a test sets them, and the page shown
 // full screen in a top-level window.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "devices/relay/Relais.h"
 #include "devices/serial/Leser.h"
@@ -11,6 +13,7 @@
 #include "terminal/pages/VekDlg.h"
 #include "tests/devices/MemberServiceFixture.h"
 #include "tests/platform/TempDir.h"
+#include "tests/support/ModalScript.h"
 #include "tests/ui/UiTestSupport.h"
 
 namespace pagetest {
@@ -35,6 +38,8 @@ protected:
     void ShowPage(int width = 1024, int height = 768);
     // The card reader read the ID: the page gets WM_CARD_ID and runs the check-in it posts.
     void Present(const char* cardId);
+    // Taps the tile; the steps run in the start confirmation's modal loop (none: no dialog).
+    void PressTile(int index, std::vector<std::function<void(HWND)>> confirmation = {});
     size_t MemberRequests() { return service.Requests("member.php").size(); }
     std::string Tile(int index) { return std::string(page.m_tiles.GetTile(index).text); }
     std::string Notice() const { return std::string(page.m_noticeText); }
