@@ -1,9 +1,9 @@
 #include "terminal/app/CVekApp.h"
 
 #include "data/update/SilentUpdateSeam.h"
-#include "foundation/translation/Translation.h"
 #include "devices/webapi/CloudOffline.h"
 #include "foundation/settings/ProductDescriptor.h"
+#include "foundation/translation/Translation.h"
 #include "platform/UiServices.h"
 #include "terminal/app/BaseFolders.h"
 #include "terminal/app/StartupWiring.h"
@@ -43,20 +43,20 @@ BOOL CVekApp::InitInstance()
         return FALSE;
     }
 
-    m_frame = new CMainFrame;
-    m_pMainWnd = m_frame;
-    if (!m_frame->LoadFrame(CMainFrame::kFrameResource, WS_OVERLAPPEDWINDOW)) {
-        m_frame = nullptr;  // gone with its window
+    // The frame deletes itself with its window, which also clears m_pMainWnd.
+    CMainFrame* frame = new CMainFrame;
+    m_pMainWnd = frame;
+    if (!frame->LoadFrame(CMainFrame::kFrameResource, WS_OVERLAPPEDWINDOW)) {
         m_pMainWnd = nullptr;
         return FALSE;
     }
     m_uiServices = std::make_unique<UniUiServices>();
-    m_uiServices->SetMainWindow(m_frame->m_hWnd);
+    m_uiServices->SetMainWindow(frame->m_hWnd);
     platform::InstallUiServices(m_uiServices.get());
-    InstallCloudOfflineNotice(&m_frame->GetOfflineNotice());
-    m_frame->SetMenu(nullptr);
-    m_frame->ShowWindow(SW_SHOWMAXIMIZED);
-    m_frame->UpdateWindow();
+    InstallCloudOfflineNotice(&frame->GetOfflineNotice());
+    frame->SetMenu(nullptr);
+    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    frame->UpdateWindow();
 
     const CString installer = GetProductDescriptor().installerFileName;
     if (!installer.IsEmpty() && RunSilentInternetUpdate(installer, nullptr))
@@ -65,24 +65,30 @@ BOOL CVekApp::InitInstance()
     OpenRecordStore();
     CString user, password;
     if (!ReadStoredAccount(user, password)) {
-        m_frame->ShowPage(CMainFrame::kOptionsPage, false);
-        if (EditCloudAccount(m_frame))
+        frame->ShowPage(CMainFrame::kOptionsPage, false);
+        if (EditCloudAccount(frame))
             ReadStoredAccount(user, password);
     }
     if (!user.IsEmpty() && !password.IsEmpty())
         LogInToWebApi(user, password);
-    OfferDeviceTakeover([this] { m_frame->ShowPage(CMainFrame::kOptionsPage, false); });
+    OfferDeviceTakeover([frame] { frame->ShowPage(CMainFrame::kOptionsPage, false); });
     ApplyCloudMoneyTexts();
     LoadTerminalState();
-    m_frame->ShowPage(CMainFrame::kTerminalPage, false);
+    frame->ShowPage(CMainFrame::kTerminalPage, false);
     if (!StartupChecks())
         return FALSE;
     StartTerminalDevices();
     return TRUE;
 }
 
+CMainFrame* CVekApp::GetMainFrame() const { return static_cast<CMainFrame*>(m_pMainWnd); }
+
 int CVekApp::ExitInstance()
 {
+    // After a start that ended early the frame may still be there; the message loop's end has
+    // destroyed it otherwise.
+    if (m_pMainWnd)
+        m_pMainWnd->DestroyWindow();
     StopTerminalServices();
     InstallCloudOfflineNotice(nullptr);
     platform::InstallUiServices(nullptr);

@@ -27,11 +27,11 @@ public:
     BOOL InitInstance() override;
     int ExitInstance() override;
 
-    CMainFrame* GetMainFrame() const { return m_frame; }
+    // The main window while it exists, else null.
+    CMainFrame* GetMainFrame() const;
 
 private:
     CString m_commandLine;
-    CMainFrame* m_frame = nullptr;  // deleted with its window
     // The user interface's services for the layers below (message boxes, the main window), in
     // from the frame's creation, out after the last service thread stopped.
     std::unique_ptr<UniUiServices> m_uiServices;
