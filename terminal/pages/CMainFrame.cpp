@@ -5,6 +5,7 @@
 #include "platform/Messages.h"
 #include "terminal/pages/CardIdRouting.h"
 #include "terminal/pages/ReconnectCommand.h"
+#include "terminal/pages/VekDlg.h"
 #include "ui/app/CMainChildDlg.h"
 #include "ui/app/CMainChildFrame.h"
 
@@ -51,7 +52,11 @@ CMainChildDlg* CMainFrame::CreatePage(int pageId)
     return pageId == kTerminalPage || pageId == kOptionsPage ? MakeTerminalPage(pageId) : nullptr;
 }
 
-CMainChildDlg* CMainFrame::MakeTerminalPage(int) { return nullptr; }
+CMainChildDlg* CMainFrame::MakeTerminalPage(int pageId)
+{
+    if (pageId == kTerminalPage) return new VekDlg;
+    return nullptr;
+}
 
 void CMainFrame::SetCaption(bool caption)
 {
