@@ -7,6 +7,7 @@
 #include "foundation/system/MessageBoxes.h"
 #include "platform/UiServices.h"
 #include "platform/gui/dialogs/CDataExchange.h"
+#include "terminal/dialogs/CloudAccountDialog.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ void ClouddriveDlg::OnOK()
     ShowMessageBoxById(kLoginFailedText, MB_ICONEXCLAMATION, 0);
 }
 
-bool EditCloudAccount(CWnd* parent)
+bool RunCloudAccountDialog(CWnd* parent)
 {
     Stammdaten settings;
     const CString storedUser = settings.GetUser();
@@ -57,6 +58,8 @@ bool EditCloudAccount(CWnd* parent)
     settings.SetPw(dialog.m_password);
     return true;
 }
+
+void InstallCloudAccountDialog() { SetCloudAccountDialog(&RunCloudAccountDialog); }
 
 void RunCloudAccountSettings(CWnd* page)
 {

@@ -25,7 +25,11 @@ public:
 // Runs the dialog with the stored account and stores what was entered when the user name or,
 // with the same user name, the password differs from the stored one (exact comparisons). True
 // when the account was changed and stored; false on Cancel and for an unchanged account.
-bool EditCloudAccount(CWnd* parent);
+bool RunCloudAccountDialog(CWnd* parent);
+
+// Makes RunCloudAccountDialog the dialog that EditCloudAccount runs (CloudAccountDialog.h), for
+// the start-up and the options page alike.
+void InstallCloudAccountDialog();
 
 // The options page's account command: EditCloudAccount with the page as parent and, after a
 // change, the member directory emptied (its members belong to the old account), string 151

@@ -10,6 +10,7 @@
 #include "foundation/translation/Translation.h"
 #include "platform/gui/host/Host.h"
 #include "platform/gui/host/Snapshot.h"
+#include "terminal/dialogs/CloudAccountDialog.h"
 #include "tests/devices/MemberServiceFixture.h"
 #include "tests/terminal/dialogs/MarkupFactoryStandIn.h"
 #include "tests/terminal/dialogs/SettingsDialogFixture.h"
@@ -27,6 +28,7 @@ protected:
     ClouddriveDlgTest()
     {
         InstallMarkupFactoryStandIn();
+        InstallCloudAccountDialog();
         EXPECT_TRUE(service.Start(m_folder.string()));
         HttpSettings settings;
         settings.caFile = service.CaFile().c_str();
@@ -39,6 +41,7 @@ protected:
         GetApiSession().Clear();
         SetHttpSettings(HttpSettings());
         service.Stop();
+        SetCloudAccountDialog(nullptr);
         SetControlFactory(nullptr);
     }
 
@@ -50,7 +53,7 @@ protected:
     }
     static CString RawValue(const char* key) { return CUniStammdaten().ReadGlobal(key, "(none)"); }
 
-    // EditCloudAccount with the steps run while the dialog is open.
+    // EditCloudAccount, as the start-up runs it, with the steps run while the dialog is open.
     bool Edit(std::vector<Step> steps)
     {
         const size_t count = steps.size();
