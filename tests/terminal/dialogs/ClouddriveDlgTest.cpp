@@ -12,7 +12,7 @@
 #include "platform/gui/host/Snapshot.h"
 #include "terminal/dialogs/CloudAccountDialog.h"
 #include "tests/devices/MemberServiceFixture.h"
-#include "tests/terminal/dialogs/MarkupFactoryStandIn.h"
+#include "ui/dialogs/ControlFactory.h"
 #include "tests/terminal/dialogs/SettingsDialogFixture.h"
 
 namespace {
@@ -27,7 +27,7 @@ class ClouddriveDlgTest : public SettingsDialogTest {
 protected:
     ClouddriveDlgTest()
     {
-        InstallMarkupFactoryStandIn();
+        InstallControlFactory();
         InstallCloudAccountDialog();
         EXPECT_TRUE(service.Start(m_folder.string()));
         HttpSettings settings;

@@ -23,7 +23,7 @@
 #include "tests/platform/TempDir.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestCertificates.h"
-#include "tests/terminal/dialogs/MarkupFactoryStandIn.h"
+#include "ui/dialogs/ControlFactory.h"
 #include "tests/terminal/dialogs/SettingsDialogFixture.h"
 #include "ui/text/CHtmlTextCtrl.h"
 
@@ -57,7 +57,7 @@ class LeserDlgTest : public SettingsDialogTest {
 protected:
     LeserDlgTest()
     {
-        InstallMarkupFactoryStandIn();
+        InstallControlFactory();
         // COM7 is a text reader, COM3 the relay board; every other number has no device.
         ComPortPaths::Get().SetOverride([this](int port) {
             if (port == kReaderPort) return CString(reader.Link().c_str());

@@ -1,6 +1,6 @@
 #pragma once
-// The terminal's settings dialogs on the off-screen host: a fresh program folder (computer
-// "KASSE-1"), the window system's services with a main window that passes WM_CARD_ID to the
+// The terminal's settings dialogs on the off-screen host in the terminal's look: a fresh
+// program folder (computer "KASSE-1"), the window system's services with a main window that passes WM_CARD_ID to the
 // active window as the main frame does, message boxes recorded instead of shown, and a script
 // for the modal loops whose steps may wait for something that arrives from another thread.
 #include <chrono>
@@ -17,6 +17,7 @@
 #include "foundation/system/Folders.h"
 #include "platform/Messages.h"
 #include "platform/gui/host/WindowSystemServices.h"
+#include "terminal/app/TerminalLook.h"
 #include "tests/ui/UiTestSupport.h"
 
 namespace dialogtest {
@@ -129,6 +130,7 @@ protected:
         std::filesystem::create_directory(m_folder / "daten");
         SetCurrentFolderForTesting(m_folder.c_str());
         SetComputerNameForTesting("KASSE-1");
+        ApplyTerminalLook();
 
         owner.CreateTop(RECT{0, 0, 640, 480});
         frame.CreateTop(RECT{0, 0, 10, 10}, WS_POPUP);
