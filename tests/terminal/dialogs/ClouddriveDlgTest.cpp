@@ -75,26 +75,45 @@ protected:
     MemberService service;
 };
 
-TEST_F(ClouddriveDlgTest, AWrongPasswordKeepsTheDialogOpenAndStoresNothing)
+TEST_F(ClouddriveDlgTest, AFailedLoginKeepsTheDialogOpenAndStoresNothing)
 {
+    const struct {
+        const char* name;
+        const char* password;
+        const char* fault;     // of every login request, or none
+        const char* loginUrl;  // the base address the service names, or its own
+    } cases[] = {
+        {"wrong password", "falsch", nullptr, nullptr},
+        {"server error", kPassword, "status500", nullptr},
+        {"no base address", kPassword, "nourl", nullptr},
+        {"connection closed", kPassword, "close", nullptr},
+        {"hostile base address", kPassword, nullptr, "javascript:alert(1)"},
+    };
     const std::string before = DataIni();
-    bool stillOpen = false;
-    EXPECT_FALSE(Edit({
-        Enter(kUser, "falsch"),
-        Press(IDOK),
-        WaitFor([&] { return !services.Boxes().empty(); }),
-        Do([&](HWND d) { stillOpen = ::IsWindowVisible(d); }),
-        Press(IDCANCEL),
-    }));
-    EXPECT_TRUE(stillOpen);
-    const auto boxes = services.Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, TextFromId(152));
-    EXPECT_EQ(boxes[0].style, static_cast<UINT>(MB_ICONEXCLAMATION));
-    EXPECT_EQ(boxes[0].autoCloseSeconds, 0);
-    EXPECT_GE(Logins(), 1u);
-    EXPECT_EQ(DataIni(), before);
-    EXPECT_TRUE(GetApiSession().IsEmpty()) << "the process-wide session is not touched";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(service.ClearFaults());
+        ASSERT_TRUE(service.SetLoginUrl(c.loginUrl ? c.loginUrl : ""));
+        if (c.fault) ASSERT_TRUE(service.Fail("apilogin.php", c.fault, -1));
+        const size_t boxesBefore = services.Boxes().size();
+        bool stillOpen = false;
+        EXPECT_FALSE(Edit({
+            Enter(kUser, c.password),
+            Press(IDOK),
+            WaitFor([&] { return services.Boxes().size() > boxesBefore; }),
+            Do([&](HWND d) { stillOpen = ::IsWindowVisible(d); }),
+            Press(IDCANCEL),
+        }));
+        EXPECT_TRUE(stillOpen);
+        const auto boxes = services.Boxes();
+        ASSERT_EQ(boxes.size(), boxesBefore + 1);
+        EXPECT_EQ(boxes.back().text, TextFromId(152));
+        EXPECT_EQ(boxes.back().style, static_cast<UINT>(MB_ICONEXCLAMATION));
+        EXPECT_EQ(boxes.back().autoCloseSeconds, 0);
+        EXPECT_EQ(DataIni(), before);
+        EXPECT_TRUE(GetApiSession().IsEmpty()) << "the process-wide session is not touched";
+    }
+    EXPECT_GE(Logins(), std::size(cases));
 }
 
 TEST_F(ClouddriveDlgTest, TheUnchangedAccountIsTestedButNotStoredAgain)

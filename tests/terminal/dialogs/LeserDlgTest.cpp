@@ -204,6 +204,37 @@ TEST_F(LeserDlgTest, ThePortListOffersNoReaderAndTwentyPorts)
     EXPECT_EQ(Stammdaten().GetLeser(), 0);
 }
 
+TEST_F(LeserDlgTest, TheCommandReopensTheTerminalsReaderOnTheChosenPort)
+{
+    Leser& terminalReader = GetCardReader();
+    terminalReader.SetBaudRate(9600);
+    ASSERT_TRUE(terminalReader.Open(kReaderPort, true));
+    {
+        WaitingScript script(owner, {Press(IDCANCEL)});
+        RunCardReaderSettings(&owner);
+    }
+    EXPECT_FALSE(terminalReader.IsOpen()) << "no port chosen: the reader stays closed";
+
+    const size_t probesBefore = ProbesSeenByReader();
+    {
+        // The dialog's own reader on COM7 can only hear the card once the terminal's let go of it.
+        WaitingScript script(owner, {
+            WaitFor([&] { return ProbesSeenByReader() > probesBefore; }),
+            Do([&](HWND) { reader.Send("0A1B2C3F\r"); }),
+            WaitFor([&] { return ItemText(GetActiveWindow(), LeserDlg::kStatusId).find("COM 7") != std::string::npos; }),
+            Press(IDCANCEL),
+        });
+        RunCardReaderSettings(&owner);
+        EXPECT_EQ(script.StepsDone(), 4u);
+    }
+    host.Pump();
+    EXPECT_TRUE(terminalReader.IsOpen()) << "whatever closed the dialog, the port it found is opened";
+    EXPECT_EQ(terminalReader.GetPort(), kReaderPort);
+    EXPECT_EQ(terminalReader.GetBaudRate(), 9600);
+    EXPECT_EQ(Stammdaten().GetLeser(), 0) << "Cancel stored nothing";
+    terminalReader.Close();
+}
+
 class LeserDlgLiveTest : public LeserDlgTest {
 protected:
     LeserDlgLiveTest()
