@@ -94,7 +94,9 @@ TEST_F(ClouddriveDlgTest, AFailedLoginKeepsTheDialogOpenAndStoresNothing)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(service.ClearFaults());
         ASSERT_TRUE(service.SetLoginUrl(c.loginUrl ? c.loginUrl : ""));
-        if (c.fault) ASSERT_TRUE(service.Fail("apilogin.php", c.fault, -1));
+        if (c.fault) {
+            ASSERT_TRUE(service.Fail("apilogin.php", c.fault, -1));
+        }
         const size_t boxesBefore = services.Boxes().size();
         bool stillOpen = false;
         EXPECT_FALSE(Edit({
