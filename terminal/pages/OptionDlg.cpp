@@ -1,7 +1,5 @@
 #include "terminal/pages/OptionDlg.h"
 
-#include <sys/stat.h>
-
 #include "devices/Stammdaten.h"
 #include "devices/desktop/TerminalType.h"
 #include "devices/relay/Relais.h"
@@ -13,7 +11,6 @@
 #include "foundation/translation/RegionalSettings.h"
 #include "foundation/translation/Translation.h"
 #include "platform/ShellOpen.h"
-#include "platform/files/NativePath.h"
 #include "platform/gui/window/CWinApp.h"
 #include "terminal/dialogs/ClouddriveDlg.h"
 #include "terminal/dialogs/LeserDlg.h"
@@ -57,12 +54,6 @@ CString Text(UINT id)
     CString text;
     LoadText(text, id);
     return text;
-}
-
-bool FileExists(const CString& path)
-{
-    struct stat info{};
-    return ::stat(platform::ToNativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 } // namespace
