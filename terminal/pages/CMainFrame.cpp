@@ -4,6 +4,7 @@
 #include "devices/webapi/ApiPingThread.h"
 #include "platform/Messages.h"
 #include "terminal/pages/CardIdRouting.h"
+#include "terminal/pages/OptionDlg.h"
 #include "terminal/pages/ReconnectCommand.h"
 #include "terminal/pages/VekDlg.h"
 #include "ui/app/CMainChildDlg.h"
@@ -55,6 +56,7 @@ CMainChildDlg* CMainFrame::CreatePage(int pageId)
 CMainChildDlg* CMainFrame::MakeTerminalPage(int pageId)
 {
     if (pageId == kTerminalPage) return new VekDlg;
+    if (pageId == kOptionsPage) return new OptionDlg;
     return nullptr;
 }
 

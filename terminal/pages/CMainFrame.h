@@ -35,8 +35,7 @@ public:
     void ShowOfflineBar();
 
 protected:
-    // The page objects: the terminal page (VekDlg) and the options page (OptionDlg) once it
-    // exists; null until then, so a switch to it fails like one to an unknown id.
+    // The page objects: the terminal page (VekDlg) and the options page (OptionDlg).
     virtual CMainChildDlg* MakeTerminalPage(int pageId);
 
     int OnCreate(LPCREATESTRUCT cs);
