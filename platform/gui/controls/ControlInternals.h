@@ -130,4 +130,11 @@ constexpr UINT ClientMouseMessage(UINT message)
 void PaintWindowScrollBars(HWND hwnd, HDC windowDc);
 bool HandleScrollBarClick(HWND hwnd, int hitTest, POINT screen);
 
+// The menu bar of a top-level window (MenuBar.cpp): its height for the menu (0 without items), its
+// painting into the bar's rectangle (window coordinates), and a click at a screen point, true
+// when the click was on an item.
+int MenuBarHeight(HMENU menu);
+void PaintMenuBar(HWND hwnd, HDC windowDc, const RECT& bar);
+bool HandleMenuBarClick(HWND hwnd, const RECT& bar, POINT screen);
+
 } // namespace platform::gui
