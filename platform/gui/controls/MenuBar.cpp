@@ -46,7 +46,8 @@ std::vector<RECT> ItemRects(HWND hwnd, HMENU menu, const RECT& bar)
             measure.itemHeight = static_cast<UINT>(bar.bottom - bar.top);
             OwnerDrawScope scope(menu, static_cast<int>(i));
             SendMessage(hwnd, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
-            width = static_cast<int>(measure.itemWidth);
+            // As in a pop-up, the item gets the room of a check mark besides its own width.
+            width = static_cast<int>(measure.itemWidth) + GetSystemMetrics(SM_CXMENUCHECK) - 1;
             if (!FindMenu(menu)) break;  // the window dropped its menu while measuring
         } else {
             const std::string text = StripPrefix(item.text);
