@@ -19,11 +19,8 @@
 #include "ui/app/CMainChildFrame.h"
 #include "ui/app/CUniApp.h"
 #include "ui/app/WorkerStop.h"
+#include "ui/dialogs/MessageBox.h"
 #include "ui/theme/UniTables.h"
-
-// The message box's side of a request from another thread (ui/dialogs/MessageBox.h): shows the
-// box the request describes and returns the button pressed; the caller frees the request.
-int RunMarshalledMessageBox(XJsonValue* request);
 
 namespace {
 
