@@ -158,6 +158,9 @@ class Simulator:
         for line in self.process.stdout:
             self.log.write(line)
             self.log.flush()
+            text = line.decode('utf-8', 'replace').rstrip()
+            if text.startswith('booking: '):
+                log(f'member service {text}')
 
     def stop(self):
         if self.process.poll() is None:
@@ -264,7 +267,8 @@ def main():
         started.append(Simulator('member_service.py',
                                  ['--cert', certs['server.pem'], '--key', certs['server.key'],
                                   '--commands', commands_file,
-                                  '--control-port-file', os.path.join(folder, 'member_service.control')],
+                                  '--control-port-file', os.path.join(folder, 'member_service.control'),
+                                  '--print-bookings'],
                                  os.path.join(logs, 'member_service.log')))
         started.append(Simulator('live_service.py', [], os.path.join(logs, 'live_service.log')))
         maker, live = started
