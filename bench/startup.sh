@@ -3,11 +3,13 @@
 # full-screen window on the screen, and its resident memory then and 2.5 s later, against the
 # least SDL2 and cairo program presenting one full-screen frame (bench/memory/SdlCairoFrame.cpp);
 # both under Xvfb at full HD, five times in turn. The time runs from the exec of the program to
-# its window being visible (xdotool); for vek it includes the framework's start, the settings,
+# its window being visible (xdotool, polled every 5 ms); for vek it includes the framework's start, the settings,
 # the frame and its bars. The login round trip comes after the window.
 #   bench/startup.sh [BUILD_DIR]     (default build/bench, made by make bench)
 set -eu
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+# Polls for a visible window of that name every 5 ms (xdotool's own --sync waits in steps of 0.5 s).
+wait_window() { until xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do sleep 0.005; done; }
 rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 
 if [ "${1:-}" = "--measure-vek" ]; then
@@ -27,7 +29,7 @@ WRAPPER
     launcher=$!
     while [ ! -s "$folder/vek.start" ]; do sleep 0.01; done
     pid=$(cat "$folder/vek.pid")
-    xdotool search --sync --onlyvisible --name '^vek$' >/dev/null
+    wait_window '^vek$'
     shown=$(now_ms)
     first=$(rss_kb "$pid")
     sleep 2.5
@@ -41,7 +43,7 @@ if [ "${1:-}" = "--measure-peer" ]; then
     start=$(now_ms)
     "$2" 8 >/dev/null 2>&1 &
     pid=$!
-    xdotool search --sync --onlyvisible --name '^peer$' >/dev/null
+    wait_window '^peer$'
     shown=$(now_ms)
     first=$(rss_kb "$pid")
     sleep 2.5

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "devices/webapi/ApiPingThread.h"
+#include "devices/webapi/CloudOffline.h"
 #include "foundation/json/JsonValue.h"
 #include "platform/Messages.h"
 #include "platform/gui/host/Snapshot.h"
@@ -135,8 +136,11 @@ TEST_F(CMainFrameTest, TheOfflineNoticeShowsTheBarAtTheBottomAndTheReconnectHide
     EXPECT_EQ(Bar().GetBarStyle() & CBRS_ALIGN_ANY, CBRS_ALIGN_BOTTOM);
     EXPECT_FALSE(Bar().IsWindowVisible());
 
-    std::thread worker([this] { frame->GetOfflineNotice().Show(); });
+    InstallCloudOfflineNotice(&frame->GetOfflineNotice());
+    std::thread worker([] { ShowCloudOffline(); });  // as a request that could not reach the service
     worker.join();
+    StopApiPingThread();
+    InstallCloudOfflineNotice(nullptr);
     EXPECT_FALSE(Bar().IsWindowVisible()) << "another thread's notice arrives as a message";
     host.Pump();
     ASSERT_TRUE(Bar().IsWindowVisible());
