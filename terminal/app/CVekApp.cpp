@@ -53,7 +53,8 @@ BOOL CVekApp::InitInstance()
     m_uiServices = std::make_unique<UniUiServices>();
     m_uiServices->SetMainWindow(frame->m_hWnd);
     platform::InstallUiServices(m_uiServices.get());
-    InstallCloudOfflineNotice(&frame->GetOfflineNotice());
+    m_offlineNotice.Attach(frame->m_hWnd);
+    InstallCloudOfflineNotice(&m_offlineNotice);
     frame->SetMenu(nullptr);
     frame->ShowWindow(SW_SHOWMAXIMIZED);
     frame->UpdateWindow();

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "platform/CString.h"
+#include "terminal/pages/CMainFrame.h"
 #include "ui/app/CUniApp.h"
 
-class CMainFrame;
 class UniUiServices;
 
 class CVekApp : public CUniApp {
@@ -35,4 +35,6 @@ private:
     // The user interface's services for the layers below (message boxes, the main window), in
     // from the frame's creation, out after the last service thread stopped.
     std::unique_ptr<UniUiServices> m_uiServices;
+    // Installed as long as the services above, so it outlives the frame.
+    MainFrameOfflineNotice m_offlineNotice;
 };

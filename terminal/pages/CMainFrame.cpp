@@ -33,7 +33,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
 {
     if (CNewFrame::OnCreate(cs) == -1)
         return -1;
-    m_offlineNotice.Attach(m_hWnd);
     if (m_statusDlgBar.Create(this, StatusDlgBar::kTemplateId, CBRS_ALIGN_BOTTOM, kStatusBarId))
         m_statusDlgBar.ShowWindow(SW_HIDE);
     return 0;
@@ -101,13 +100,13 @@ LRESULT CMainFrame::OnShowOfflineBar(WPARAM, LPARAM)
     return 0;
 }
 
-void CMainFrame::OfflineNotice::Show()
+void MainFrameOfflineNotice::Show()
 {
     const HWND frame = m_window.load();
     if (!frame)
         return;
     if (::GetWindowThreadId(frame) == ::GetCurrentThreadId())
-        m_frame.ShowOfflineBar();
+        ::SendMessage(frame, WM_SHOW_OFFLINE_BAR, 0, 0);
     else
         ::PostMessage(frame, WM_SHOW_OFFLINE_BAR, 0, 0);
 }

@@ -31,9 +31,6 @@ public:
     CMainChildDlg* CreatePage(int pageId) override;
 
     StatusDlgBar& GetStatusDlgBar() { return m_statusDlgBar; }
-    // The notice ShowCloudOffline calls (install it with InstallCloudOfflineNotice while the
-    // frame exists): from any thread; the bar shows on the frame's thread.
-    CloudOfflineNotice& GetOfflineNotice() { return m_offlineNotice; }
     // Shows the bar when it is hidden and lays the frame out again.
     void ShowOfflineBar();
 
@@ -52,21 +49,20 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Keeps the frame's handle for other threads: a post to it after the frame is gone fails
-    // harmlessly, and only the frame's own thread touches the frame object.
-    class OfflineNotice : public CloudOfflineNotice {
-    public:
-        explicit OfflineNotice(CMainFrame& frame) : m_frame(frame) {}
-        void Attach(HWND frame) { m_window = frame; }
-        void Show() override;
-
-    private:
-        CMainFrame& m_frame;
-        std::atomic<HWND> m_window{nullptr};
-    };
-
     void SetCaption(bool caption);
 
     StatusDlgBar m_statusDlgBar;
-    OfflineNotice m_offlineNotice{*this};
+};
+
+// The cloud-offline notice (ShowCloudOffline) of the main frame. It outlives the frame, because
+// the threads that call it may still run when the frame is gone, and reaches the frame only by
+// its window handle: on the frame's thread at once, from other threads by a posted message (a
+// message to a frame that is gone is dropped). Attach on the UI thread before threads start.
+class MainFrameOfflineNotice : public CloudOfflineNotice {
+public:
+    void Attach(HWND frame) { m_window = frame; }
+    void Show() override;
+
+private:
+    std::atomic<HWND> m_window{nullptr};
 };

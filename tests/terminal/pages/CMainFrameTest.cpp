@@ -67,7 +67,7 @@ protected:
     }
     ~CMainFrameTest() override
     {
-        if (::IsWindow(hwnd()))
+        if (frame)
             frame->DestroyWindow();  // the frame deletes itself with its window
         host.Pump();
     }
@@ -136,7 +136,9 @@ TEST_F(CMainFrameTest, TheOfflineNoticeShowsTheBarAtTheBottomAndTheReconnectHide
     EXPECT_EQ(Bar().GetBarStyle() & CBRS_ALIGN_ANY, CBRS_ALIGN_BOTTOM);
     EXPECT_FALSE(Bar().IsWindowVisible());
 
-    InstallCloudOfflineNotice(&frame->GetOfflineNotice());
+    MainFrameOfflineNotice notice;
+    notice.Attach(hwnd());
+    InstallCloudOfflineNotice(&notice);
     std::thread worker([] { ShowCloudOffline(); });  // as a request that could not reach the service
     worker.join();
     StopApiPingThread();
@@ -155,8 +157,8 @@ TEST_F(CMainFrameTest, TheOfflineNoticeShowsTheBarAtTheBottomAndTheReconnectHide
     platform::gui::WriteWindowPng(hwnd(), std::string(VEK_BINARY_DIR) + "/main-frame-offline.png");
     EXPECT_EQ(platform::gui::WindowPixel(hwnd(), 3, client.bottom - 3), RGB(70, 10, 10));
 
-    frame->GetOfflineNotice().Show();
-    EXPECT_TRUE(Bar().IsWindowVisible()) << "showing again changes nothing";
+    notice.Show();
+    EXPECT_TRUE(Bar().IsWindowVisible()) << "on the frame's thread at once; showing again changes nothing";
 
     FirstReconnectFlag() = true;  // no account stored: nothing to log in with
     frame->SendMessage(WM_COMMAND, kApiReconnectedCommand, 0);
@@ -164,6 +166,13 @@ TEST_F(CMainFrameTest, TheOfflineNoticeShowsTheBarAtTheBottomAndTheReconnectHide
     EXPECT_FALSE(FirstReconnectFlag());
     frame->SendMessage(WM_COMMAND, kApiReconnectedCommand, 0);
     EXPECT_FALSE(Bar().IsWindowVisible()) << "hidden already: nothing changes";
+
+    frame->DestroyWindow();
+    frame = nullptr;
+    host.Pump();
+    std::thread late([&notice] { notice.Show(); });  // a thread that outlived the frame
+    late.join();
+    host.Pump();
 }
 
 } // namespace
