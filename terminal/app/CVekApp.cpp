@@ -93,5 +93,6 @@ int CVekApp::ExitInstance()
     StopTerminalServices();
     InstallCloudOfflineNotice(nullptr);
     platform::InstallUiServices(nullptr);
+    m_uiServices.reset();  // on the UI thread, while the window system is still there
     return CUniApp::ExitInstance();
 }
