@@ -26,10 +26,7 @@ CVekApp::~CVekApp() = default;
 
 BOOL CVekApp::InitInstance()
 {
-    // Before the first window: resources, folders, DPI, the HTTP client, lost messages.
     InstallTerminalResources();
-    PrepareBaseFolders();
-    ApplyTerminalSettings();
     InstallLostMessageHandler();
 
     m_strAppName = TextFromId(kAppNameString);
@@ -42,6 +39,10 @@ BOOL CVekApp::InitInstance()
         WriteVersionFile(GetVersionFolder());
         return FALSE;
     }
+
+    // Before the first window: the folders with the default pictures, the DPI, the HTTP client.
+    PrepareBaseFolders();
+    ApplyTerminalSettings();
 
     // The frame deletes itself with its window, which also clears m_pMainWnd.
     CMainFrame* frame = new CMainFrame;

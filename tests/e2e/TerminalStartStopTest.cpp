@@ -71,10 +71,11 @@ TEST(TerminalStartStopTest, TheDemoLogsInShowsTheWindowAndEndsWithTheRelaysOff)
     VirtualScreen screen;
     ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
     platform::TempDir folder;
+    platform::TempDir profile;  // the application profile of this run, not the user's
     E2eProcess launcher;
     ASSERT_TRUE(launcher.Start({"/usr/bin/python3", std::string(VEK_SOURCE_DIR) + "/tools/run_demo.py", "--folder",
                                 folder.Path(), "--vek", VEK_PROGRAM, "--settings-tool", VEK_SETTINGS_TOOL},
-                               {{"DISPLAY", screen.Display()}}, true));
+                               {{"DISPLAY", screen.Display()}, {"XDG_CONFIG_HOME", profile.Path()}}, true));
     ASSERT_TRUE(launcher.WaitForOutput("console:", 30000)) << launcher.Output();
 
     const std::filesystem::path portFile = std::filesystem::path(folder.Path()) / "member_service.control";
@@ -107,8 +108,9 @@ TEST(TerminalStartStopTest, TheDemoLogsInShowsTheWindowAndEndsWithTheRelaysOff)
 
 TEST(TerminalStartStopTest, VersionWritesItsFileAndPrintsWithoutAWindow)
 {
+    platform::TempDir profile;
     E2eProcess vek;
-    ASSERT_TRUE(vek.Start({VEK_PROGRAM, "/Version"}, {{"DISPLAY", ":nowhere"}}));
+    ASSERT_TRUE(vek.Start({VEK_PROGRAM, "/Version"}, {{"DISPLAY", ":nowhere"}, {"XDG_CONFIG_HOME", profile.Path()}}));
     EXPECT_EQ(vek.Wait(30000), 0) << vek.Output();
     EXPECT_NE(vek.Output().find("Version 132"), std::string::npos) << vek.Output();
     // Its content is the unit tests' matter: they write the same file and may do so right now.
