@@ -7,14 +7,11 @@
 #include "foundation/translation/Translation.h"
 #include "foundation/translation/TranslationTable.h"
 #include "platform/Messages.h"
-#include "platform/gui/WinResources.h"
 #include "platform/gui/WindowSystem.h"
-#include "resources/GuiResources.h"
 
 void InstallTerminalResources()
 {
     InstallStringResources();
-    platform::gui::InstallResources(&resources::GuiResources());
     GetTranslationTable().SetBuiltInFallback(true);
 }
 

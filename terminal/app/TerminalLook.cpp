@@ -4,7 +4,6 @@
 #include "foundation/settings/ProductDescriptor.h"
 #include "foundation/translation/TranslationTable.h"
 #include "ui/theme/DarkTheme.h"
-#include "ui/theme/UniLookTables.h"
 #include "ui/theme/UniTables.h"
 
 namespace {
@@ -70,5 +69,4 @@ void ApplyTerminalLook()
     SetUniResourceId(kResourceIdImageStrip, kTerminalImageStrip);
     SetUniColor(kColorCloudButton, kCloudButtonColor);
     SetUniColor(kColorCloudButtonText, ContrastTextColor(kTouchDialogBackground));
-    InstallUniLookTables();
 }

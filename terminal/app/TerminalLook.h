@@ -7,6 +7,6 @@
 // The terminal's product descriptor values; all other fields keep the framework's defaults.
 void FillTerminalDescriptor();
 
-// The look settings and languages, then the touch scheme and the entries set after it; installs
-// the tables behind the drawing toolkit's seam.
+// The look settings and languages, then the touch scheme and the entries set after it (the
+// framework's start installs the tables behind the drawing toolkit's seam).
 void ApplyTerminalLook();

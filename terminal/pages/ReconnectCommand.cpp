@@ -9,7 +9,7 @@ bool& FirstReconnectFlag()
     return first;
 }
 
-bool OnApiReconnected()
+bool HandleApiReconnected()
 {
     bool& first = FirstReconnectFlag();
     if (first) {

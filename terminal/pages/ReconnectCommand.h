@@ -11,4 +11,4 @@ bool& FirstReconnectFlag();
 // password are both set; a failed login ends here (false: the bar stays, the flag stays). Then
 // the flag is cleared. With a session, options that could not be read at start-up are read
 // now. True: the status bar is to be hidden.
-bool OnApiReconnected();
+bool HandleApiReconnected();

@@ -38,7 +38,7 @@ TEST_P(ReconnectCommandCases, FirstReconnectLogsInOnceAtMost)
         StoreAccount();
     if (c.loginFails)
         ASSERT_TRUE(service.Fail("apilogin.php", "status500", -1));
-    EXPECT_EQ(OnApiReconnected(), c.hidesBar);
+    EXPECT_EQ(HandleApiReconnected(), c.hidesBar);
     EXPECT_EQ(FirstReconnectFlag(), c.flagAfter);
     EXPECT_EQ(!service.Requests("apilogin.php").empty(), c.asks);
     EXPECT_EQ(GetApiSession().IsEmpty(), !c.storedAccount || c.loginFails);
@@ -54,12 +54,12 @@ TEST_F(ReconnectCommandTest, OnlyTheFirstReconnectLogsInAndAValidSessionIsKept)
 {
     StoreAccount();
     ASSERT_TRUE(LogIn());
-    EXPECT_TRUE(OnApiReconnected());
+    EXPECT_TRUE(HandleApiReconnected());
     EXPECT_EQ(service.Requests("apilogin.php").size(), 1u) << "the session was valid";
     EXPECT_FALSE(FirstReconnectFlag());
 
     GetApiSession().Clear();
-    EXPECT_TRUE(OnApiReconnected());
+    EXPECT_TRUE(HandleApiReconnected());
     EXPECT_EQ(service.Requests("apilogin.php").size(), 1u) << "a later 32806 never logs in again";
 }
 
@@ -70,7 +70,7 @@ TEST_F(ReconnectCommandTest, AfterAnOfflineStartTheFirstReconnectReadsTheOptions
     ApplyCloudMoneyTexts();  // start-up without the service: the defaults
     EXPECT_EQ(GetCurrencyCode(), "EUR");
 
-    EXPECT_TRUE(OnApiReconnected());
+    EXPECT_TRUE(HandleApiReconnected());
     EXPECT_EQ(GetCurrencyCode(), "CHF");
     EXPECT_EQ(GetDecimalSeparator(), ".");
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/gui/DpiScaling.h"
+#include "foundation/translation/Translation.h"
+#include "foundation/translation/TranslationTable.h"
 #include "platform/gui/host/Snapshot.h"
 #include "terminal/pages/StatusDlgBar.h"
 #include "tests/ui/UiTestSupport.h"
@@ -21,9 +23,9 @@ protected:
         if (bar.m_hWnd) bar.DestroyWindow();
         if (frame.m_hWnd) frame.DestroyWindow();
     }
+    StatusDlgBarTest() { frame.CreateTop(RECT{0, 0, 800, 600}); }
     void Create()
     {
-        frame.CreateTop(RECT{0, 0, 800, 600});
         ASSERT_TRUE(bar.Create(&frame, StatusDlgBar::kTemplateId, CBRS_ALIGN_BOTTOM, kBarId));
     }
     void ShowAt(int width, int height)
@@ -90,11 +92,21 @@ TEST_F(StatusDlgBarTest, WhiteTextCentredOnTheBarColourWithItsMargin)
     EXPECT_EQ(WhiteIn(40, 800, 0, 4) + WhiteIn(40, 800, 36, 40), 0) << "no ink at the edges";
 }
 
-TEST_F(StatusDlgBarTest, TheTextIsTranslatedAsADialogsWouldBe)
+TEST_F(StatusDlgBarTest, TheTextIsTranslatedInEveryLanguageShipped)
 {
-    uitest::ScopedEnglish english({"<h1>Keine Verbindung zum Clouddrive\t<h1>No connection to Clouddrive"});
-    Create();
-    EXPECT_EQ(Text(), "<h1>No connection to Clouddrive");
+    for (int language = 1; language <= 4; ++language) {
+        SetCurrentLanguage(language);
+        ASSERT_TRUE(GetTranslationTable().LoadBuiltIn("lang_vek_de.ini"));
+        StatusDlgBar translated;
+        ASSERT_TRUE(translated.Create(&frame, StatusDlgBar::kTemplateId, CBRS_ALIGN_BOTTOM, kBarId));
+        CString text;
+        translated.m_text.GetWindowText(text);
+        EXPECT_NE(text, "<h1>Keine Verbindung zum Clouddrive") << "language " << language;
+        EXPECT_EQ(text.Left(4), "<h1>") << "the tag stays";
+        translated.DestroyWindow();
+    }
+    SetCurrentLanguage(0);
+    GetTranslationTable().Clear();
 }
 
 TEST_F(StatusDlgBarTest, WithoutItsControlTheBarFillsItselfWithItsColour)
