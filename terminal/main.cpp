@@ -15,7 +15,6 @@
 #include "terminal/app/ProcessObjects.h"
 #include "terminal/app/TerminalServices.h"
 #include "terminal/app/VersionCommand.h"
-#include "terminal/dialogs/ClouddriveDlg.h"
 
 CVekApp theApp;
 
@@ -38,7 +37,6 @@ int main(int argc, char** argv)
 {
     SetProgramFolderFromExecutable();
     BuildProcessObjects();
-    InstallCloudAccountDialog();
 
     platform::gui::SdlHost::Options options;
     CString commandLine;

@@ -41,6 +41,8 @@ void FillTerminalDescriptor()
     descriptor.interfaceStyle = 1;  // dialog background outside the panels as a gradient
     descriptor.edition = 2;
     descriptor.versionProductId = "vek";
+    descriptor.aboutPicture = 310;
+    descriptor.versionResource = 100;  // "132"
     descriptor.automaticUpdate = FALSE;  // the update runs once per start, not periodically
     descriptor.installerFileName = "vekupd.exe";
     descriptor.offlineMode = TRUE;  // connection failures mention the restricted emergency mode

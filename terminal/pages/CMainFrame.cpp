@@ -4,7 +4,9 @@
 #include "devices/webapi/ApiPingThread.h"
 #include "platform/Messages.h"
 #include "terminal/pages/CardIdRouting.h"
+#include "terminal/pages/OptionDlg.h"
 #include "terminal/pages/ReconnectCommand.h"
+#include "terminal/pages/VekDlg.h"
 #include "ui/app/CMainChildDlg.h"
 #include "ui/app/CMainChildFrame.h"
 
@@ -51,7 +53,12 @@ CMainChildDlg* CMainFrame::CreatePage(int pageId)
     return pageId == kTerminalPage || pageId == kOptionsPage ? MakeTerminalPage(pageId) : nullptr;
 }
 
-CMainChildDlg* CMainFrame::MakeTerminalPage(int) { return nullptr; }
+CMainChildDlg* CMainFrame::MakeTerminalPage(int pageId)
+{
+    if (pageId == kTerminalPage) return new VekDlg;
+    if (pageId == kOptionsPage) return new OptionDlg;
+    return nullptr;
+}
 
 void CMainFrame::SetCaption(bool caption)
 {

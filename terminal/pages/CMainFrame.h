@@ -35,8 +35,7 @@ public:
     void ShowOfflineBar();
 
 protected:
-    // The page objects: the options page (OptionDlg) and the terminal page (VekDlg) when they
-    // exist; null until then, so a switch to them fails like one to an unknown id.
+    // The page objects: the terminal page (VekDlg) and the options page (OptionDlg).
     virtual CMainChildDlg* MakeTerminalPage(int pageId);
 
     int OnCreate(LPCREATESTRUCT cs);

@@ -18,6 +18,7 @@
 #include "ui/app/CMainChildDlg.h"
 #include "ui/app/CMainChildFrame.h"
 #include "ui/app/WorkerStop.h"
+#include "ui/dialogs/CUniInfoDlg.h"
 #include "ui/menus/CMetroMenu.h"
 #include "ui/theme/UniTables.h"
 
@@ -222,10 +223,7 @@ void CNewFrame::OnExit()
     PostMessage(WM_COMMAND, ID_APP_EXIT);
 }
 
-void CNewFrame::OnAbout()
-{
-    // The about box (dialog 24612) comes with the framework's pages.
-}
+void CNewFrame::OnAbout() { ShowAboutBox(this); }
 
 void CNewFrame::OnInfo()
 {
