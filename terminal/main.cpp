@@ -15,6 +15,7 @@
 #include "terminal/app/ProcessObjects.h"
 #include "terminal/app/TerminalServices.h"
 #include "terminal/app/VersionCommand.h"
+#include "terminal/dialogs/ClouddriveDlg.h"
 
 CVekApp theApp;
 
@@ -37,6 +38,9 @@ int main(int argc, char** argv)
 {
     SetProgramFolderFromExecutable();
     BuildProcessObjects();
+    // The account dialog behind EditCloudAccount, installed here and not by the application object,
+    // whose tests install a dialog of their own.
+    InstallCloudAccountDialog();
 
     platform::gui::SdlHost::Options options;
     CString commandLine;
