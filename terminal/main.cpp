@@ -38,9 +38,7 @@ int main(int argc, char** argv)
 {
     SetProgramFolderFromExecutable();
     BuildProcessObjects();
-    // The account dialog behind EditCloudAccount, installed here and not by the application object,
-    // whose tests install a dialog of their own.
-    InstallCloudAccountDialog();
+    InstallCloudAccountDialog();  // the account dialog start-up and the options page run
 
     platform::gui::SdlHost::Options options;
     CString commandLine;
