@@ -17,6 +17,7 @@
 #include "platform/gui/window/CCmdUI.h"
 #include "ui/app/CMainChildDlg.h"
 #include "ui/app/CMainChildFrame.h"
+#include "ui/app/CUniApp.h"
 #include "ui/app/WorkerStop.h"
 #include "ui/menus/CMetroMenu.h"
 #include "ui/theme/UniTables.h"
@@ -37,6 +38,7 @@ constexpr UINT kCmdHomePage = 53265;
 constexpr UINT kCmdInfo = 53301;
 constexpr UINT kCmdToolbar = 53302;
 constexpr UINT kCmdStatusBar = 53304;
+constexpr UINT kCmdRestart = 53333;
 constexpr UINT kManualEntry = 14;         // resource-id table: the manual's command
 constexpr unsigned kCustomDrawOption = 3; // 0: bars drawn as they are; 1, 3, other: the modes
 constexpr unsigned kBarColorEntry = 35;
@@ -77,6 +79,7 @@ BEGIN_MESSAGE_MAP(CNewFrame, CMDIFrameWnd)
     ON_COMMAND(kCmdStatusBar, &CNewFrame::OnToggleStatusBar)
     ON_UPDATE_COMMAND_UI(kCmdStatusBar, &CNewFrame::OnUpdateToggleStatusBar)
     ON_UPDATE_COMMAND_UI(CNewFrame::kOnlinePane, &CNewFrame::OnUpdateOnline)
+    ON_COMMAND(kCmdRestart, &CNewFrame::OnRestart)
     ON_WM_TIMECHANGE()
     ON_MESSAGE(WM_JSON_REQUEST, &CNewFrame::OnJsonRequest)
 END_MESSAGE_MAP()
@@ -225,6 +228,13 @@ void CNewFrame::OnExit()
 void CNewFrame::OnAbout()
 {
     // The about box (dialog 24612) comes with the framework's pages.
+}
+
+// The program starts again at the end of CUniApp::ExitInstance.
+void CNewFrame::OnRestart()
+{
+    SetRestartFlag(true);
+    PostMessage(WM_COMMAND, ID_APP_EXIT);
 }
 
 void CNewFrame::OnInfo()

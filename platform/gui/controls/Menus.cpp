@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/CodePage.h"
+#include "platform/gui/controls/ControlInternals.h"
 #include "platform/gui/controls/MenuInternals.h"
 #include "platform/gui/window/WindowRecord.h"
 
@@ -118,6 +119,18 @@ void ApplyInfo(MenuItem& item, const MENUITEMINFO& info)
     if ((info.fMask & MIIM_STRING) || ((info.fMask & MIIM_TYPE) && !(info.fType & (MFT_OWNERDRAW | MFT_BITMAP | MFT_SEPARATOR))))
         item.text = info.dwTypeData ? info.dwTypeData : "";
     if (info.fMask & MIIM_BITMAP) item.bitmap = info.hbmpItem;
+}
+
+// The frame again after the menu bar came, went or changed, and WM_SIZE when the client area did.
+void UpdateMenuBarFrame(HWND hwnd)
+{
+    RECT before{};
+    GetClientRect(hwnd, &before);
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    RECT after{};
+    GetClientRect(hwnd, &after);
+    if (after.right != before.right || after.bottom != before.bottom)
+        SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(after.right, after.bottom));
 }
 
 } // namespace
@@ -390,7 +403,9 @@ BOOL SetMenu(HWND hwnd, HMENU menu)
 {
     WindowRecord* w = Lookup(hwnd);
     if (!w || w->IsChild() || (menu && !FindMenu(menu))) return FALSE;
+    const int before = MenuBarHeight(w->menu);
     w->menu = menu;
+    if (MenuBarHeight(menu) != before) UpdateMenuBarFrame(hwnd);
     return TRUE;
 }
 
@@ -402,7 +417,9 @@ HMENU GetMenu(HWND hwnd)
 
 BOOL DrawMenuBar(HWND hwnd)
 {
-    return IsWindow(hwnd);
+    if (!IsWindow(hwnd)) return FALSE;
+    UpdateMenuBarFrame(hwnd);
+    return TRUE;
 }
 
 HMENU LoadMenu(HINSTANCE, LPCSTR name)

@@ -1082,7 +1082,7 @@ HWND ChildWindowFromPoint(HWND parent, POINT clientPoint)
     return parent;
 }
 
-BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD exStyle)
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle)
 {
     if (!rect) return FALSE;
     WindowRecord probe;
@@ -1093,6 +1093,7 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD exStyle)
     CalcClientRect(probe, client);
     rect->left -= client.left;
     rect->top -= client.top;
+    if (menu && !(style & WS_CHILD)) rect->top -= GetSystemMetrics(SM_CYMENU);
     rect->right += 1000 - client.right;
     rect->bottom += 1000 - client.bottom;
     return TRUE;

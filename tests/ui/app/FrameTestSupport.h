@@ -66,6 +66,21 @@ public:
         for (UINT command : pageCommands) page->m_toolbarCommands.Add(command);
         return page;
     }
+    // Called while a menu loop of the frame waits for input.
+    std::function<void()> onMenuIdle;
+    std::vector<UINT> frameCommands;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_ENTERIDLE && wParam == MSGF_MENU && onMenuIdle) {
+            auto step = std::move(onMenuIdle);
+            step();
+            return 0;
+        }
+        if (message == WM_COMMAND && lParam == 0) frameCommands.push_back(LOWORD(wParam));
+        return CNewFrame::WindowProc(message, wParam, lParam);
+    }
+
     TestPage* Page() const { return static_cast<TestPage*>(GetChildFrame()->GetPage()); }
     std::vector<DWORD> History() const
     {
