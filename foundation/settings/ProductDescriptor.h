@@ -14,6 +14,9 @@ struct ProductDescriptor {
     // maker's own servers are used.
     DWORD edition = 0;
     CString versionProductId;                 // product id of the update's version query
+    // String resource whose text is the program's version number ("132"): the update compares
+    // the newest version with it.
+    UINT versionResource = 29040;
     BOOL automaticUpdate = FALSE;             // updates may install in the background
     CString installerFileName;                // the installer's name on the download path
     BOOL offlineMode = FALSE;                 // the product may work on offline, restricted
