@@ -1,0 +1,249 @@
+// The installer download dialog against the update's simulated server: the bar following the
+// download, Cancel while it runs, the window's end under a running worker, and the whole update
+// at start-up through the installed dialog.
+#include "ui/dialogs/CUniDownloadDlg.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "data/update/InstallerDownloadDialog.h"
+#include "data/update/OnlineUpdate.h"
+#include "foundation/settings/Branding.h"
+#include "foundation/settings/ProductDescriptor.h"
+#include "foundation/system/Folders.h"
+#include "platform/gui/host/Snapshot.h"
+#include "tests/data/update/UpdateServerFixture.h"
+#include "ui/dialogs/ControlFactoryOptions.h"
+#include "ui/text/CHtmlTextCtrl.h"
+#include "tests/platform/FakeUiServices.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
+
+namespace {
+
+std::string Bytes(size_t size)
+{
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = char((i * 13 + i / 97) & 0xFF);
+    return bytes;
+}
+
+std::string Text(HWND hwnd)
+{
+    char buffer[256] = {};
+    GetWindowText(hwnd, buffer, sizeof buffer);
+    return buffer;
+}
+
+// What a test sees of the dialog each time its modal loop waits.
+// Until the framework's control factory is installed by the tests' start: what it makes of
+// this dialog's title (a markup text) and status line (drawn by the dialog base).
+BOOL MarkupTitleFactory(CWnd* dialog, ControlFactoryOptions& options)
+{
+    auto* title = new CHtmlTextCtrl;
+    title->m_selfDelete = TRUE;
+    if (options.font) title->m_font = *options.font;
+    if (!title->SubclassDlgItem(CUniDownloadDlg::kTitleId, dialog)) {
+        delete title;
+        return FALSE;
+    }
+    title->m_background = options.panelBackground;
+    title->m_textColor = options.panelText;
+    CString text;
+    title->GetWindowText(text);
+    text.Replace("<htext>", "");
+    title->SetWindowText(text);
+    const HWND status = ::GetDlgItem(dialog->m_hWnd, CUniDownloadDlg::kStatusId);
+    ::SetWindowLong(status, GWL_STYLE, (::GetWindowLong(status, GWL_STYLE) & ~SS_TYPEMASK) | SS_OWNERDRAW);
+    return TRUE;
+}
+
+struct IdleLook {
+    HWND dialog;
+    int position;
+    bool cancelEnabled;
+};
+
+// The framework's start as far as the dialog needs it, on the off-screen host with the test clock.
+class DownloadDialogTest : public UpdateServerTest {
+protected:
+    DownloadDialogTest()
+    {
+        platform::gui::InstallResources(&uitest::UiResources());
+        InstallUniLookTables();
+    }
+    ~DownloadDialogTest() override
+    {
+        SetLookTables(nullptr);
+        platform::gui::InstallResources(nullptr);
+    }
+    void SetUp() override
+    {
+        UpdateServerTest::SetUp();
+        owner.CreateTop(RECT{0, 0, 640, 480});
+        owner.onMessage = [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
+            if (message == WM_ENABLE && wParam && !looks.empty()) {
+                // The modal loop has ended; the dialog is still there.
+                finalPosition = int(SendMessage(GetDlgItem(looks.back().dialog, CUniDownloadDlg::kProgressId), PBM_GETPOS, 0, 0));
+                return false;
+            }
+            if (message != WM_ENTERIDLE) return false;
+            const HWND dialog = reinterpret_cast<HWND>(lParam);
+            looks.push_back({dialog, int(SendMessage(GetDlgItem(dialog, CUniDownloadDlg::kProgressId), PBM_GETPOS, 0, 0)),
+                             IsWindowEnabled(GetDlgItem(dialog, IDCANCEL)) != FALSE});
+            if (onIdle) onIdle(dialog);
+            // The worker's sends do not end the loop's wait: wake it to look again soon.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            PostMessage(dialog, WM_NULL, 0, 0);
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        SetInstallerDownloadDialog(nullptr);
+        SetControlFactory(nullptr);
+        owner.DestroyWindow();
+        UpdateServerTest::TearDown();
+    }
+
+    void Prepare(CUniDownloadDlg& dialog, const std::string& query, int range) const
+    {
+        dialog.m_path = ("download/vekupd.exe" + query).c_str();
+        dialog.m_target = Path("vekupd.exe").c_str();
+        dialog.m_range = range;
+    }
+    // Pumps until done() holds or about two seconds of real time passed.
+    template <class Done>
+    bool PumpUntil(Done done)
+    {
+        return Eventually([&] {
+            host.Pump();
+            return done();
+        }, 2000);
+    }
+    static void Tap(HWND control)
+    {
+        RECT r{};
+        GetWindowRect(control, &r);
+        const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        platform::gui::InjectMouseMove(centre);
+        platform::gui::InjectMouseButton(centre, platform::gui::MouseButton::Left, true);
+        platform::gui::InjectMouseButton(centre, platform::gui::MouseButton::Left, false);
+    }
+
+    guitest::FreshThread fresh;
+    platform::ManualClock clock;
+    platform::ScopedClock useClock{clock};
+    platform::gui::OffscreenHost host{SIZE{640, 480}};
+    uitest::SavedUniTables savedTables;
+    guitest::ProbeWnd owner;
+    std::vector<IdleLook> looks;
+    std::function<void(HWND)> onIdle;
+    int finalPosition = -1;  // of the bar when the modal loop ended
+};
+
+TEST_F(DownloadDialogTest, TheBarFollowsTheDownloadInKiBAndTheDialogEndsWithOk)
+{
+    const std::string installer = Bytes(40 * 1024 + 100);
+    Serve("download/vekupd.exe", installer);
+    SetControlFactory(&MarkupTitleFactory);
+    CUniDownloadDlg dialog(&owner);
+    EXPECT_EQ(dialog.m_server, GetMakerHost());
+    Prepare(dialog, "?chunk=4096&delay_ms=20", 40);
+    bool pictured = false;
+    onIdle = [&](HWND shown) {
+        if (pictured || looks.back().position < 20) return;
+        pictured = platform::gui::WriteWindowPng(shown, std::string(VEK_BINARY_DIR) + "/download-dialog.png");
+        EXPECT_EQ(Text(GetDlgItem(shown, CUniDownloadDlg::kTitleId)), "<h1><blue>Download</blue></h1>");
+        EXPECT_EQ(Text(GetDlgItem(shown, CUniDownloadDlg::kStatusId)), "Update wird geladen...");
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(shown, CUniDownloadDlg::kStartId)));
+    };
+
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(pictured);
+    EXPECT_EQ(ReadFile(Path("vekupd.exe")), installer);
+    EXPECT_EQ(dialog.m_running, 0);
+    ASSERT_FALSE(looks.empty());
+    std::vector<int> positions;
+    for (const IdleLook& look : looks) positions.push_back(look.position);
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+    EXPECT_GT(std::count_if(positions.begin(), positions.end(), [](int p) { return p > 0 && p < 40; }), 0)
+        << "the bar is seen moving";
+    EXPECT_EQ(finalPosition, 40);
+}
+
+TEST_F(DownloadDialogTest, CancelStopsTheWorkerAndTheDialogEndsOnlyAfterIt)
+{
+    Serve("download/vekupd.exe", Bytes(400 * 1024));  // about 16 s at this pace
+    CUniDownloadDlg dialog(&owner);
+    Prepare(dialog, "?chunk=1024&delay_ms=40", 400);
+    int presses = 0;
+    onIdle = [&](HWND shown) {
+        if (looks.back().position < 1 || presses == 2) return;
+        Tap(GetDlgItem(shown, IDCANCEL));
+        ++presses;
+    };
+
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(dialog.m_cancel, 1);
+    EXPECT_EQ(dialog.m_running, 0) << "the worker had stopped when the dialog ended";
+    // Every look after the first press found the dialog up and its Cancel disabled.
+    const auto first = std::find_if(looks.begin(), looks.end(), [](const IdleLook& l) { return l.position >= 1; });
+    ASSERT_NE(first, looks.end());
+    ASSERT_GT(looks.end() - first, 1);
+    for (auto look = first + 1; look != looks.end(); ++look) {
+        EXPECT_FALSE(look->cancelEnabled);
+        EXPECT_EQ(look->dialog, first->dialog);
+    }
+    EXPECT_LT(ReadFile(Path("vekupd.exe")).size(), 400u * 1024);
+}
+
+TEST_F(DownloadDialogTest, TheWindowsEndWaitsBoundedAndTheObjectOutlivesItsWorker)
+{
+    Serve("download/vekupd.exe", Bytes(400 * 1024));
+    auto dialog = std::make_unique<CUniDownloadDlg>(&owner);
+    Prepare(*dialog, "?chunk=1024&delay_ms=40", 400);
+    ASSERT_TRUE(dialog->Create(CUniDownloadDlg::kTemplateId, &owner));
+    const HWND bar = dialog->GetDlgItem(CUniDownloadDlg::kProgressId)->m_hWnd;
+    ASSERT_TRUE(PumpUntil([&] { return SendMessage(bar, PBM_GETPOS, 0, 0) > 0; }));
+    ASSERT_EQ(dialog->m_running, 1);
+
+    const ULONGLONG before = clock.NowMs();
+    dialog->DestroyWindow();
+    EXPECT_EQ(dialog->m_cancel, 1);
+    EXPECT_LE(clock.NowMs() - before, CUniDownloadDlg::kDestroyWaitMs + CUniDownloadDlg::kDestroyLookMs);
+    // The worker may still be ending: the object waits for it (the address sanitizer would see
+    // it write a freed dialog), and its end is posted nowhere.
+    dialog.reset();
+    host.Pump();
+    EXPECT_EQ(owner.Count(WM_COMMAND), 0);
+}
+
+TEST_F(DownloadDialogTest, TheUpdateAtStartUpDownloadsThroughTheDialogAndStartsTheInstaller)
+{
+    ASSERT_TRUE(ConfigureKey("maker"));
+    GetProductDescriptor().versionResource = 100;  // "132"
+    const std::string installer = ReadFile(FAKE_INSTALLER);
+    Serve("getversion.php", "<html><body>version=140\nsize=" + std::to_string(installer.size() / 1024) + "\n</body></html>");
+    Serve("download/vekupd.exe", installer);
+    Serve("download/vekupd.exe.sig", Sign("maker", installer));
+    platform::ScopedFakeUi ui;
+    ui.boxAnswer = IDYES;
+
+    EXPECT_FALSE(SilentInternetUpdate(kInstallerName, &owner)) << "no dialog installed";
+    EXPECT_TRUE(looks.empty());
+
+    InstallUniDownloadDialog();
+    ASSERT_TRUE(SilentInternetUpdate(kInstallerName, &owner));
+    ASSERT_FALSE(looks.empty());
+    EXPECT_EQ(finalPosition, int(installer.size() / 1024));
+    EXPECT_EQ(ReadFile(GetProgramPath(kInstallerName).str()), installer);
+    EXPECT_TRUE(Eventually([&] { return RecordedStarts().size() == 1; }));
+}
+
+} // namespace
