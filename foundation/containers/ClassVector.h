@@ -12,34 +12,39 @@
 
 #include "foundation/containers/OwnedPtrVector.h"
 
-template <typename T>
-class ClassVector : public OwnedPtrVector<T> {
+template <typename T, typename Alloc = std::allocator<std::unique_ptr<T>>>
+class ClassVector : public OwnedPtrVector<T, Alloc> {
+    using Base = OwnedPtrVector<T, Alloc>;
+
 public:
     ClassVector() = default;
     ClassVector(const ClassVector& other)
         requires std::is_copy_constructible_v<T>
-        : OwnedPtrVector<T>(other)
+        : Base(other)
     {
     }
     ClassVector& operator=(const ClassVector& other)
         requires std::is_copy_constructible_v<T>
     {
-        OwnedPtrVector<T>::operator=(other);
+        Base::operator=(other);
         return *this;
     }
     // Moves the elements; each vector keeps a built-in element of its own.
-    ClassVector(ClassVector&& other) : OwnedPtrVector<T>(std::move(other)) {}
+    ClassVector(ClassVector&& other) : Base(std::move(other)) {}
     ClassVector& operator=(ClassVector&& other)
     {
-        OwnedPtrVector<T>::operator=(std::move(other));
+        Base::operator=(std::move(other));
         return *this;
     }
     ~ClassVector() override = default;
 
-    // The built-in element, in its default state.
+    // The built-in element, in its default state. It is made at the first miss: most vectors
+    // (a parsed JSON document has one per array and object) never need it.
     virtual T& GetBuiltIn() const
     {
-        if constexpr (std::is_move_assignable_v<T>)
+        if (!m_builtIn)
+            m_builtIn = std::make_unique<T>();
+        else if constexpr (std::is_move_assignable_v<T>)
             *m_builtIn = T();
         return *m_builtIn;
     }
@@ -51,7 +56,7 @@ public:
 
 private:
     // Declared after the base, so destroyed before the elements.
-    std::unique_ptr<T> m_builtIn = std::make_unique<T>();
+    mutable std::unique_ptr<T> m_builtIn;
 };
 
 template <typename K, typename V>

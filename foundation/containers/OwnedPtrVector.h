@@ -2,16 +2,18 @@
 // The common core of the owning pointer containers (ClassVector, Uni::BasicClassArrayT):
 // a vector of heap elements that the container deletes when they are removed, when it is
 // emptied and when it is destroyed. Indices are int; an index that was not found is -1.
-// Not locked: one thread at a time.
+// Not locked: one thread at a time. Alloc allocates the vector's storage of pointers.
 #include <memory>
 #include <ranges>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
-template <typename T>
+template <typename T, typename Alloc = std::allocator<std::unique_ptr<T>>>
 class OwnedPtrVector {
 public:
+    using Storage = std::vector<std::unique_ptr<T>, Alloc>;
+
     OwnedPtrVector() = default;
     virtual ~OwnedPtrVector() = default;
     OwnedPtrVector(OwnedPtrVector&&) noexcept = default;
@@ -97,8 +99,8 @@ public:
     {
         return m_items | std::views::transform([](const std::unique_ptr<T>& p) -> const T& { return *p; });
     }
-    std::vector<std::unique_ptr<T>>& Items() { return m_items; }
-    const std::vector<std::unique_ptr<T>>& Items() const { return m_items; }
+    Storage& Items() { return m_items; }
+    const Storage& Items() const { return m_items; }
 
 private:
     void CopyFrom(const OwnedPtrVector& other)
@@ -108,5 +110,5 @@ private:
             m_items.push_back(std::make_unique<T>(*item));
     }
 
-    std::vector<std::unique_ptr<T>> m_items;
+    Storage m_items;
 };

@@ -4,19 +4,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <sys/mman.h>
 
 namespace {
 
-// Size classes of 16 bytes up to 128; larger requests go to the heap.
-constexpr size_t kGranule = 16;
-constexpr size_t kClasses = 8;
-// Free blocks are kept as arrays of addresses, never as lists through the blocks: taking one
-// then reads no freed memory, which in a large tree would be a cache miss per node. Blocks move
-// between a thread and the shared pool in batches of this many.
-constexpr int kBatch = 1024;
-constexpr int kStackSize = 2 * kBatch;
+constexpr size_t kGranule = JsonBlockPool::kGranule;
+constexpr size_t kClasses = JsonBlockPool::kClasses;
+constexpr int kBatch = JsonBlockPool::kBatch;
+constexpr int kStackSize = JsonBlockPool::kStackSize;
+constexpr size_t kCacheLine = 64;
+constexpr size_t kRegion = size_t(2) << 20;
+constexpr size_t kHugePagesAfter = size_t(4) << 20;
+using Stack = JsonBlockPool::Stack;
 
-size_t ClassOf(size_t size) { return (size + kGranule - 1) / kGranule - 1; }
 size_t BlockSize(size_t sizeClass) { return (sizeClass + 1) * kGranule; }
 
 struct Batch {
@@ -33,6 +33,10 @@ struct SharedPool {
     std::array<Batch*, kClasses> full {};
     std::array<Batch, kClasses> partial {};
     Batch* empty = nullptr;
+    // The slabs made so far, and what is left of the current huge-page region.
+    size_t slabBytes = 0;
+    char* regionNext = nullptr;
+    size_t regionLeft = 0;
 };
 
 SharedPool& Shared()
@@ -93,16 +97,60 @@ int TakeBlocks(SharedPool& shared, size_t c, void** out)
     return n;
 }
 
+// A region of kRegion bytes on a boundary of its size, which the system is asked to back with huge
+// pages; null when there is none.
+char* NewHugePageRegion()
+{
+    void* mapped = mmap(nullptr, 2 * kRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    char* start = static_cast<char*>(mapped);
+    char* region = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(start) + kRegion - 1) & ~(kRegion - 1));
+    if (region > start)
+        munmap(start, size_t(region - start));
+    munmap(region + kRegion, size_t(start + 2 * kRegion - (region + kRegion)));
+    madvise(region, kRegion, MADV_HUGEPAGE);  // a hint: without huge pages the region still serves
+    return region;
+}
+
+// Under the lock: the memory of a slab of size bytes, on a cache line, so that a block of 64 bytes
+// (a node) fills one; null when memory runs out. Once the pool holds kHugePagesAfter bytes (a large
+// document), slabs are cut from huge-page regions: a tree of hundreds of thousands of nodes spans
+// more 4 KB pages than the processor's address cache holds, and reading or freeing it would wait
+// for the page tables again and again. A small pool stays on the heap's pages, so that a program
+// that reads only small documents keeps its small footprint.
+char* SlabMemory(SharedPool& shared, size_t size)
+{
+    if (shared.slabBytes >= kHugePagesAfter) {
+        if (shared.regionLeft < size) {
+            if (char* region = NewHugePageRegion()) {
+                shared.regionNext = region;
+                shared.regionLeft = kRegion;
+            }
+        }
+        if (shared.regionLeft >= size) {
+            char* slab = shared.regionNext;
+            shared.regionNext += size;
+            shared.regionLeft -= size;
+            shared.slabBytes += size;
+            return slab;
+        }
+    }
+    auto* slab = static_cast<char*>(std::aligned_alloc(kCacheLine, size));
+    if (slab)
+        shared.slabBytes += size;
+    return slab;
+}
+
 // Under the lock: a new slab of kBatch blocks into out, and a batch record for them; 0 when
 // memory runs out.
 int NewSlab(SharedPool& shared, size_t c, void** out)
 {
     auto* record = static_cast<Batch*>(std::malloc(sizeof(Batch)));
     const size_t blockSize = BlockSize(c);
-    auto* slab = static_cast<char*>(std::malloc(blockSize * kBatch));
-    if (!record || !slab) {
+    char* slab = record ? SlabMemory(shared, blockSize * kBatch) : nullptr;
+    if (!slab) {
         std::free(record);
-        std::free(slab);
         return 0;
     }
     record->next = shared.empty;
@@ -112,56 +160,52 @@ int NewSlab(SharedPool& shared, size_t c, void** out)
     return kBatch;
 }
 
-// A thread's free blocks of one class.
-struct Stack {
-    void** blocks;
-    int count;
-};
+} // namespace
 
-// Trivially destructible, so that it can still be used while other thread-local objects (the
-// missing values, which may own trees) are destroyed after the thread's flush.
-struct ThreadCache {
-    std::array<Stack, kClasses> stacks;
-    bool registered;
-    bool flushed;
-};
-thread_local ThreadCache t_cache;
+// The thread's part: its stacks (JsonBlockPool::t_stacks) are given to the shared pool when it ends.
+struct JsonBlockPoolThread {
+    static Stack* StackOf(size_t c);
+    static void* AllocateSlow(size_t c) noexcept;
+    static void FreeSlow(size_t c, void* block) noexcept;
 
-struct ThreadExit {
-    ~ThreadExit()
-    {
-        SharedPool& shared = Shared();
-        std::lock_guard lock(shared.mutex);
-        for (size_t c = 0; c < kClasses; ++c) {
-            Stack& stack = t_cache.stacks[c];
-            for (int i = 0; i < stack.count; ++i)
-                GiveBlock(shared, c, stack.blocks[i]);
-            std::free(stack.blocks);
+    struct Exit {
+        ~Exit()
+        {
+            SharedPool& shared = Shared();
+            std::lock_guard lock(shared.mutex);
+            for (size_t c = 0; c < kClasses; ++c) {
+                Stack& stack = JsonBlockPool::t_stacks[c];
+                for (int i = 0; i < stack.count; ++i)
+                    GiveBlock(shared, c, stack.blocks[i]);
+                std::free(stack.blocks);
+                stack = Stack {};
+            }
+            t_flushed = true;
         }
-        t_cache = ThreadCache {};
-        t_cache.flushed = true;
-    }
+    };
+    static inline thread_local Exit t_exit;
+    static inline thread_local bool t_registered = false;
+    static inline thread_local bool t_flushed = false;
 };
-thread_local ThreadExit t_exit;
 
 // The thread's stack of a class, made on first use; null when there is no memory for it or the
 // thread has already been flushed.
-Stack* StackOf(size_t c)
+Stack* JsonBlockPoolThread::StackOf(size_t c)
 {
-    Stack& stack = t_cache.stacks[c];
+    Stack& stack = JsonBlockPool::t_stacks[c];
     if (stack.blocks)
         return &stack;
-    if (t_cache.flushed)
+    if (t_flushed)
         return nullptr;
-    if (!t_cache.registered) {
+    if (!t_registered) {
         (void)&t_exit;
-        t_cache.registered = true;
+        t_registered = true;
     }
     stack.blocks = static_cast<void**>(std::malloc(kStackSize * sizeof(void*)));
     return stack.blocks ? &stack : nullptr;
 }
 
-void* AllocateSlow(size_t c) noexcept
+void* JsonBlockPoolThread::AllocateSlow(size_t c) noexcept
 {
     SharedPool& shared = Shared();
     Stack* stack = StackOf(c);
@@ -180,7 +224,7 @@ void* AllocateSlow(size_t c) noexcept
     return stack->count ? stack->blocks[--stack->count] : nullptr;
 }
 
-void FreeSlow(size_t c, void* block) noexcept
+void JsonBlockPoolThread::FreeSlow(size_t c, void* block) noexcept
 {
     SharedPool& shared = Shared();
     Stack* stack = StackOf(c);
@@ -196,40 +240,20 @@ void FreeSlow(size_t c, void* block) noexcept
     stack->blocks[stack->count++] = block;
 }
 
-} // namespace
-
-void* JsonBlockPool::TryAllocate(size_t size) noexcept
+void* JsonBlockPool::TryAllocateElsewhere(size_t size) noexcept
 {
-    if (size == 0 || size > kClasses * kGranule)
+    if (size == 0 || size > kLargest)
         return ::operator new(size, std::nothrow);
-    const size_t c = ClassOf(size);
-    Stack& stack = t_cache.stacks[c];
-    if (stack.count > 0)
-        return stack.blocks[--stack.count];
-    return AllocateSlow(c);
+    return JsonBlockPoolThread::AllocateSlow(ClassOf(size));
 }
 
-void* JsonBlockPool::Allocate(size_t size)
-{
-    void* block = TryAllocate(size);
-    if (!block)
-        throw std::bad_alloc();
-    return block;
-}
-
-void JsonBlockPool::Free(void* block, size_t size) noexcept
+void JsonBlockPool::FreeElsewhere(void* block, size_t size) noexcept
 {
     if (!block)
         return;
-    if (size == 0 || size > kClasses * kGranule) {
+    if (size == 0 || size > kLargest) {
         ::operator delete(block);
         return;
     }
-    const size_t c = ClassOf(size);
-    Stack& stack = t_cache.stacks[c];
-    if (stack.blocks && stack.count < kStackSize) {
-        stack.blocks[stack.count++] = block;
-        return;
-    }
-    FreeSlow(c, block);
+    JsonBlockPoolThread::FreeSlow(ClassOf(size), block);
 }

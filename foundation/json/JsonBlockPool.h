@@ -1,7 +1,7 @@
 #pragma once
-// Small fixed-size blocks for the nodes and child lists of the JSON trees. A document of a few MB
-// has hundreds of thousands of nodes; taking them from per-thread free lists instead of the heap
-// makes reading and freeing such a document several times faster, and keeps the heap from
+// Small fixed-size blocks for the nodes, child lists and longer texts of the JSON trees. A document
+// of a few MB has hundreds of thousands of nodes; taking them from per-thread free lists instead of
+// the heap makes reading and freeing such a document several times faster, and keeps the heap from
 // coalescing hundreds of thousands of small chunks at once when the tree is freed.
 //
 // Any thread may allocate and free, also blocks that another thread allocated (a tree handed to
@@ -13,13 +13,67 @@
 
 class JsonBlockPool {
 public:
-    static void* Allocate(size_t size);
-    static void* TryAllocate(size_t size) noexcept;
-    static void Free(void* block, size_t size) noexcept;
+    static void* Allocate(size_t size)
+    {
+        void* block = TryAllocate(size);
+        if (!block)
+            throw std::bad_alloc();
+        return block;
+    }
+    // The calling thread's own free blocks are taken and given back inline; the rest is in
+    // JsonBlockPool.cpp.
+    static void* TryAllocate(size_t size) noexcept
+    {
+        if (size - 1 < kLargest) {
+            Stack& stack = t_stacks[ClassOf(size)];
+            if (stack.count > 0)
+                return stack.blocks[--stack.count];
+        }
+        return TryAllocateElsewhere(size);
+    }
+    static void Free(void* block, size_t size) noexcept
+    {
+        if (size - 1 < kLargest && block) {
+            Stack& stack = t_stacks[ClassOf(size)];
+            if (stack.blocks && stack.count < kStackSize) {
+                stack.blocks[stack.count++] = block;
+                return;
+            }
+        }
+        FreeElsewhere(block, size);
+    }
+
+    // Size classes of kGranule bytes up to kLargest; larger requests go to the heap.
+    static constexpr size_t kGranule = 16;
+    static constexpr size_t kClasses = 8;
+    static constexpr size_t kLargest = kGranule * kClasses;
+    // Blocks move between a thread and the shared pool in batches of kBatch; a thread keeps up
+    // to kStackSize of each class.
+    static constexpr int kBatch = 1024;
+    static constexpr int kStackSize = 2 * kBatch;
+
+    // A thread's free blocks of one class. Free blocks are kept as arrays of addresses, never as
+    // lists through the blocks: taking one then reads no freed memory, which in a large tree would
+    // be a cache miss per node. blocks is null until the thread's first block of the class, and
+    // again once the thread has ended.
+    struct Stack {
+        void** blocks;
+        int count;
+    };
+
+private:
+    static size_t ClassOf(size_t size) { return (size - 1) / kGranule; }
+    static void* TryAllocateElsewhere(size_t size) noexcept;
+    static void FreeElsewhere(void* block, size_t size) noexcept;
+
+    // Trivially destructible: still usable while other thread-local objects (the missing values,
+    // which may own trees) are destroyed after the thread's flush.
+    static inline thread_local Stack t_stacks[kClasses] {};
+    friend struct JsonBlockPoolThread;
 };
 
-// Gives a class its storage from the pool. Address-sanitizer builds leave the class on the heap, so
-// that misuse of a freed node is still caught.
+// The storage of the trees' parts (nodes, child lists, texts): the pool, or in address-sanitizer
+// builds the heap, so that misuse of a freed part is still caught. Free takes the allocated size.
 #if defined(__SANITIZE_ADDRESS__)
 #define VEK_JSON_HEAP_STORAGE 1
 #elif defined(__has_feature)
@@ -27,14 +81,47 @@ public:
 #define VEK_JSON_HEAP_STORAGE 1
 #endif
 #endif
+namespace json_storage {
 #ifdef VEK_JSON_HEAP_STORAGE
-#define JSON_POOLED_STORAGE
+inline void* Allocate(size_t size) { return ::operator new(size); }
+inline void* TryAllocate(size_t size) noexcept { return ::operator new(size, std::nothrow); }
+inline void Free(void* block, size_t) noexcept { ::operator delete(block); }
 #else
+inline void* Allocate(size_t size) { return JsonBlockPool::Allocate(size); }
+inline void* TryAllocate(size_t size) noexcept { return JsonBlockPool::TryAllocate(size); }
+inline void Free(void* block, size_t size) noexcept { JsonBlockPool::Free(block, size); }
+#endif
+} // namespace json_storage
+
+// Gives a class its storage from json_storage.
 #define JSON_POOLED_STORAGE                                                                                  \
-    static void* operator new(size_t size) { return JsonBlockPool::Allocate(size); }                         \
+    static void* operator new(size_t size) { return json_storage::Allocate(size); }                          \
     static void* operator new(size_t size, const std::nothrow_t&) noexcept                                   \
     {                                                                                                        \
-        return JsonBlockPool::TryAllocate(size);                                                             \
+        return json_storage::TryAllocate(size);                                                              \
     }                                                                                                        \
-    static void operator delete(void* block, size_t size) noexcept { JsonBlockPool::Free(block, size); }
-#endif
+    static void operator delete(void* block, size_t size) noexcept { json_storage::Free(block, size); }
+
+// The allocator of the child lists' storage, from json_storage: lists of up to 16 children come from
+// the pool.
+template <class T>
+class JsonPoolAllocator {
+public:
+    using value_type = T;
+
+    JsonPoolAllocator() = default;
+    template <class U>
+    JsonPoolAllocator(const JsonPoolAllocator<U>&) noexcept
+    {
+    }
+
+    T* allocate(size_t count)
+    {
+        if (count > size_t(-1) / sizeof(T))
+            throw std::bad_array_new_length();
+        return static_cast<T*>(json_storage::Allocate(count * sizeof(T)));
+    }
+    void deallocate(T* block, size_t count) noexcept { json_storage::Free(block, count * sizeof(T)); }
+
+    friend bool operator==(const JsonPoolAllocator&, const JsonPoolAllocator&) { return true; }
+};

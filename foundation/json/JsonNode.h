@@ -4,11 +4,13 @@
 //   Array::IndexOf(name)          how a member name is matched (the last match wins),
 //   Value::kEscapeNonAscii        whether bytes outside printable ASCII are written as \u escapes,
 //   Value::kContainerTextIsJson   whether the string form of an array or plain object is its JSON.
-// A tree is used by one thread at a time. Failed lookups return the thread's own missing value.
+// A tree is used by one thread at a time, also for reading: GetName and GetString make their
+// CString at the first call (JsonString.h). Failed lookups return the thread's own missing value.
 #include <memory>
 #include <string>
 
 #include "foundation/json/JsonBlockPool.h"
+#include "foundation/json/JsonString.h"
 #include "platform/CString.h"
 
 // The type codes of a value, as stored and as exchanged with callers.
@@ -49,12 +51,12 @@ public:
     ~JsonNode();
     JSON_POOLED_STORAGE
 
-    const CString& GetName() const { return m_name; }
-    void SetName(const char* name) { m_name = name; }
+    const CString& GetName() const { return m_name.AsCString(); }
+    void SetName(const char* name) { m_name.Assign(name); }
     int GetType() const { return m_type; }
     int GetNumber() const { return m_number; }
     // The text field (strings); GetText gives the string form of any value.
-    const CString& GetString() const { return m_text; }
+    const CString& GetString() const { return m_text.AsCString(); }
     Array* GetChildren() { return m_children.get(); }
     const Array* GetChildren() const { return m_children.get(); }
 
@@ -98,12 +100,14 @@ protected:
     Value& Self() { return static_cast<Value&>(*this); }
     const Value& Self() const { return static_cast<const Value&>(*this); }
 
-    CString m_name;
+    // 64 bytes in all: one cache line.
+    JsonString<16> m_name;
     int m_type = JsonType::Empty;
     int m_number = 0;
-    CString m_text;
+    JsonString<32> m_text;
     std::unique_ptr<Array> m_children;
 
+    friend Array;  // matches names by m_name
     friend class JsonTextReader<Value, Array>;
     friend class JsonTextWriter<Value>;
 };

@@ -39,7 +39,7 @@ inline bool HasChildList(int type) { return type == JsonType::Array || type == J
 template <class Value, class Array>
 JsonNode<Value, Array>::JsonNode(const char* text)
     : m_type(text ? JsonType::String : JsonType::Null)
-    , m_text(text)
+    , m_text(text ? std::string_view(text) : std::string_view())
 {
 }
 
@@ -84,7 +84,7 @@ void JsonNode<Value, Array>::Clear()
 {
     m_type = JsonType::Empty;
     m_number = 0;
-    m_text.Empty();
+    m_text.Clear();
     m_children.reset();
 }
 
@@ -167,8 +167,8 @@ void JsonNode<Value, Array>::Assign(const Value& other)
         children = std::make_unique<Array>();
         json_detail::CopyChildren<Value>(*children, *other.m_children);
     }
-    CString name = other.m_name;
-    CString text = other.m_text;
+    auto name = other.m_name;
+    auto text = other.m_text;
     const int type = other.m_type;
     const int number = other.m_number;
     m_children = std::move(children);
@@ -182,7 +182,7 @@ template <class Value, class Array>
 Value& JsonNode<Value, Array>::Set(const char* name, const Value& value)
 {
     auto member = std::make_unique<Value>(value);  // before this value changes, as in Assign
-    member->m_name = name;
+    member->m_name.Assign(name);
     if (m_type != JsonType::Object) {
         Clear();
         m_type = JsonType::Object;
@@ -222,9 +222,9 @@ CString JsonNode<Value, Array>::GetText() const
         }
         [[fallthrough]];
     case JsonType::Array:
-        return Value::kContainerTextIsJson ? ToText() : m_text;
+        return Value::kContainerTextIsJson ? ToText() : CString(m_text.View());
     default:
-        return m_text;
+        return CString(m_text.View());
     }
 }
 

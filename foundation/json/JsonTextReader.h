@@ -62,7 +62,7 @@ private:
         switch (*m_p) {
         case '"':
             value.m_type = JsonType::String;
-            return ReadString(value.m_text.str());
+            return ReadString(value.m_text);
         case '[':
             return depth < kJsonMaxDepth && ReadContainer(value, JsonType::Array, ']', depth + 1);
         case '{':
@@ -152,27 +152,36 @@ private:
         return true;
     }
 
-    // Bytes that end a plain run inside a string: the quote, the backslash and the end of the text.
-    static bool EndsRun(char c) { return c == '"' || c == '\\' || c == '\0'; }
-
-    // The end of the plain run at p, eight bytes at a time from the first aligned word on. The
-    // text's length is not known and need not be: an aligned word never reaches past the memory
-    // page that holds its first byte, so the word that holds the text's zero byte may be read
-    // whole (its bytes after the zero are never used). The sanitizers, which would take that read
-    // for an overflow or a race on the bytes beyond, are told so.
-    __attribute__((no_sanitize("address", "thread"))) static const char* SkipPlainRun(const char* p)
+    // The end of the plain run at p (the first quote, backslash or zero byte from p on), eight
+    // bytes at a time in aligned words. The text's length is not known and need not be: an aligned
+    // word never reaches outside the memory page that holds its bytes, so the word that holds p may
+    // be read whole from its start and the word that holds the text's zero byte to its end. The
+    // bytes outside the text are never used (the flags of those before p are dropped, the scan ends
+    // at the zero byte). The sanitizers, which would take those reads for an overflow or a race on
+    // the bytes around the text, are told so.
+    static const char* SkipPlainRun(const char* p)
     {
-        for (; reinterpret_cast<uintptr_t>(p) % 8 != 0; ++p)
-            if (EndsRun(*p))
-                return p;
-        constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-        auto zeroBytes = [](uint64_t w) { return (w - kOnes) & ~w & kHighs; };
-        for (;; p += 8) {
-            const uint64_t w = *reinterpret_cast<const uint64_t*>(p);
-            const uint64_t hits = zeroBytes(w) | zeroBytes(w ^ (kOnes * '"')) | zeroBytes(w ^ (kOnes * '\\'));
-            if (hits)  // the lowest flag is exact; the bytes are in memory order (little-endian)
-                return p + (std::countr_zero(hits) >> 3);
+        const size_t skew = reinterpret_cast<uintptr_t>(p) % 8;
+        const char* word = p - skew;
+        uint64_t hits = RunEnds(word) & (~uint64_t(0) << (8 * skew));
+        while (!hits) {
+            word += 8;
+            hits = RunEnds(word);
         }
+        return word + (std::countr_zero(hits) >> 3);  // the bytes are in memory order (little-endian)
+    }
+
+    // 0x80 in every byte of the aligned word that is a quote, a backslash or zero, and nowhere else.
+    __attribute__((no_sanitize("address", "thread"))) static uint64_t RunEnds(const char* word)
+    {
+        constexpr uint64_t kOnes = 0x0101010101010101u, kLows = 0x7F7F7F7F7F7F7F7Fu;
+        uint64_t w;
+        std::memcpy(&w, word, sizeof w);
+        const uint64_t quotes = w ^ (kOnes * '"'), backslashes = w ^ (kOnes * '\\');
+        // A byte below 0x80 plus 0x7F reaches 0x80 unless it is zero; no carry crosses a byte.
+        const uint64_t nonZero = ((w & kLows) + kLows) | w, nonQuote = ((quotes & kLows) + kLows) | quotes,
+                       nonBackslash = ((backslashes & kLows) + kLows) | backslashes;
+        return ~(nonZero & nonQuote & nonBackslash) & ~kLows;
     }
 
     bool ReadEscape(std::string& out)
@@ -209,12 +218,27 @@ private:
         return true;
     }
 
-    // At the opening quote.
-    bool ReadString(std::string& out)
+    // At the opening quote. A text without escapes is taken from the input as it stands; one with
+    // escapes is put together in m_escaped first. On failure out holds what was read.
+    template <size_t Bytes>
+    bool ReadString(JsonString<Bytes>& out)
     {
         const char* start = ++m_p;
         m_p = SkipPlainRun(m_p);
-        out.assign(start, size_t(m_p - start));
+        if (*m_p == '"') {
+            out.Assign(std::string_view(start, size_t(m_p - start)));
+            ++m_p;
+            return true;
+        }
+        m_escaped.assign(start, size_t(m_p - start));
+        const bool read = ReadEscapedRest(m_escaped);
+        out.Assign(m_escaped);
+        return read;
+    }
+
+    // From the first escape or end of a text on to its closing quote.
+    bool ReadEscapedRest(std::string& out)
+    {
         for (;;) {
             switch (*m_p) {
             case '"':
@@ -228,7 +252,7 @@ private:
                     return false;
                 break;
             default:
-                start = m_p;
+                const char* start = m_p;
                 m_p = SkipPlainRun(m_p);
                 out.append(start, size_t(m_p - start));
             }
@@ -311,7 +335,7 @@ private:
     // The quoted name, the colon and the white space around it.
     bool ReadMemberName(Value& member)
     {
-        if (*m_p != '"' || !ReadString(member.m_name.str()))
+        if (*m_p != '"' || !ReadString(member.m_name))
             return false;
         SkipWhiteSpace();
         if (*m_p != ':')
@@ -323,6 +347,7 @@ private:
 
     const char* m_p;
     int m_codePage;
+    std::string m_escaped;
     std::vector<std::unique_ptr<Value>>& m_pending;
     size_t m_pendingBase;
 };

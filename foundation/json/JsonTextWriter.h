@@ -145,7 +145,7 @@ private:
             break;
         case JsonType::String:
         case JsonType::Missing:
-            WriteString(value.m_text.str());
+            WriteString(value.m_text.View());
             break;
         case JsonType::Decimal:
             Room(16);
@@ -163,7 +163,7 @@ private:
     }
 
     // The text up to its end or its first zero byte, whichever comes first.
-    void WriteString(const std::string& text) { WriteString(text.data(), text.size()); }
+    void WriteString(std::string_view text) { WriteString(text.data(), text.size()); }
 
     void WriteString(const char* text, size_t length)
     {
@@ -254,7 +254,7 @@ private:
                 }
                 first = false;
                 if (withNames) {
-                    WriteString(child.m_name.str());
+                    WriteString(child.m_name.View());
                     Room(1);
                     Put(':');
                 }

@@ -5,6 +5,7 @@
 #include "platform/CodePage.h"
 
 template class JsonNode<JsonValue, JsonArray>;
+static_assert(sizeof(JsonValue) == 64, "a node fills one cache line");
 
 JsonValue& JsonValue::SetBool(const char* name, bool value)
 {
@@ -25,7 +26,7 @@ int JsonArray::IndexOf(const char* name) const
     const std::string_view wanted = name ? name : "";
     const int codePage = platform::GetAnsiCodePage();
     for (int i = GetCount() - 1; i >= 0; --i) {
-        const std::string& candidate = GetAt(i).GetName().str();
+        const std::string_view candidate = GetAt(i).m_name.View();
         // Case folding keeps the length in a single-byte code page.
         if (candidate.size() == wanted.size() && platform::CompareNoCaseAnsi(candidate, wanted, codePage) == 0)
             return i;

@@ -20,7 +20,7 @@ public:
     static constexpr bool kContainerTextIsJson = false;
 };
 
-class JsonArray : public ClassVector<JsonValue> {
+class JsonArray : public ClassVector<JsonValue, JsonPoolAllocator<std::unique_ptr<JsonValue>>> {
 public:
     JSON_POOLED_STORAGE
 

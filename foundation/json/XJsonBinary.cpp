@@ -19,13 +19,14 @@ bool ReadInt32(const BYTE*& cursor, const BYTE* end, int& value)
     return true;
 }
 
-bool ReadText(const BYTE*& cursor, const BYTE* end, CString& text)
+template <size_t Bytes>
+bool ReadText(const BYTE*& cursor, const BYTE* end, JsonString<Bytes>& text)
 {
     const void* zero = std::memchr(cursor, 0, size_t(end - cursor));
     if (!zero)
         return false;
     const auto* stop = static_cast<const BYTE*>(zero);
-    text = CString(reinterpret_cast<const char*>(cursor), int(stop - cursor));
+    text.Assign(std::string_view(reinterpret_cast<const char*>(cursor), size_t(stop - cursor)));
     cursor = stop + 1;
     return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 
 template class JsonNode<XJsonValue, XJsonArray>;
+static_assert(sizeof(XJsonValue) == 64, "a node fills one cache line");
 
 int XJsonValue::GetCount() const
 {
@@ -33,7 +34,7 @@ void XJsonValue::SetText(const char* text)
     if (m_type != JsonType::Empty)
         Clear();
     m_type = JsonType::String;
-    m_text = text;
+    m_text.Assign(text);
 }
 
 XJsonValue& XJsonValue::Append(const XJsonValue& value)
@@ -69,7 +70,7 @@ bool XJsonValue::MakeContainer(int type)
 
 int XJsonValue::GetInt() const
 {
-    return m_type == JsonType::String ? ReadLeadingInt(m_text) : m_number;
+    return m_type == JsonType::String ? ReadLeadingInt(m_text.CStr()) : m_number;
 }
 
 bool XJsonValue::Parse(const char* text)
@@ -96,7 +97,7 @@ int XJsonValue::CompareWith(const XJsonValue& other, bool ignoreCase) const
         if (m_type == JsonType::Integer)
             hundredths = 100LL * m_number;
         else if (m_type == JsonType::String)
-            hundredths = ParseHundredths(m_text);
+            hundredths = ParseHundredths(CString(m_text.View()));
         else if (m_type == JsonType::Decimal)
             hundredths = m_number;
         return order(hundredths, other.m_number);
@@ -119,9 +120,9 @@ void XJsonValue::CollectEqualMembers(const XJsonValue& other, NameList& names) c
         return;
     for (int i = 0; i < m_children->GetCount(); ++i) {
         const XJsonValue& member = m_children->GetAt(i);
-        const int match = other.m_children->IndexOf(member.m_name);
+        const int match = other.m_children->IndexOf(member.m_name.CStr());
         if (match >= 0 && std::strcmp(member.GetText(), other.m_children->GetAt(match).GetText()) == 0)
-            names.Add(member.m_name);
+            names.Add(CString(member.m_name.View()));
     }
 }
 
@@ -130,9 +131,9 @@ void XJsonValue::RemoveMembers(const NameList& names)
     if (!m_children)
         return;
     for (int i = m_children->GetCount() - 1; i >= 0; --i) {
-        const CString& name = m_children->GetAt(i).m_name;
+        const std::string_view name = m_children->GetAt(i).m_name.View();
         for (const CString& removed : names)
-            if (removed == name) {
+            if (removed.str() == name) {
                 m_children->RemoveAt(i);
                 break;
             }
@@ -146,11 +147,11 @@ void XJsonValue::Merge(const XJsonValue& other)
     const XJsonArray& members = *other.m_children;
     for (int i = 0; i < members.GetCount(); ++i) {
         const XJsonValue& member = members.GetAt(i);
-        const int match = m_children ? m_children->IndexOf(member.m_name) : -1;
+        const int match = m_children ? m_children->IndexOf(member.m_name.CStr()) : -1;
         if (match >= 0)
             m_children->GetAt(match).Assign(member);
         else
-            Set(member.m_name, member);
+            Set(member.m_name.CStr(), member);
     }
 }
 
@@ -158,7 +159,7 @@ int XJsonArray::IndexOf(const char* name) const
 {
     const std::string_view wanted = name ? name : "";
     for (int i = GetCount() - 1; i >= 0; --i)
-        if (GetAt(i).GetName().str() == wanted)
+        if (GetAt(i).m_name.View() == wanted)
             return i;
     return -1;
 }

@@ -65,7 +65,7 @@ private:
     static bool ReadBinaryValue(const BYTE*& cursor, const BYTE* end, XJsonValue& target, int depth);
 };
 
-class XJsonArray : public ClassVector<XJsonValue> {
+class XJsonArray : public ClassVector<XJsonValue, JsonPoolAllocator<std::unique_ptr<XJsonValue>>> {
 public:
     JSON_POOLED_STORAGE
 

@@ -100,6 +100,11 @@ CString UnescapeText(const CString& text)
 
 bool CopyTextToClipboard(const CString& text) { return platform::SetClipboardText(text); }
 
+bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && platform::CompareNoCaseAnsi(text.substr(0, prefix.size()), prefix) == 0;
+}
+
 CString MakeLinkMarkup(const CString& text) { return "<link>" + text + "</link>"; }
 
 CString MakeSafeFileName(const CString& text)

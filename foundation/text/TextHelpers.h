@@ -25,6 +25,10 @@ CString EscapeText(const CString& text);
 // backslash at the end is kept. Never reads past the end of the text.
 CString UnescapeText(const CString& text);
 
+// Whether the text begins with the prefix, ignoring case by the code page (markup and caption
+// tags, address schemes).
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+
 // "<link>text</link>", the link of the framework's markup texts.
 CString MakeLinkMarkup(const CString& text);
 

@@ -11,6 +11,7 @@
 #include "foundation/gui/DrawingHelpers.h"
 #include "ui/text/HtmlTextFonts.h"
 #include "ui/text/HtmlTextTags.h"
+#include "ui/theme/HandCursor.h"
 #include "ui/theme/GdipCanvas.h"
 #include "ui/theme/UniTables.h"
 
@@ -25,16 +26,9 @@ constexpr unsigned kColorLink = 44;
 constexpr unsigned kColorLine = 58;
 constexpr unsigned kColorGrayLine = 6;
 constexpr unsigned kColorSpinGlyph = 76;
-constexpr unsigned kResourceHandCursor = 0;
 
 constexpr int kBaseFontSize = 90;  // tenths of a point, when no font was set
 constexpr COLORREF kSquareFrame = 0xA0A0A0;
-
-HCURSOR LoadHandCursor()
-{
-    if (HCURSOR hand = ::LoadCursor(nullptr, IDC_HAND)) return hand;
-    return ::LoadCursor(nullptr, MAKEINTRESOURCE(GetUniResourceId(kResourceHandCursor)));
-}
 
 // Cuts the next token off rest. Every token is a piece of rest's text: a word with the blank
 // that ended it, a tag with its brackets, or what a tag that is none leaves as a word.

@@ -29,6 +29,10 @@ TEST(JsonBlockPool, BlocksOfEverySizeDoNotOverlap)
     for (size_t size : { 1, 16, 17, 80, 112, 128, 129, 4000 })
         for (void* block : AllocateFilled(size, 1500))
             ranges.emplace_back(static_cast<char*>(block), size);
+    // Beyond a few MB the slabs come from huge-page regions instead of the heap.
+    for (size_t size : { 64, 48 })
+        for (void* block : AllocateFilled(size, 100000))
+            ranges.emplace_back(static_cast<char*>(block), size);
     std::sort(ranges.begin(), ranges.end());
     for (size_t i = 1; i < ranges.size(); ++i)
         ASSERT_LE(ranges[i - 1].first + ranges[i - 1].second, ranges[i].first);

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -297,6 +298,55 @@ TYPED_TEST(BothModels, WritesEveryByteByTheModelsRuleWhereverItStands)
     TypeParam read;
     ASSERT_TRUE(read.Parse(big.ToText()));
     EXPECT_EQ(read.ToText(), big.ToText()) << "a text grown many times over reads back the same";
+}
+
+// The reader's word-wise scan of strings: a quote, a backslash or any other byte at either end and
+// inside texts of lengths on both sides of a word and of the node's own room for names and texts,
+// each text starting at every place within a word, as a member name and as a value.
+TYPED_TEST(BothModels, ReadsEveryByteWhereverItStands)
+{
+    for (size_t length : { 1, 7, 8, 9, 14, 15, 30, 31, 40 })
+        for (size_t at : { size_t(0), length / 2, length - 1 })
+            for (int b = 1; b < 256; ++b) {
+                std::string text(length, 'k');
+                text[at] = char(b);
+                std::string quoted;
+                for (const char c : text) {
+                    if (c == '"' || c == '\\')
+                        quoted += '\\';
+                    quoted += c;
+                }
+                for (size_t skew = 0; skew < 8; ++skew) {
+                    const std::string json = std::string(skew, ' ') + "{\"" + quoted + "\":\"" + quoted + "\"}";
+                    TypeParam value;
+                    ASSERT_TRUE(value.Parse(json.c_str())) << "byte " << b << " at " << at << " of " << length;
+                    ASSERT_EQ(value.At(0).GetName().str(), text) << "byte " << b << " at " << at << " of " << length;
+                    ASSERT_EQ(value.At(0).GetString().str(), text) << "byte " << b << " at " << at << " of " << length;
+                }
+            }
+}
+
+// A tree read on a worker, with long texts and a name asked for there, is read and freed on
+// another thread, as the posted live changes are; and one built here is freed on a worker.
+TYPED_TEST(BothModels, TreesPassBetweenThreads)
+{
+    const std::string text = "{\"a member name longer than its room\":\"" + std::string(200, 'x') + "\",\"n\":[\""
+        + std::string(40, 'y') + "\",7]}";
+    std::unique_ptr<TypeParam> tree;
+    std::thread([&] {
+        tree = TypeParam::NewValue();
+        ASSERT_TRUE(tree->Parse(text.c_str()));
+        EXPECT_EQ(tree->At(0).GetName(), "a member name longer than its room");
+    }).join();
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->ToText(), text);
+    EXPECT_EQ(tree->Get("n").At(0).GetString().GetLength(), 40);
+    tree.reset();
+
+    auto built = std::make_unique<TypeParam>();
+    built->SetString("a member name longer than its room", std::string(100, 'z').c_str());
+    built->At(0).GetString();
+    std::thread([owned = std::move(built)]() mutable { owned.reset(); }).join();
 }
 
 TEST(JsonValue, MatchesNamesIgnoringCase)
