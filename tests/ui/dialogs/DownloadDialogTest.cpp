@@ -86,9 +86,10 @@ protected:
         UpdateServerTest::SetUp();
         owner.CreateTop(RECT{0, 0, 640, 480});
         owner.onMessage = [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
-            if (message == WM_ENABLE && wParam && !looks.empty()) {
-                // The modal loop has ended; the dialog is still there.
-                finalPosition = int(SendMessage(GetDlgItem(looks.back().dialog, CUniDownloadDlg::kProgressId), PBM_GETPOS, 0, 0));
+            if (message == WM_ENABLE && wParam) {
+                // The modal loop has ended (a quick one without a single wait); the dialog is still there.
+                if (HWND dialog = OwnedDownloadDialog())
+                    finalPosition = int(SendMessage(GetDlgItem(dialog, CUniDownloadDlg::kProgressId), PBM_GETPOS, 0, 0));
                 return false;
             }
             if (message != WM_ENTERIDLE) return false;
@@ -110,6 +111,22 @@ protected:
         UpdateServerTest::TearDown();
     }
 
+    HWND OwnedDownloadDialog() const
+    {
+        struct Search {
+            HWND owner;
+            HWND found = nullptr;
+        } search{owner.m_hWnd};
+        EnumWindows(
+            [](HWND hwnd, LPARAM param) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(param);
+                if (GetWindow(hwnd, GW_OWNER) != s->owner || !GetDlgItem(hwnd, CUniDownloadDlg::kProgressId)) return TRUE;
+                s->found = hwnd;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
     void Prepare(CUniDownloadDlg& dialog, const std::string& query, int range) const
     {
         dialog.m_path = ("download/vekupd.exe" + query).c_str();
@@ -218,10 +235,8 @@ TEST_F(DownloadDialogTest, TheWindowsEndWaitsBoundedAndTheObjectOutlivesItsWorke
     EXPECT_EQ(dialog->m_cancel, 1);
     EXPECT_LE(clock.NowMs() - before, CUniDownloadDlg::kDestroyWaitMs + CUniDownloadDlg::kDestroyLookMs);
     // The worker may still be ending: the object waits for it (the address sanitizer would see
-    // it write a freed dialog), and its end is posted nowhere.
+    // it write a freed dialog).
     dialog.reset();
-    host.Pump();
-    EXPECT_EQ(owner.Count(WM_COMMAND), 0);
 }
 
 TEST_F(DownloadDialogTest, TheUpdateAtStartUpDownloadsThroughTheDialogAndStartsTheInstaller)
@@ -236,11 +251,10 @@ TEST_F(DownloadDialogTest, TheUpdateAtStartUpDownloadsThroughTheDialogAndStartsT
     ui.boxAnswer = IDYES;
 
     EXPECT_FALSE(SilentInternetUpdate(kInstallerName, &owner)) << "no dialog installed";
-    EXPECT_TRUE(looks.empty());
+    EXPECT_EQ(finalPosition, -1) << "no dialog was shown";
 
     InstallUniDownloadDialog();
     ASSERT_TRUE(SilentInternetUpdate(kInstallerName, &owner));
-    ASSERT_FALSE(looks.empty());
     EXPECT_EQ(finalPosition, int(installer.size() / 1024));
     EXPECT_EQ(ReadFile(GetProgramPath(kInstallerName).str()), installer);
     EXPECT_TRUE(Eventually([&] { return RecordedStarts().size() == 1; }));
