@@ -20,6 +20,7 @@ struct ProductDescriptor {
     BOOL automaticUpdate = FALSE;             // updates may install in the background
     CString installerFileName;                // the installer's name on the download path
     BOOL offlineMode = FALSE;                 // the product may work on offline, restricted
+    UINT aboutPicture = 24589;                // bitmap of the about box; 0: none
 };
 
 // The process-wide descriptor, built with the framework's defaults on first use.

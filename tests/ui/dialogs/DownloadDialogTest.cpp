@@ -16,9 +16,10 @@
 #include "foundation/system/Folders.h"
 #include "platform/gui/host/Snapshot.h"
 #include "tests/data/update/UpdateServerFixture.h"
-#include "ui/dialogs/ControlFactoryOptions.h"
-#include "ui/text/CHtmlTextCtrl.h"
-#include "tests/platform/FakeUiServices.h"
+#include "ui/dialogs/CUniBoxDlg.h"
+#include "ui/dialogs/ControlFactory.h"
+#include "ui/dialogs/UniUiServices.h"
+#include "ui/theme/DarkTheme.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
@@ -40,28 +41,6 @@ std::string Text(HWND hwnd)
 }
 
 // What a test sees of the dialog each time its modal loop waits.
-// Until the framework's control factory is installed by the tests' start: what it makes of
-// this dialog's title (a markup text) and status line (drawn by the dialog base).
-BOOL MarkupTitleFactory(CWnd* dialog, ControlFactoryOptions& options)
-{
-    auto* title = new CHtmlTextCtrl;
-    title->m_selfDelete = TRUE;
-    if (options.font) title->m_font = *options.font;
-    if (!title->SubclassDlgItem(CUniDownloadDlg::kTitleId, dialog)) {
-        delete title;
-        return FALSE;
-    }
-    title->m_background = options.panelBackground;
-    title->m_textColor = options.panelText;
-    CString text;
-    title->GetWindowText(text);
-    text.Replace("<htext>", "");
-    title->SetWindowText(text);
-    const HWND status = ::GetDlgItem(dialog->m_hWnd, CUniDownloadDlg::kStatusId);
-    ::SetWindowLong(status, GWL_STYLE, (::GetWindowLong(status, GWL_STYLE) & ~SS_TYPEMASK) | SS_OWNERDRAW);
-    return TRUE;
-}
-
 struct IdleLook {
     HWND dialog;
     int position;
@@ -75,9 +54,11 @@ protected:
     {
         platform::gui::InstallResources(&uitest::UiResources());
         InstallUniLookTables();
+        InstallControlFactory();
     }
     ~DownloadDialogTest() override
     {
+        SetControlFactory(nullptr);
         SetLookTables(nullptr);
         platform::gui::InstallResources(nullptr);
     }
@@ -85,6 +66,9 @@ protected:
     {
         UpdateServerTest::SetUp();
         owner.CreateTop(RECT{0, 0, 640, 480});
+        ::SetActiveWindow(owner.m_hWnd);
+        services.SetMainWindow(owner.m_hWnd);
+        platform::InstallUiServices(&services);
         owner.onMessage = [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
             if (message == WM_ENABLE && wParam) {
                 // The modal loop has ended (a quick one without a single wait); the dialog is still there.
@@ -106,7 +90,7 @@ protected:
     void TearDown() override
     {
         SetInstallerDownloadDialog(nullptr);
-        SetControlFactory(nullptr);
+        platform::InstallUiServices(nullptr);
         owner.DestroyWindow();
         UpdateServerTest::TearDown();
     }
@@ -157,6 +141,7 @@ protected:
     platform::ScopedClock useClock{clock};
     platform::gui::OffscreenHost host{SIZE{640, 480}};
     uitest::SavedUniTables savedTables;
+    UniUiServices services;  // the framework's message box over the owner as main window
     guitest::ProbeWnd owner;
     std::vector<IdleLook> looks;
     std::function<void(HWND)> onIdle;
@@ -167,7 +152,8 @@ TEST_F(DownloadDialogTest, TheBarFollowsTheDownloadInKiBAndTheDialogEndsWithOk)
 {
     const std::string installer = Bytes(40 * 1024 + 100);
     Serve("download/vekupd.exe", installer);
-    SetControlFactory(&MarkupTitleFactory);
+    ApplyDarkTheme();  // the terminal's look, for the picture
+    SetUniOption(UNI_OPTION_STYLE, UNI_STYLE_TOUCH_FLAT);
     CUniDownloadDlg dialog(&owner);
     EXPECT_EQ(dialog.m_server, GetMakerHost());
     Prepare(dialog, "?chunk=4096&delay_ms=20", 40);
@@ -239,17 +225,45 @@ TEST_F(DownloadDialogTest, TheWindowsEndWaitsBoundedAndTheObjectOutlivesItsWorke
     dialog.reset();
 }
 
-TEST_F(DownloadDialogTest, TheUpdateAtStartUpDownloadsThroughTheDialogAndStartsTheInstaller)
-{
-    ASSERT_TRUE(ConfigureKey("maker"));
-    GetProductDescriptor().versionResource = 100;  // "132"
-    const std::string installer = ReadFile(FAKE_INSTALLER);
-    Serve("getversion.php", "<html><body>version=140\nsize=" + std::to_string(installer.size() / 1024) + "\n</body></html>");
-    Serve("download/vekupd.exe", installer);
-    Serve("download/vekupd.exe.sig", Sign("maker", installer));
-    platform::ScopedFakeUi ui;
-    ui.boxAnswer = IDYES;
+class UpdateAtStartUpTest : public DownloadDialogTest {
+protected:
+    void SetUp() override
+    {
+        DownloadDialogTest::SetUp();
+        ASSERT_TRUE(ConfigureKey("maker"));
+        GetProductDescriptor().versionResource = 100;  // "132"
+        Serve("getversion.php", "<html><body>version=140\nsize=" + std::to_string(installer.size() / 1024) + "\n</body></html>");
+        Serve("download/vekupd.exe", installer);
+        Serve("download/vekupd.exe.sig", Sign("maker", installer));
+    }
+    static bool IsBox(HWND dialog) { return GetDlgItem(dialog, CUniBoxDlg::kCountdownId) != nullptr; }
 
+    const std::string installer = ReadFile(FAKE_INSTALLER);
+};
+
+TEST_F(UpdateAtStartUpTest, TheUnansweredQuestionClosesWithNoAfterSixtySeconds)
+{
+    InstallUniDownloadDialog();
+    CString question;
+    onIdle = [&](HWND shown) {
+        if (!IsBox(shown)) return;
+        if (question.IsEmpty()) question = Text(GetDlgItem(shown, CUniBoxDlg::kBodyId)).c_str();
+        clock.Advance(1000);
+    };
+    const ULONGLONG asked = clock.NowMs();
+    EXPECT_FALSE(SilentInternetUpdate(kInstallerName, nullptr));
+    EXPECT_NE(question.Find("Neue Programmversion gefunden"), -1) << question.GetString();
+    EXPECT_GE(clock.NowMs() - asked, 60000u);
+    EXPECT_LT(clock.NowMs() - asked, 62000u);
+    EXPECT_EQ(finalPosition, -1) << "no download dialog";
+    for (const std::string& request : Requests()) EXPECT_EQ(request.find("/download/"), std::string::npos) << request;
+}
+
+TEST_F(UpdateAtStartUpTest, YesDownloadsThroughTheInstalledDialogAndStartsTheInstaller)
+{
+    onIdle = [&](HWND shown) {
+        if (IsBox(shown)) Tap(GetDlgItem(shown, CUniBoxDlg::kButtonIds[0]));  // "Ja"
+    };
     EXPECT_FALSE(SilentInternetUpdate(kInstallerName, &owner)) << "no dialog installed";
     EXPECT_EQ(finalPosition, -1) << "no dialog was shown";
 
