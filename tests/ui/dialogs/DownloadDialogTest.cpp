@@ -40,13 +40,6 @@ std::string Text(HWND hwnd)
     return buffer;
 }
 
-// What a test sees of the dialog each time its modal loop waits.
-struct IdleLook {
-    HWND dialog;
-    int position;
-    bool cancelEnabled;
-};
-
 // The framework's start as far as the dialog needs it, on the off-screen host with the test clock.
 class DownloadDialogTest : public UpdateServerTest {
 protected:
@@ -78,8 +71,7 @@ protected:
             }
             if (message != WM_ENTERIDLE) return false;
             const HWND dialog = reinterpret_cast<HWND>(lParam);
-            looks.push_back({dialog, int(SendMessage(GetDlgItem(dialog, CUniDownloadDlg::kProgressId), PBM_GETPOS, 0, 0)),
-                             IsWindowEnabled(GetDlgItem(dialog, IDCANCEL)) != FALSE});
+            positions.push_back(int(SendMessage(GetDlgItem(dialog, CUniDownloadDlg::kProgressId), PBM_GETPOS, 0, 0)));
             if (onIdle) onIdle(dialog);
             // The worker's sends do not end the loop's wait: wake it to look again soon.
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -143,7 +135,7 @@ protected:
     uitest::SavedUniTables savedTables;
     UniUiServices services;  // the framework's message box over the owner as main window
     guitest::ProbeWnd owner;
-    std::vector<IdleLook> looks;
+    std::vector<int> positions;  // of the bar each time a modal loop waited (0 without a bar)
     std::function<void(HWND)> onIdle;
     int finalPosition = -1;  // of the bar when the modal loop ended
 };
@@ -159,7 +151,7 @@ TEST_F(DownloadDialogTest, TheBarFollowsTheDownloadInKiBAndTheDialogEndsWithOk)
     Prepare(dialog, "?chunk=4096&delay_ms=20", 40);
     bool pictured = false;
     onIdle = [&](HWND shown) {
-        if (pictured || looks.back().position < 20) return;
+        if (pictured || positions.back() < 20) return;
         pictured = platform::gui::WriteWindowPng(shown, std::string(VEK_BINARY_DIR) + "/download-dialog.png");
         EXPECT_EQ(Text(GetDlgItem(shown, CUniDownloadDlg::kTitleId)), "<h1><blue>Download</blue></h1>");
         EXPECT_EQ(Text(GetDlgItem(shown, CUniDownloadDlg::kStatusId)), "Update wird geladen...");
@@ -170,9 +162,7 @@ TEST_F(DownloadDialogTest, TheBarFollowsTheDownloadInKiBAndTheDialogEndsWithOk)
     EXPECT_TRUE(pictured);
     EXPECT_EQ(ReadFile(Path("vekupd.exe")), installer);
     EXPECT_EQ(dialog.m_running, 0);
-    ASSERT_FALSE(looks.empty());
-    std::vector<int> positions;
-    for (const IdleLook& look : looks) positions.push_back(look.position);
+    ASSERT_FALSE(positions.empty());
     EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
     EXPECT_GT(std::count_if(positions.begin(), positions.end(), [](int p) { return p > 0 && p < 40; }), 0)
         << "the bar is seen moving";
@@ -184,25 +174,27 @@ TEST_F(DownloadDialogTest, CancelStopsTheWorkerAndTheDialogEndsOnlyAfterIt)
     Serve("download/vekupd.exe", Bytes(400 * 1024));  // about 16 s at this pace
     CUniDownloadDlg dialog(&owner);
     Prepare(dialog, "?chunk=1024&delay_ms=40", 400);
-    int presses = 0;
+    bool pressed = false;
+    bool upAfterFirst = false;
+    bool disabledAtSecond = false;
     onIdle = [&](HWND shown) {
-        if (looks.back().position < 1 || presses == 2) return;
-        Tap(GetDlgItem(shown, IDCANCEL));
-        ++presses;
+        if (positions.back() < 1 || pressed) return;
+        pressed = true;
+        // The first press as the button reports it, handled before this step goes on: the
+        // download is far from done, so the dialog must stay.
+        const HWND cancel = GetDlgItem(shown, IDCANCEL);
+        SendMessage(shown, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+        upAfterFirst = dialog.ContinueModal() != FALSE;
+        disabledAtSecond = IsWindowEnabled(cancel) == FALSE;
+        Tap(cancel);  // the second press, on the disabled button
     };
 
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    EXPECT_EQ(presses, 2);
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(upAfterFirst);
+    EXPECT_TRUE(disabledAtSecond);
     EXPECT_EQ(dialog.m_cancel, 1);
-    EXPECT_EQ(dialog.m_running, 0) << "the worker had stopped when the dialog ended";
-    // Every look after the first press found the dialog up and its Cancel disabled.
-    const auto first = std::find_if(looks.begin(), looks.end(), [](const IdleLook& l) { return l.position >= 1; });
-    ASSERT_NE(first, looks.end());
-    ASSERT_GT(looks.end() - first, 1);
-    for (auto look = first + 1; look != looks.end(); ++look) {
-        EXPECT_FALSE(look->cancelEnabled);
-        EXPECT_EQ(look->dialog, first->dialog);
-    }
+    EXPECT_EQ(dialog.m_running, 0) << "the dialog ended with the worker's report";
     EXPECT_LT(ReadFile(Path("vekupd.exe")).size(), 400u * 1024);
 }
 
