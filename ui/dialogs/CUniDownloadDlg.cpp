@@ -3,6 +3,8 @@
 #include <system_error>
 
 #include "data/update/InstallerDownloadDialog.h"
+#include "data/update/OnlineUpdate.h"
+#include "data/update/SilentUpdateSeam.h"
 #include "data/update/UpdateHttp.h"
 #include "foundation/settings/Branding.h"
 #include "platform/Clock.h"
@@ -99,8 +101,9 @@ void CUniDownloadDlg::JoinWorker()
     if (m_worker.joinable()) m_worker.join();
 }
 
-void InstallUniDownloadDialog()
+void InstallOnlineUpdate()
 {
+    SetSilentUpdateFunction(&SilentInternetUpdate);
     SetInstallerDownloadDialog([](const InstallerDownload& download, CWnd* parent) {
         CUniDownloadDlg dialog(parent);
         dialog.m_path = download.path;

@@ -53,6 +53,7 @@ private:
     HWND m_reportTo = nullptr;  // where the worker posts its end; cleared when the window goes
 };
 
-// Installs CUniDownloadDlg as the online update's download dialog
-// (data/update/InstallerDownloadDialog.h). UI thread, at the framework's start.
-void InstallUniDownloadDialog();
+// Installs the online update for the framework's start-up: SilentInternetUpdate as the silent
+// update the start-up runs (data/update/SilentUpdateSeam.h) and CUniDownloadDlg as its download
+// dialog (data/update/InstallerDownloadDialog.h). UI thread, at the framework's start.
+void InstallOnlineUpdate();

@@ -11,6 +11,7 @@
 
 #include "data/update/InstallerDownloadDialog.h"
 #include "data/update/OnlineUpdate.h"
+#include "data/update/SilentUpdateSeam.h"
 #include "foundation/settings/Branding.h"
 #include "foundation/settings/ProductDescriptor.h"
 #include "foundation/system/Folders.h"
@@ -58,6 +59,7 @@ protected:
     void SetUp() override
     {
         UpdateServerTest::SetUp();
+        SetInstallerDownloadDialog(nullptr);  // as no framework start installed it
         owner.CreateTop(RECT{0, 0, 640, 480});
         ::SetActiveWindow(owner.m_hWnd);
         services.SetMainWindow(owner.m_hWnd);
@@ -82,6 +84,7 @@ protected:
     void TearDown() override
     {
         SetInstallerDownloadDialog(nullptr);
+        SetSilentUpdateFunction(nullptr);
         platform::InstallUiServices(nullptr);
         owner.DestroyWindow();
         UpdateServerTest::TearDown();
@@ -235,7 +238,7 @@ protected:
 
 TEST_F(UpdateAtStartUpTest, TheUnansweredQuestionClosesWithNoAfterSixtySeconds)
 {
-    InstallUniDownloadDialog();
+    InstallOnlineUpdate();  // a download would show, if the question let it
     CString question;
     onIdle = [&](HWND shown) {
         if (!IsBox(shown)) return;
@@ -243,7 +246,7 @@ TEST_F(UpdateAtStartUpTest, TheUnansweredQuestionClosesWithNoAfterSixtySeconds)
         clock.Advance(1000);
     };
     const ULONGLONG asked = clock.NowMs();
-    EXPECT_FALSE(SilentInternetUpdate(kInstallerName, nullptr));
+    EXPECT_FALSE(RunSilentInternetUpdate(kInstallerName, nullptr)) << "the terminal's start-up, no parent";
     EXPECT_NE(question.Find("Neue Programmversion gefunden"), -1) << question.GetString();
     EXPECT_GE(clock.NowMs() - asked, 60000u);
     EXPECT_LT(clock.NowMs() - asked, 62000u);
@@ -259,8 +262,8 @@ TEST_F(UpdateAtStartUpTest, YesDownloadsThroughTheInstalledDialogAndStartsTheIns
     EXPECT_FALSE(SilentInternetUpdate(kInstallerName, &owner)) << "no dialog installed";
     EXPECT_EQ(finalPosition, -1) << "no dialog was shown";
 
-    InstallUniDownloadDialog();
-    ASSERT_TRUE(SilentInternetUpdate(kInstallerName, &owner));
+    InstallOnlineUpdate();
+    ASSERT_TRUE(RunSilentInternetUpdate(kInstallerName, &owner)) << "as the start-up runs it";
     EXPECT_EQ(finalPosition, int(installer.size() / 1024));
     EXPECT_EQ(ReadFile(GetProgramPath(kInstallerName).str()), installer);
     EXPECT_TRUE(Eventually([&] { return RecordedStarts().size() == 1; }));
