@@ -125,8 +125,8 @@ bool TapAt(const std::string& display, int x, int y)
 
 // The customer's road as `make run` shows it: a card at the demo reader checks the member in, a
 // tap on a priced tile opens the start confirmation, "Starten" books the fee at the member
-// service, switches the relay board's channel on and records the use. Positions are those of the
-// demo's three channels on the 1280 x 800 screen.
+// service, switches the relay board's channel on and records the use; then the same from the
+// member app. Positions are those of the demo's three channels on the 1280 x 800 screen.
 TEST(TerminalStartStopTest, ACardATileAndStartBookTheFeeAndSwitchTheRelay)
 {
     VirtualScreen screen;
@@ -163,6 +163,17 @@ TEST(TerminalStartStopTest, ACardATileAndStartBookTheFeeAndSwitchTheRelay)
     EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(std::filesystem::path(folder.Path()) / "daten/vek.vdt"); },
                            5000))
         << "the use went into the usage-record store";
+
+    // The same road from the member app: the live service's event at the terminal's tag.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));  // the start notice ends
+    ASSERT_TRUE(launcher.Write("app app-ben\n"));
+    ASSERT_TRUE(launcher.WaitForOutput("app check-in of app-ben", 10000)) << launcher.Output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(TapAt(screen.Display(), 248, 387)) << "the tile of channel 1, priced for Ben";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(TapAt(screen.Display(), 790, 560));
+    EXPECT_TRUE(launcher.WaitForOutput("member service booking: member 1002 article -21 price 150", 20000))
+        << launcher.Output();
 
     launcher.Signal(SIGTERM);
     EXPECT_EQ(launcher.Wait(30000), 0) << launcher.Output();
