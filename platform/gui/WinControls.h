@@ -1,7 +1,8 @@
 #pragma once
 // The standard controls' Windows-shaped interface: window classes, styles, messages and
-// notifications of buttons, statics, edits, list boxes, combo boxes and scroll bars, and the
-// scroll-bar functions of windows with WS_HSCROLL or WS_VSCROLL. Included by WinUser.h.
+// notifications of buttons, statics, edits, list boxes, combo boxes, scroll bars and progress
+// bars, and the scroll-bar functions of windows with WS_HSCROLL or WS_VSCROLL. Included by
+// WinUser.h.
 //
 // Threads: as WinUser.h; a control is used on the thread that owns it.
 #include "platform/gui/WinUser.h"
@@ -13,6 +14,7 @@
 #define WC_LISTBOX "ListBox"
 #define WC_COMBOBOX "ComboBox"
 #define WC_SCROLLBAR "ScrollBar"
+#define PROGRESS_CLASS "msctls_progress32"
 #define WC_COMBOLBOX "ComboLBox"  // the drop-down list of a combo box
 #define WC_DIALOG "#32770"
 #define WC_POPUPMENU "#32768"
@@ -352,6 +354,26 @@ BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw);
 BOOL GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos);
 BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
 BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows);
+
+// ---- progress bars -----------------------------------------------------------------------------
+// A bar filled from the left in proportion to its position within its range (0 .. 100 at the
+// start). The position stays inside the range: a range that changes moves it in. Its messages
+// may be sent from any thread (SendMessage); the bar is drawn continuous, with or without
+// PBS_SMOOTH.
+constexpr DWORD PBS_SMOOTH = 0x01;
+
+constexpr UINT PBM_SETPOS = WM_USER + 2;      // wParam the position; returns the one before
+constexpr UINT PBM_SETRANGE32 = WM_USER + 6;  // wParam low, lParam high; returns the range before
+                                              // as MAKELONG(low, high), each cut to 16 bits
+constexpr UINT PBM_GETRANGE = WM_USER + 7;    // wParam TRUE: returns low, else high; lParam a
+                                              // PBRANGE* to fill, or 0
+constexpr UINT PBM_GETPOS = WM_USER + 8;
+
+struct PBRANGE {
+    int iLow = 0;
+    int iHigh = 0;
+};
+using PPBRANGE = PBRANGE*;
 
 // ---- owner drawing: items of lists and combo boxes ---------------------------------------------
 struct DELETEITEMSTRUCT {

@@ -20,6 +20,10 @@ int PumpMessages();
 // GetMessage, TranslateMessage and DispatchMessage until WM_QUIT; then closes the thread's queue
 // to other threads (their sends return 0). Returns the exit code of PostQuitMessage.
 int RunMessageLoop();
+// Handles the messages other threads have sent to the calling thread's windows and nothing else
+// (no posted message, input, paint or timer), so that a bounded wait for a worker that reports
+// through sent messages lets the worker go on.
+void DispatchSentMessages();
 // Closes the calling thread's queue to other threads (as the end of RunMessageLoop does).
 void CloseMessageQueue();
 // For tests that share a process: destroys the calling thread's windows and gives it a new,

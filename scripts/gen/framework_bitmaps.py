@@ -237,6 +237,14 @@ def g_arrow_down(d, s, c):
     d.polygon([(0.2 * s, 0.34 * s), (0.8 * s, 0.34 * s), (0.5 * s, 0.7 * s)], fill=c("ink"))
 
 
+def g_download(d, s, c):
+    disc(d, s, c("blue"))
+    w = int(s * 0.1)
+    d.line([(0.5 * s, 0.2 * s), (0.5 * s, 0.56 * s)], fill=c("on"), width=w)
+    d.polygon([(0.3 * s, 0.48 * s), (0.7 * s, 0.48 * s), (0.5 * s, 0.7 * s)], fill=c("on"))
+    d.line([(0.28 * s, 0.78 * s), (0.72 * s, 0.78 * s)], fill=c("on"), width=w)
+
+
 def g_arrow_up(d, s, c):
     d.polygon([(0.2 * s, 0.66 * s), (0.8 * s, 0.66 * s), (0.5 * s, 0.3 * s)], fill=c("ink"))
 
@@ -475,6 +483,8 @@ BITMAPS = [
     (24660, "help-toggle", 32, 2, "color", {0: g_question, 1: g_close}, 0),
     (24675, "drop-arrow", 16, 1, "mono", {0: g_arrow_down}, 0),
     (24579, "menu-arrows", 10, 3, "color", {0: g_arrow_up, 1: g_arrow_down, 2: g_check}, 0),
+    # The picture of the installer download dialog, on its white panel.
+    (24601, "download", 32, 1, "white", {0: g_download}, 0),
     # One image per language, for the language choice.
     (24584, "languages", 16, 7, "color", LANGUAGES, 0),
     # The image buttons of the start confirmation: drawn large, since the buttons stretch them.

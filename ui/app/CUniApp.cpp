@@ -26,6 +26,7 @@
 #include "ui/app/CMainChildFrame.h"
 #include "ui/app/CNewFrame.h"
 #include "ui/app/FrameworkCommandImages.h"
+#include "ui/dialogs/CUniDownloadDlg.h"
 #include "ui/dialogs/CUniSpracheWaehlenDlg.h"
 #include "ui/dialogs/ControlFactory.h"
 #include "ui/theme/CommandImageMap.h"
@@ -116,6 +117,7 @@ BOOL CUniApp::InitInstance()
     InstallUniLookTables();
     InstallControlFactory();
     InstallLanguageDialog();
+    InstallOnlineUpdate();
 
     const ProductDescriptor& product = GetProductDescriptor();
     SetRegistryKey(product.registryKey);

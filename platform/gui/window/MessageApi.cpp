@@ -173,6 +173,11 @@ int RunMessageLoop()
     return static_cast<int>(msg.wParam);
 }
 
+void DispatchSentMessages()
+{
+    MessageQueue::ForCurrentThread()->DispatchIncomingSends();
+}
+
 void CloseMessageQueue()
 {
     MessageQueue::ForCurrentThread()->Close();
