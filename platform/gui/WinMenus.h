@@ -172,6 +172,8 @@ namespace platform::gui {
 // The menu whose owner-drawn item the owner is asked to measure or draw right now (the menu of
 // a WM_MEASUREITEM, which names none), or null.
 HMENU MenuOfOwnerDrawItem();
+// The position of that item in that menu (a pop-up item has no command id to find it by), or -1.
+int PositionOfOwnerDrawItem();
 // The menu being tracked on this thread, or null.
 HMENU TrackedMenu();
 } // namespace platform::gui

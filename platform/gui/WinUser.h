@@ -115,6 +115,9 @@ constexpr UINT WM_PARENTNOTIFY = 0x0210;
 constexpr UINT WM_ENTERMENULOOP = 0x0211;
 constexpr UINT WM_EXITMENULOOP = 0x0212;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
+constexpr UINT WM_MDIGETACTIVE = 0x0229;
+// To an MDI client: wParam the frame's menu bar menu (null: no menu, where Windows would keep the
+// old one), lParam the window menu (not used); the result is the previous menu.
 constexpr UINT WM_MDISETMENU = 0x0230;
 constexpr UINT WM_ENTERSIZEMOVE = 0x0231;
 constexpr UINT WM_EXITSIZEMOVE = 0x0232;
@@ -665,6 +668,20 @@ struct NMHDR {
     UINT code = 0;
 };
 using LPNMHDR = NMHDR*;
+
+// NM_CUSTOMDRAW: a control lets its parent paint (parts of) it.
+constexpr DWORD CDDS_PREPAINT = 0x0001;
+constexpr LRESULT CDRF_DODEFAULT = 0;
+struct NMCUSTOMDRAW {
+    NMHDR hdr{};
+    DWORD dwDrawStage = 0;
+    HDC hdc = nullptr;
+    RECT rc{};
+    DWORD_PTR dwItemSpec = 0;
+    UINT uItemState = 0;
+    LPARAM lItemlParam = 0;
+};
+using LPNMCUSTOMDRAW = NMCUSTOMDRAW*;
 
 struct WNDCLASS {
     UINT style = 0;

@@ -33,4 +33,18 @@ MenuData* FindMenu(HMENU menu);
 // that holds it.
 MenuItem* FindMenuItem(HMENU& menu, UINT item, bool byPosition, int* position = nullptr);
 
+// Names the menu and position of the owner-drawn item being measured or drawn for the scope
+// (MenuOfOwnerDrawItem, PositionOfOwnerDrawItem).
+class OwnerDrawScope {
+public:
+    OwnerDrawScope(HMENU menu, int position);
+    ~OwnerDrawScope();
+    OwnerDrawScope(const OwnerDrawScope&) = delete;
+    OwnerDrawScope& operator=(const OwnerDrawScope&) = delete;
+
+private:
+    HMENU m_previousMenu;
+    int m_previousPosition;
+};
+
 } // namespace platform::gui

@@ -43,17 +43,33 @@ struct Tracker {
 
 thread_local Tracker* t_tracker = nullptr;
 thread_local HMENU t_ownerDrawMenu = nullptr;
+thread_local int t_ownerDrawPosition = -1;
 
-class OwnerDrawScope {
-public:
-    explicit OwnerDrawScope(HMENU menu) : m_previous(t_ownerDrawMenu) { t_ownerDrawMenu = menu; }
-    ~OwnerDrawScope() { t_ownerDrawMenu = m_previous; }
-    OwnerDrawScope(const OwnerDrawScope&) = delete;
-    OwnerDrawScope& operator=(const OwnerDrawScope&) = delete;
+// The position of an item of the menu's own list, or -1.
+int PositionOf(HMENU menu, const MenuItem& item)
+{
+    MenuData* data = FindMenu(menu);
+    if (!data || data->items.empty()) return -1;
+    const MenuItem* first = data->items.data();
+    return &item >= first && &item < first + data->items.size() ? static_cast<int>(&item - first) : -1;
+}
 
-private:
-    HMENU m_previous;
-};
+} // namespace
+
+OwnerDrawScope::OwnerDrawScope(HMENU menu, int position)
+    : m_previousMenu(t_ownerDrawMenu), m_previousPosition(t_ownerDrawPosition)
+{
+    t_ownerDrawMenu = menu;
+    t_ownerDrawPosition = position;
+}
+
+OwnerDrawScope::~OwnerDrawScope()
+{
+    t_ownerDrawMenu = m_previousMenu;
+    t_ownerDrawPosition = m_previousPosition;
+}
+
+namespace {
 
 bool Notifies(const Tracker& t)
 {
@@ -73,7 +89,7 @@ SIZE MeasureItem(Tracker& t, HMENU menu, const MenuItem& item, HDC dc)
         measure.itemID = item.id;
         measure.itemData = item.data;
         measure.itemHeight = static_cast<UINT>(TextHeight(t.font));
-        OwnerDrawScope scope(menu);
+        OwnerDrawScope scope(menu, PositionOf(menu, item));
         SendMessage(t.owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
         // As on Windows, an owner-drawn item gets the room of a check mark besides its own width.
         const int width = static_cast<int>(measure.itemWidth) + GetSystemMetrics(SM_CXMENUCHECK) - 1;
@@ -358,7 +374,7 @@ void PaintLevel(HWND hwnd, HDC dc)
             draw.rcItem = r;
             draw.itemData = item.data;
             const int saved = SaveDC(dc);
-            OwnerDrawScope scope(level->menu);
+            OwnerDrawScope scope(level->menu, static_cast<int>(i));
             SendMessage(t->owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
             RestoreDC(dc, saved);
             continue;
@@ -461,6 +477,11 @@ void RunLoop(Tracker& t)
 HMENU MenuOfOwnerDrawItem()
 {
     return t_ownerDrawMenu;
+}
+
+int PositionOfOwnerDrawItem()
+{
+    return t_ownerDrawPosition;
 }
 
 HMENU TrackedMenu()

@@ -1,5 +1,7 @@
 #include "platform/gui/window/CCmdTarget.h"
 
+#include "platform/gui/window/CCmdUI.h"
+
 const MessageMap* CCmdTarget::GetThisMessageMap()
 {
     static const MessageMapEntry entries[] = {{0, 0, 0, 0, nullptr}};
@@ -38,5 +40,14 @@ BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* ha
     call.message = message;
     call.id = id;
     call.extra = extra;
-    return entry->thunk(this, call) ? TRUE : FALSE;
+    if (!entry->thunk(this, call)) return FALSE;
+    // An update handler that called ContinueRouting lets the next target answer too.
+    if (code == CN_UPDATE_COMMAND_UI && extra) {
+        auto* cmdUI = static_cast<CCmdUI*>(extra);
+        if (cmdUI->m_bContinueRouting) {
+            cmdUI->m_bContinueRouting = FALSE;
+            return FALSE;
+        }
+    }
+    return TRUE;
 }

@@ -112,6 +112,11 @@ public:
     {WM_COMMAND, static_cast<UINT>(CN_COMMAND), static_cast<UINT>(id), static_cast<UINT>(id),     \
      [](CCmdTarget* target, MessageCall& call) -> bool { return (VEK_THIS->*(memberFxn))(call.id) != FALSE; }},
 
+// The handler gets the id and returns FALSE to let the routing go on.
+#define ON_COMMAND_EX_RANGE(idFirst, idLast, memberFxn)                                           \
+    {WM_COMMAND, static_cast<UINT>(CN_COMMAND), static_cast<UINT>(idFirst), static_cast<UINT>(idLast), \
+     [](CCmdTarget* target, MessageCall& call) -> bool { return (VEK_THIS->*(memberFxn))(call.id) != FALSE; }},
+
 #define ON_UPDATE_COMMAND_UI(id, memberFxn)                                                       \
     {WM_COMMAND, static_cast<UINT>(CN_UPDATE_COMMAND_UI), static_cast<UINT>(id), static_cast<UINT>(id), \
      [](CCmdTarget* target, MessageCall& call) -> bool {                                          \

@@ -1,0 +1,7 @@
+#include "data/cloud/CloudTableService.h"
+
+CloudTableService& GetCloudTableService()
+{
+    static CloudTableService service;
+    return service;
+}

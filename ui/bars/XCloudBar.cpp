@@ -1,0 +1,3 @@
+#include "ui/bars/XCloudBar.h"
+
+XCloudBar::XCloudBar() : m_worker(std::make_shared<Worker>()) {}
