@@ -12,6 +12,7 @@
 #include "terminal/app/VersionCommand.h"
 #include "terminal/dialogs/CloudAccountDialog.h"
 #include "terminal/dialogs/ClouddriveDlg.h"
+#include "terminal/dialogs/GetraenkRelaisDlg.h"
 #include "terminal/dialogs/RelaisItemDlg.h"
 #include "terminal/pages/CMainFrame.h"
 #include "ui/dialogs/UniUiServices.h"
@@ -31,6 +32,7 @@ BOOL CVekApp::InitInstance()
     InstallTerminalResources();
     InstallLostMessageHandler();
     InstallRelaisItemDialog();  // the channel dialog the relay controller's Edit runs
+    InstallGetraenkRelaisDialog();  // the drinks dialog the relay controller's EditDrinksSettings runs
     InstallCloudAccountDialog();  // the account dialog behind EditCloudAccount
 
     m_strAppName = TextFromId(kAppNameString);
