@@ -16,6 +16,7 @@
 #define WC_COMBOLBOX "ComboLBox"  // the drop-down list of a combo box
 #define WC_DIALOG "#32770"
 #define WC_POPUPMENU "#32768"
+#define TOOLTIPS_CLASS "tooltips_class32"
 
 // ---- buttons (the basic types and BM_ messages are in WinUser.h) -------------------------------
 constexpr DWORD BS_USERBUTTON = 0x8;
@@ -373,3 +374,42 @@ struct COMPAREITEMSTRUCT {
     DWORD dwLocaleId = 0;
 };
 using LPCOMPAREITEMSTRUCT = COMPAREITEMSTRUCT*;
+
+// ---- tooltip control ---------------------------------------------------------------------------
+// One tool per rectangle of a window (the tool's window gets no messages of it: the window relays
+// its mouse messages with TTM_RELAYEVENT). A tip shows below the pointer once the pointer has
+// rested in a tool for the initial delay (500 ms), and goes when the pointer leaves the tool, a
+// button is pressed, or after the automatic pop delay (5000 ms). Without TTS_ALWAYSTIP a tip shows
+// only while the tool window's top-level window is active. The tip's window text is the text shown.
+constexpr DWORD TTS_ALWAYSTIP = 0x01;
+constexpr DWORD TTS_NOPREFIX = 0x02;
+
+constexpr UINT TTF_IDISHWND = 0x0001;
+constexpr UINT TTF_SUBCLASS = 0x0010;
+
+constexpr UINT TTDT_AUTOMATIC = 0;
+constexpr UINT TTDT_RESHOW = 1;
+constexpr UINT TTDT_AUTOPOP = 2;
+constexpr UINT TTDT_INITIAL = 3;
+
+constexpr UINT TTM_ACTIVATE = WM_USER + 1;       // wParam TRUE/FALSE
+constexpr UINT TTM_SETDELAYTIME = WM_USER + 3;   // wParam TTDT_, lParam ms (-1: the default)
+constexpr UINT TTM_ADDTOOL = WM_USER + 4;        // lParam TOOLINFO*; TRUE when added
+constexpr UINT TTM_DELTOOL = WM_USER + 5;        // lParam TOOLINFO* (hwnd, uId)
+constexpr UINT TTM_NEWTOOLRECT = WM_USER + 6;    // lParam TOOLINFO* (hwnd, uId, rect)
+constexpr UINT TTM_RELAYEVENT = WM_USER + 7;     // lParam MSG* of a mouse message of a tool window
+constexpr UINT TTM_UPDATETIPTEXT = WM_USER + 12; // lParam TOOLINFO* (hwnd, uId, lpszText)
+constexpr UINT TTM_GETTOOLCOUNT = WM_USER + 13;
+constexpr UINT TTM_POP = WM_USER + 28;
+
+struct TOOLINFO {
+    UINT cbSize = sizeof(TOOLINFO);
+    UINT uFlags = 0;
+    HWND hwnd = nullptr;     // the window the tool's rectangle is in
+    UINT_PTR uId = 0;
+    RECT rect{};             // client coordinates of hwnd
+    HINSTANCE hinst = nullptr;
+    LPSTR lpszText = nullptr;  // copied when the tool is added or its text updated
+    LPARAM lParam = 0;
+};
+using LPTOOLINFO = TOOLINFO*;

@@ -136,6 +136,10 @@ BOOL CMainChildFrame::ShowChildDlg(CMainChildDlg* page, const CString& title)
     SizePage();
     page->ShowWindow(SW_SHOW);
     page->UpdateWindow();
+    // The keyboard goes to the page, as to a new view, when it was with this child frame or with
+    // the old page (whose window is gone): the page's keys work without a click first.
+    const HWND focus = ::GetFocus();
+    if (!focus || focus == m_hWnd || ::IsChild(m_hWnd, focus)) page->SetFocus();
     SetWindowText(title);
     return TRUE;
 }
@@ -322,33 +326,32 @@ void CMainChildFrame::MeasureMenuItem(CMenu* menu, LPMEASUREITEMSTRUCT item)
     item->itemHeight = static_cast<UINT>(std::max(::GetSystemMetrics(SM_CYMENU), 20));
 }
 
-void CMainChildFrame::OnDrawItem(int id, LPDRAWITEMSTRUCT item)
+bool CMainChildFrame::HandleMenuItemDraw(LPDRAWITEMSTRUCT item)
 {
-    if (item->CtlType != ODT_MENU) {
-        Default();
-        return;
-    }
-    if (GetActiveMetroMenu()) {
-        ForwardMenuItemDraw(item);
-        return;
-    }
-    DrawMenuItem(CMenu::FromHandle(reinterpret_cast<HMENU>(item->hwndItem)), item);
-    (void)id;
+    if (item->CtlType != ODT_MENU) return false;
+    if (!ForwardMenuItemDraw(item)) DrawMenuItem(CMenu::FromHandle(reinterpret_cast<HMENU>(item->hwndItem)), item);
+    return true;
+}
+
+bool CMainChildFrame::HandleMenuItemMeasure(LPMEASUREITEMSTRUCT item, CMenu* fallback)
+{
+    if (item->CtlType != ODT_MENU) return false;
+    if (ForwardMenuItemMeasure(item)) return true;
+    HMENU named = platform::gui::MenuOfOwnerDrawItem();
+    CMenu* menu = named ? CMenu::FromHandle(named) : fallback;
+    if (!menu) return false;
+    MeasureMenuItem(menu, item);
+    return true;
+}
+
+void CMainChildFrame::OnDrawItem(int, LPDRAWITEMSTRUCT item)
+{
+    if (!HandleMenuItemDraw(item)) Default();
 }
 
 void CMainChildFrame::OnMeasureItem(int, LPMEASUREITEMSTRUCT item)
 {
-    if (item->CtlType != ODT_MENU) {
-        Default();
-        return;
-    }
-    if (GetActiveMetroMenu()) {
-        ForwardMenuItemMeasure(item);
-    } else if (m_trackedMenu) {
-        MeasureMenuItem(m_trackedMenu, item);
-    } else {
-        Default();
-    }
+    if (!HandleMenuItemMeasure(item, m_trackedMenu)) Default();
 }
 
 BOOL CMainChildFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)

@@ -17,14 +17,11 @@
 #include "platform/gui/window/CCmdUI.h"
 #include "ui/app/CMainChildDlg.h"
 #include "ui/app/CMainChildFrame.h"
+#include "ui/app/CUniApp.h"
 #include "ui/app/WorkerStop.h"
 #include "ui/dialogs/CUniInfoDlg.h"
-#include "ui/menus/CMetroMenu.h"
+#include "ui/dialogs/MessageBox.h"
 #include "ui/theme/UniTables.h"
-
-// The message box's side of a request from another thread (ui/dialogs/MessageBox.h): shows the
-// box the request describes and returns the button pressed; the caller frees the request.
-int RunMarshalledMessageBox(XJsonValue* request);
 
 namespace {
 
@@ -38,6 +35,7 @@ constexpr UINT kCmdHomePage = 53265;
 constexpr UINT kCmdInfo = 53301;
 constexpr UINT kCmdToolbar = 53302;
 constexpr UINT kCmdStatusBar = 53304;
+constexpr UINT kCmdRestart = 53333;
 constexpr UINT kManualEntry = 14;         // resource-id table: the manual's command
 constexpr unsigned kCustomDrawOption = 3; // 0: bars drawn as they are; 1, 3, other: the modes
 constexpr unsigned kBarColorEntry = 35;
@@ -78,6 +76,7 @@ BEGIN_MESSAGE_MAP(CNewFrame, CMDIFrameWnd)
     ON_COMMAND(kCmdStatusBar, &CNewFrame::OnToggleStatusBar)
     ON_UPDATE_COMMAND_UI(kCmdStatusBar, &CNewFrame::OnUpdateToggleStatusBar)
     ON_UPDATE_COMMAND_UI(CNewFrame::kOnlinePane, &CNewFrame::OnUpdateOnline)
+    ON_COMMAND(kCmdRestart, &CNewFrame::OnRestart)
     ON_WM_TIMECHANGE()
     ON_MESSAGE(WM_JSON_REQUEST, &CNewFrame::OnJsonRequest)
 END_MESSAGE_MAP()
@@ -178,32 +177,15 @@ LRESULT CNewFrame::OnJsonRequest(WPARAM wParam, LPARAM lParam)
     return RouteJsonMessage(static_cast<int>(wParam), value.get()) ? 1 : 0;
 }
 
-void CNewFrame::OnDrawItem(int id, LPDRAWITEMSTRUCT item)
+void CNewFrame::OnDrawItem(int, LPDRAWITEMSTRUCT item)
 {
-    if (item->CtlType != ODT_MENU) {
-        Default();
-        return;
-    }
-    if (GetActiveMetroMenu()) {
-        ForwardMenuItemDraw(item);
-    } else if (m_childFrame) {
-        m_childFrame->DrawMenuItem(CMenu::FromHandle(reinterpret_cast<HMENU>(item->hwndItem)), item);
-    }
-    (void)id;
+    if (!m_childFrame || !m_childFrame->HandleMenuItemDraw(item)) Default();
 }
 
+// The items of the page's menu on the menu bar.
 void CNewFrame::OnMeasureItem(int, LPMEASUREITEMSTRUCT item)
 {
-    if (item->CtlType != ODT_MENU) {
-        Default();
-        return;
-    }
-    if (GetActiveMetroMenu()) {
-        ForwardMenuItemMeasure(item);
-    } else if (m_childFrame) {
-        HMENU menu = platform::gui::MenuOfOwnerDrawItem();
-        m_childFrame->MeasureMenuItem(menu ? CMenu::FromHandle(menu) : &m_childFrame->GetMenu(), item);
-    }
+    if (!m_childFrame || !m_childFrame->HandleMenuItemMeasure(item, &m_childFrame->GetMenu())) Default();
 }
 
 void CNewFrame::OnChooseLanguage()
@@ -224,6 +206,13 @@ void CNewFrame::OnExit()
 }
 
 void CNewFrame::OnAbout() { ShowAboutBox(this); }
+
+// The program starts again at the end of CUniApp::ExitInstance.
+void CNewFrame::OnRestart()
+{
+    SetRestartFlag(true);
+    PostMessage(WM_COMMAND, ID_APP_EXIT);
+}
 
 void CNewFrame::OnInfo()
 {

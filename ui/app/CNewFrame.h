@@ -75,6 +75,7 @@ protected:
     void OnToggleStatusBar();
     void OnUpdateToggleStatusBar(CCmdUI* cmdUI);
     void OnUpdateOnline(CCmdUI* cmdUI);
+    void OnRestart();
     void OnTimeChange();
     LRESULT OnJsonRequest(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()

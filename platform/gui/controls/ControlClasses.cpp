@@ -36,6 +36,7 @@ void EnsureStandardClasses()
         Register(WC_SCROLLBAR, &ScrollBarProc, CS_DBLCLKS, IDC_ARROW, slot);
         Register(WC_DIALOG, &DefDlgProc, CS_DBLCLKS | CS_SAVEBITS, IDC_ARROW, DLGWINDOWEXTRA);
         Register(WC_POPUPMENU, &PopupMenuProc, CS_SAVEBITS, IDC_ARROW, slot);
+        Register(TOOLTIPS_CLASS, &ToolTipProc, CS_SAVEBITS, IDC_ARROW, slot);
     });
 }
 

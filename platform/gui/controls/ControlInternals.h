@@ -21,6 +21,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 LRESULT CALLBACK ComboListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK PopupMenuProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The window procedure of a control class whose state is a T, created at WM_NCCREATE and kept
 // in the window's first extra slot. T has T(HWND) and LRESULT Handle(UINT, WPARAM, LPARAM).
@@ -129,5 +130,12 @@ constexpr UINT ClientMouseMessage(UINT message)
 // Scroll bars of a window's non-client area: painting and mouse input (ScrollBars.cpp).
 void PaintWindowScrollBars(HWND hwnd, HDC windowDc);
 bool HandleScrollBarClick(HWND hwnd, int hitTest, POINT screen);
+
+// The menu bar of a top-level window (MenuBar.cpp): its height for the menu (0 without items), its
+// painting into the bar's rectangle (window coordinates), and a click at a screen point, true
+// when the click was on an item.
+int MenuBarHeight(HMENU menu);
+void PaintMenuBar(HWND hwnd, HDC windowDc, const RECT& bar);
+bool HandleMenuBarClick(HWND hwnd, const RECT& bar, POINT screen);
 
 } // namespace platform::gui

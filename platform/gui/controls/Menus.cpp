@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/CodePage.h"
+#include "platform/gui/controls/ControlInternals.h"
 #include "platform/gui/controls/MenuInternals.h"
 #include "platform/gui/window/WindowRecord.h"
 
@@ -118,6 +119,18 @@ void ApplyInfo(MenuItem& item, const MENUITEMINFO& info)
     if ((info.fMask & MIIM_STRING) || ((info.fMask & MIIM_TYPE) && !(info.fType & (MFT_OWNERDRAW | MFT_BITMAP | MFT_SEPARATOR))))
         item.text = info.dwTypeData ? info.dwTypeData : "";
     if (info.fMask & MIIM_BITMAP) item.bitmap = info.hbmpItem;
+}
+
+// The frame again after the menu bar came, went or changed, and WM_SIZE when the client area did.
+void UpdateMenuBarFrame(HWND hwnd)
+{
+    RECT before{};
+    GetClientRect(hwnd, &before);
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    RECT after{};
+    GetClientRect(hwnd, &after);
+    if (after.right != before.right || after.bottom != before.bottom)
+        SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(after.right, after.bottom));
 }
 
 } // namespace
@@ -386,11 +399,31 @@ BOOL HiliteMenuItem(HWND, HMENU menu, UINT item, UINT hilite)
     return TRUE;
 }
 
+DRAWITEMSTRUCT platform::gui::MenuItemDrawData(const MenuItem& item, HMENU menu, HDC dc, const RECT& rect, bool selected)
+{
+    DRAWITEMSTRUCT draw;
+    draw.CtlType = ODT_MENU;
+    draw.itemID = item.id;
+    draw.itemAction = ODA_DRAWENTIRE;
+    if (selected) draw.itemState |= ODS_SELECTED;
+    if (item.state & MF_GRAYED) draw.itemState |= ODS_GRAYED;
+    if (item.state & MF_DISABLED) draw.itemState |= ODS_DISABLED;
+    if (item.state & MF_CHECKED) draw.itemState |= ODS_CHECKED;
+    if (item.state & MFS_DEFAULT) draw.itemState |= ODS_DEFAULT;
+    draw.hwndItem = reinterpret_cast<HWND>(menu);
+    draw.hDC = dc;
+    draw.rcItem = rect;
+    draw.itemData = item.data;
+    return draw;
+}
+
 BOOL SetMenu(HWND hwnd, HMENU menu)
 {
     WindowRecord* w = Lookup(hwnd);
     if (!w || w->IsChild() || (menu && !FindMenu(menu))) return FALSE;
+    const int before = MenuBarHeight(w->menu);
     w->menu = menu;
+    if (MenuBarHeight(menu) != before) UpdateMenuBarFrame(hwnd);
     return TRUE;
 }
 
@@ -402,7 +435,9 @@ HMENU GetMenu(HWND hwnd)
 
 BOOL DrawMenuBar(HWND hwnd)
 {
-    return IsWindow(hwnd);
+    if (!IsWindow(hwnd)) return FALSE;
+    UpdateMenuBarFrame(hwnd);
+    return TRUE;
 }
 
 HMENU LoadMenu(HINSTANCE, LPCSTR name)

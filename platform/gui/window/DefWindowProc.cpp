@@ -54,6 +54,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         WindowRecord probe;
         probe.style = w->style;
         probe.exStyle = w->exStyle;
+        probe.menu = w->menu;
         probe.window = params->rgrc[0];
         CalcClientRect(probe, params->rgrc[0]);
         return 0;
@@ -158,6 +159,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCLBUTTONDOWN:
         if (wParam == HTCAPTION) BeginCaptionMove(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         else if (wParam == HTCLOSE) PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+        else if (wParam == HTMENU && w)
+            HandleMenuBarClick(hwnd, MenuBarRect(*w), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         else if (wParam == HTVSCROLL || wParam == HTHSCROLL)
             HandleScrollBarClick(hwnd, static_cast<int>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;

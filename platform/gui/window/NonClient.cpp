@@ -15,6 +15,7 @@ namespace {
 struct Frame {
     int border = 0;
     int caption = 0;
+    int menu = 0;
     int edge = 0;
     int vscroll = 0;
     int hscroll = 0;
@@ -30,6 +31,14 @@ Frame FrameOf(DWORD style, DWORD exStyle)
     else if (exStyle & WS_EX_STATICEDGE) f.edge = 1;
     if (style & WS_VSCROLL) f.vscroll = GetSystemMetrics(SM_CXVSCROLL);
     if (style & WS_HSCROLL) f.hscroll = GetSystemMetrics(SM_CYHSCROLL);
+    return f;
+}
+
+// A top-level window's frame with the height of its menu bar.
+Frame FrameOf(const WindowRecord& w)
+{
+    Frame f = FrameOf(w.style, w.exStyle);
+    if (!w.IsChild()) f.menu = MenuBarHeight(w.menu);
     return f;
 }
 
@@ -60,13 +69,22 @@ int CaptionHeight()
     return 30;
 }
 
+RECT MenuBarRect(const WindowRecord& w)
+{
+    const Frame f = FrameOf(w);
+    if (!f.menu) return RECT{};
+    const int width = w.window.right - w.window.left;
+    const int top = f.border + f.caption;
+    return RECT{f.border, top, width - f.border, top + f.menu};
+}
+
 void CalcClientRect(const WindowRecord& w, RECT& client)
 {
-    const Frame f = FrameOf(w.style, w.exStyle);
+    const Frame f = FrameOf(w);
     client = w.window;
     client.left += f.border + f.edge;
     client.right -= f.border + f.edge + f.vscroll;
-    client.top += f.border + f.caption + f.edge;
+    client.top += f.border + f.caption + f.menu + f.edge;
     client.bottom -= f.border + f.edge + f.hscroll;
     client.right = std::max(client.left, client.right);
     client.bottom = std::max(client.top, client.bottom);
@@ -79,9 +97,11 @@ int NonClientHitTest(WindowRecord& w, POINT screen)
     const RECT whole{0, 0, w.window.right - w.window.left, w.window.bottom - w.window.top};
     if (!PtInRect(&whole, p)) return HTNOWHERE;
     if (PtInRect(&w.client, p)) return HTCLIENT;
-    const Frame f = FrameOf(w.style, w.exStyle);
+    const Frame f = FrameOf(w);
     const RECT close = CloseBoxRect(w, f);
     if (PtInRect(&close, p)) return HTCLOSE;
+    const RECT menuBar = MenuBarRect(w);
+    if (PtInRect(&menuBar, p)) return HTMENU;
     const RECT caption = CaptionRect(w, f);
     if (PtInRect(&caption, p)) return HTCAPTION;
     if (f.vscroll && p.x >= w.client.right && p.x < w.client.right + f.vscroll && p.y >= w.client.top && p.y < w.client.bottom)
@@ -93,8 +113,8 @@ int NonClientHitTest(WindowRecord& w, POINT screen)
 
 void PaintNonClient(WindowRecord& w)
 {
-    const Frame f = FrameOf(w.style, w.exStyle);
-    if (!f.border && !f.caption && !f.edge && !f.vscroll && !f.hscroll) return;
+    const Frame f = FrameOf(w);
+    if (!f.border && !f.caption && !f.menu && !f.edge && !f.vscroll && !f.hscroll) return;
     HDC dc = GetWindowDC(w.handle);
     if (!dc) return;
     const RECT whole{0, 0, w.window.right - w.window.left, w.window.bottom - w.window.top};
@@ -133,6 +153,14 @@ void PaintNonClient(WindowRecord& w)
             }
             SelectObject(dc, oldPen);
             DeleteObject(pen);
+        }
+    }
+    if (f.menu) {
+        const HWND handle = w.handle;  // the window's handlers may change the record
+        PaintMenuBar(handle, dc, MenuBarRect(w));
+        if (!Lookup(handle)) {
+            ReleaseDC(handle, dc);
+            return;
         }
     }
     if (f.edge) {

@@ -381,6 +381,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         // The owner of a top-level window is always a top-level window.
         WindowRecord* owner = TopLevelOf(parentRecord);
         record->owner = owner ? owner->handle : nullptr;
+        if (::IsMenu(menuOrId)) record->menu = menuOrId;  // the menu bar, there from WM_NCCALCSIZE on
     }
     const SIZE screen = ScreenSize();
     if (x == CW_USEDEFAULT) { x = child ? 0 : 40; y = child ? 0 : 40; }
@@ -434,9 +435,10 @@ BOOL DestroyWindow(HWND hwnd)
     if (!w || w->destroying || w->handle == WindowTable::Get().Desktop()) return FALSE;
     if (w->threadId != GetCurrentThreadId()) return FALSE;
     if (!w->IsChild()) {
-        // Owned windows go first.
+        // Owned windows go first. Another thread's window may go meanwhile: its record is held
+        // while its owner is read.
         for (HWND other : WindowTable::Get().TopLevelWindows()) {
-            WindowRecord* o = Lookup(other);
+            const std::shared_ptr<WindowRecord> o = WindowTable::Get().Find(other);
             if (o && o->owner == hwnd) DestroyWindow(other);
         }
     }
@@ -1082,7 +1084,7 @@ HWND ChildWindowFromPoint(HWND parent, POINT clientPoint)
     return parent;
 }
 
-BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD exStyle)
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle)
 {
     if (!rect) return FALSE;
     WindowRecord probe;
@@ -1093,6 +1095,7 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD exStyle)
     CalcClientRect(probe, client);
     rect->left -= client.left;
     rect->top -= client.top;
+    if (menu && !(style & WS_CHILD)) rect->top -= GetSystemMetrics(SM_CYMENU);
     rect->right += 1000 - client.right;
     rect->bottom += 1000 - client.bottom;
     return TRUE;

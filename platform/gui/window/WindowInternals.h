@@ -32,6 +32,7 @@ void DiscardSurface(WindowRecord& w);
 void CalcClientRect(const WindowRecord& w, RECT& clientInWindow);  // default WM_NCCALCSIZE
 int NonClientHitTest(WindowRecord& w, POINT screenPoint);         // default WM_NCHITTEST
 void PaintNonClient(WindowRecord& w);                               // default WM_NCPAINT
+RECT MenuBarRect(const WindowRecord& w);  // window coordinates; empty without a menu bar
 int CaptionHeight();
 
 // Input.

@@ -162,4 +162,25 @@ TEST_F(OptionDlgTest, StartingFromTheOptionsPageBuildsATerminalPageOfTheStoredMo
     host.Pump();
 }
 
+TEST_F(OptionDlgTest, EscOnTheTerminalPageLeavesForTheOptionsPage)
+{
+    InstallStringResources();
+    ApplyTerminalLook();
+    CWinApp app;
+    auto* frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame(CMainFrame::kFrameResource, WS_OVERLAPPEDWINDOW));
+    app.m_pMainWnd = frame;
+    frame->SetWindowPos(nullptr, 0, 0, 1024, 768, SWP_NOZORDER | SWP_SHOWWINDOW);
+    ASSERT_TRUE(frame->ShowPage(CMainFrame::kTerminalPage, false));
+    host.Pump();
+    // The key as the application's loop takes it: to the window with the focus, through the
+    // windows' PreTranslateMessage from there up.
+    ::PostMessage(::GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
+    AfxPumpMessage();
+    EXPECT_TRUE(PumpUntil([&] { return dynamic_cast<OptionDlg*>(frame->GetChildFrame()->GetPage()) != nullptr; }));
+    frame->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+    host.Pump();
+}
+
 } // namespace

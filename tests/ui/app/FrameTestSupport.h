@@ -66,6 +66,31 @@ public:
         for (UINT command : pageCommands) page->m_toolbarCommands.Add(command);
         return page;
     }
+    // Called while a menu loop of the frame waits for input, and while a dialog it owns does.
+    std::function<void()> onMenuIdle;
+    std::function<void(HWND dialog)> onDialogIdle;
+    std::vector<UINT> frameCommands;
+    bool swallowCommands = false;  // record commands without carrying them out
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_ENTERIDLE && wParam == MSGF_MENU && onMenuIdle) {
+            auto step = std::move(onMenuIdle);
+            step();
+            return 0;
+        }
+        if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && onDialogIdle) {
+            onDialogIdle(reinterpret_cast<HWND>(lParam));
+            ::PostMessage(reinterpret_cast<HWND>(lParam), WM_NULL, 0, 0);
+            return 0;
+        }
+        if (message == WM_COMMAND && lParam == 0) {
+            frameCommands.push_back(LOWORD(wParam));
+            if (swallowCommands) return 0;
+        }
+        return CNewFrame::WindowProc(message, wParam, lParam);
+    }
+
     TestPage* Page() const { return static_cast<TestPage*>(GetChildFrame()->GetPage()); }
     std::vector<DWORD> History() const
     {

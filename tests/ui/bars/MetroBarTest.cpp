@@ -15,6 +15,7 @@
 #include "tests/ui/controls/ControlTestSupport.h"
 #include "ui/bars/CMetroBar.h"
 #include "ui/bars/CMetroUI.h"
+#include "ui/bars/MetroBarPage.h"
 #include "ui/theme/CommandImageMap.h"
 #include "ui/theme/DarkTheme.h"
 
@@ -399,6 +400,72 @@ TEST_F(MetroBarTest, TheClickThatClosesTheMenuDoesNotOpenItAgain)
     EXPECT_EQ(Strip().GetOpenMenuCommand(), 0u);
     Strip().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
     EXPECT_EQ(menusOpened, 4);
+}
+
+// A page that draws the image of page-drawn items in one colour and records its menu requests.
+class PageHooks : public MetroBarPageHooks {
+public:
+    static constexpr COLORREF kInk = 0x00FF00;
+    std::vector<CRect> drawn;
+    std::vector<POINT> menus;
+    std::vector<int> menuItems;
+    bool DrawBarImage(CDC* dc, const CRect& image, COLORREF, const MetroBarItem&) override
+    {
+        drawn.push_back(image);
+        dc->FillSolidRect(&image, kInk);
+        return true;
+    }
+    void ShowBarMenu(int x, int y, CWnd*, const MetroBarItem& item) override
+    {
+        menus.push_back(POINT{x, y});
+        menuItems.push_back(item.command);
+    }
+};
+
+TEST_F(MetroBarTest, ThePageDrawsPageDrawnImagesAndShowsItsOwnMenusAtTheItemsLowerCorner)
+{
+    PageHooks page;
+    SetMetroBarPageHooks(&page);
+    openMenus = true;
+    Fill({kBack, kPdf, kExit}, {METRO_ITEM_PAGE_IMAGE | METRO_ITEM_NO_IMAGE, 0, METRO_ITEM_ALIGN_RIGHT});
+    Strip().SetItemMenu(kPdf, METRO_PAGE_MENU);
+    Strip().SetItemMenu(kExit, METRO_PAGE_MENU);
+    Strip().Invalidate();
+    host.Pump();
+    ASSERT_FALSE(page.drawn.empty());
+    const CRect image = page.drawn.back();
+    EXPECT_EQ(image.Width(), Strip().m_imageWidth);
+    EXPECT_EQ(StripPixel(image.left + 2, image.top + 2), PageHooks::kInk);
+
+    host.Click(Centre(1));
+    host.Click(Centre(2));
+    SetMetroBarPageHooks(nullptr);
+    CRect pdf = Strip().GetItem(1).rect, exit = Strip().GetItem(2).rect;
+    Strip().ClientToScreen(&pdf);
+    Strip().ClientToScreen(&exit);
+    ASSERT_EQ(page.menus.size(), 2u);
+    EXPECT_EQ(page.menuItems, (std::vector<int>{static_cast<int>(kPdf), static_cast<int>(kExit)}));
+    EXPECT_EQ(page.menus[0].x, pdf.left);
+    EXPECT_EQ(page.menus[0].y, pdf.bottom);
+    EXPECT_EQ(page.menus[1].x, exit.right) << "a right-aligned item's menu ends at its right edge";
+    EXPECT_EQ(page.menus[1].y, exit.bottom);
+}
+
+TEST_F(MetroBarTest, ALightBackgroundTakesTheColouredImagesADarkOneTheMonochrome)
+{
+    SetCommandImage(kInfo, 2);  // a blue disc in the coloured strips
+    for (COLORREF background : {COLORREF(0xDDDDDD), COLORREF(0xDCDCDC), kDark}) {
+        SCOPED_TRACE(background);
+        SetUniColor(CMetroBarCtrl::kTouchColorEntry, background);
+        MakeBar();
+        Fill({kInfo}, {0}, {1});
+        const MetroBarItem& info = Strip().GetItem(0);
+        const int x = info.rect.left + Strip().m_hPadding + Strip().m_outerMargin + 4;
+        const int y = (info.rect.Height() - Strip().m_imageHeight) / 2 + Strip().m_imageHeight / 2;
+        const COLORREF pixel = StripPixel(x, y);
+        const bool blue = GetBValue(pixel) > GetRValue(pixel) + 60;
+        EXPECT_EQ(blue, ColorLuminance(background) > 220) << std::hex << pixel;
+    }
 }
 
 TEST_F(MetroBarTest, SampleOfTheBarInTheDarkTouchLook)
