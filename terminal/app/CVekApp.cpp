@@ -11,6 +11,7 @@
 #include "terminal/app/TerminalServices.h"
 #include "terminal/app/VersionCommand.h"
 #include "terminal/dialogs/CloudAccountDialog.h"
+#include "terminal/dialogs/GetraenkRelaisDlg.h"
 #include "terminal/dialogs/RelaisItemDlg.h"
 #include "terminal/pages/CMainFrame.h"
 #include "ui/dialogs/UniUiServices.h"
@@ -30,6 +31,7 @@ BOOL CVekApp::InitInstance()
     InstallTerminalResources();
     InstallLostMessageHandler();
     InstallRelaisItemDialog();  // the channel dialog the relay controller's Edit runs
+    InstallGetraenkRelaisDialog();  // the drinks dialog the relay controller's EditDrinksSettings runs
 
     m_strAppName = TextFromId(kAppNameString);
     m_pszAppName = m_strAppName;

@@ -17,6 +17,8 @@ namespace {
 enum ControlId : UINT {
     kPortLabel = 1001,
     kPortLink = 1008,
+    kFeeLink = 1009,
+    kFreeUseLink = 1018,
     kTiles = 1023,
     kFirstTile = 1024,
     kLastTile = 1031,
@@ -66,6 +68,8 @@ BEGIN_MESSAGE_MAP(RelaisDlg, CNewDialog)
     ON_CONTROL(EN_KILLFOCUS, kAddressEdit, &RelaisDlg::OnAddressChanged)
     ON_COMMAND(kConfigureLink, &RelaisDlg::OnConfigureRelay)
     ON_COMMAND(kManualLink, &RelaisDlg::OnRelayManual)
+    ON_COMMAND(kFreeUseLink, &RelaisDlg::OnFreeUses)
+    ON_COMMAND(kFeeLink, &RelaisDlg::OnFee)
 END_MESSAGE_MAP()
 
 void RelaisDlg::DoDataExchange(CDataExchange* dx)
@@ -97,6 +101,8 @@ BOOL RelaisDlg::OnInitDialog()
         m_tiles.m_commandTarget = this;
     }
     UpdatePortText();
+    UpdateFreeUseText();
+    UpdateFeeText();
     UpdateDriverText();
     UpdateDriverControls();
     BuildTiles();

@@ -31,12 +31,17 @@ protected:
     void OnAddressChanged();
     void OnConfigureRelay();
     void OnRelayManual();
+    // The free uses and the fee (RelaisDlgFees.cpp); the fee keys are written at once.
+    void OnFreeUses();
+    void OnFee();
 
     void UpdateDriverText();
     void UpdatePortText();
     // Address, example and web relay links for the web relay, the COM port link otherwise.
     void UpdateDriverControls();
     void BuildTiles();
+    void UpdateFreeUseText();
+    void UpdateFeeText();
 
     DECLARE_MESSAGE_MAP()
 

@@ -33,7 +33,7 @@ TEST_F(DeviceControlTest, EveryTemplateTextHasARowInEachLanguageFile)
         std::string_view content;
         ASSERT_TRUE(resources::FindLanguageFile(file, content)) << file;
         const std::string rows = "\n" + std::string(content);
-        for (UINT id : {319u, 323u, 324u}) {
+        for (UINT id : {319u, 320u, 323u, 324u, 325u, 326u}) {
             const platform::gui::DialogResource* dialog = platform::gui::FindDialogTemplate(id);
             ASSERT_NE(dialog, nullptr) << id;
             std::vector<std::string> texts{dialog->caption};
