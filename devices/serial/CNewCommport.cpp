@@ -258,8 +258,11 @@ bool CNewCommport::ReceiveFrom(int fd)
         }
     }
     if (received) {
+        // Read before the waiter is woken: once woken it clears the flag, and the bytes it was
+        // waiting for would then be announced as well.
+        const bool forTheWaiter = m_waiting;
         SignalData();
-        if (m_notify && !m_waiting && m_open)
+        if (m_notify && !forTheWaiter && m_open)
             OnReceive();
     }
     return present;

@@ -241,6 +241,24 @@ def g_arrow_up(d, s, c):
     d.polygon([(0.2 * s, 0.66 * s), (0.8 * s, 0.66 * s), (0.5 * s, 0.3 * s)], fill=c("ink"))
 
 
+def sunbed(d, s, bed, lid):
+    """A sunbed from the side: the bed on two feet with its lid open above it."""
+    w = max(1, int(s * 0.06))
+    d.rounded_rectangle([0.08 * s, 0.56 * s, 0.92 * s, 0.7 * s], radius=0.05 * s, fill=bed)
+    d.rectangle([0.16 * s, 0.7 * s, 0.24 * s, 0.86 * s], fill=bed)
+    d.rectangle([0.76 * s, 0.7 * s, 0.84 * s, 0.86 * s], fill=bed)
+    d.line([(0.12 * s, 0.5 * s), (0.66 * s, 0.3 * s)], fill=lid, width=w * 2)
+
+
+def g_device_unnamed(d, s, c):
+    sunbed(d, s, c("dim"), c("dim"))
+
+
+def g_device_named(d, s, c):
+    d.ellipse([0.7 * s, 0.02 * s, 0.92 * s, 0.24 * s], fill=c("yellow"))
+    sunbed(d, s, c("blue"), c("sky"))
+
+
 # The check boxes: a square with a frame, empty, ticked or with a filled square for the third
 # state, in three looks: classic, disabled and flat (a ticked flat box is filled).
 CHECK_LOOKS = {
@@ -375,6 +393,8 @@ BITMAPS = [
     (314, "start", 64, 1, "mono", {0: g_start}, 0),
     (316, "minus", 64, 1, "mono", {0: g_minus}, 0),
     (317, "plus", 64, 1, "mono", {0: g_plus}, 0),
+    # The channel tiles of the device control dialog: 1 a channel without a name, 2 a named one.
+    (323, "device-tiles", 48, 3, "color", {1: g_device_unnamed, 2: g_device_named}, 0),
 ]
 
 

@@ -1,8 +1,10 @@
 #pragma once
 // The open and save dialogs, shaped as the common dialogs' GetOpenFileName and GetSaveFileName:
 // a folder's sub-folders and the files of the chosen type in a list, the file name in an edit,
-// the file types in a combo box, built from the standard controls and usable by touch. Paths
-// are ANSI text with "/" between folders (platform/files/NativePath.h converts them for the system).
+// the file types in a combo box, built from the standard controls and usable by touch. A type's
+// patterns ("*.jpg;*.gif") match names without regard to case, and "*.*" every file, also one
+// without a dot. Paths are ANSI text with "/" between folders (platform/files/NativePath.h
+// converts them for the system).
 // The user interface thread's; platform::gui::WindowSystemServices runs them for other threads.
 #include "platform/gui/WinUser.h"
 

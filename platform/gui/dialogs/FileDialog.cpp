@@ -56,9 +56,10 @@ std::string Lower(std::string s)
     return s;
 }
 
-// '*' and '?' patterns, without regard to case.
+// '*' and '?' patterns, without regard to case; "*.*" is every file, also one without a dot.
 bool Matches(const std::string& pattern, const std::string& name)
 {
+    if (pattern == "*.*") return true;
     const std::string p = Lower(pattern), n = Lower(name);
     size_t pi = 0, ni = 0, star = std::string::npos, mark = 0;
     while (ni < n.size()) {

@@ -110,6 +110,23 @@ TEST_F(FileDialogTest, TheOpenDialogListsFoldersAndFilesOfTheTypeAndGoesIntoAFol
     EXPECT_EQ(dialog.GetFolderPath(), folder + "/sub");
 }
 
+TEST_F(FileDialogTest, PatternsIgnoreCaseAndAllFilesListsNamesWithoutADot)
+{
+    for (const char* name : {"PIC.JPG", "LIESMICH", "punkt."}) std::ofstream(folder + "/" + name) << "x";
+    std::vector<std::string> pictures, everything;
+    ModalScript script(owner, {[&](HWND d) {
+        pictures = Listed(d);
+        SendDlgItemMessage(d, 1104, CB_SETCURSEL, 1, 0);
+        SendMessage(d, WM_COMMAND, MAKEWPARAM(1104, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(d, 1104)));
+        everything = Listed(d);
+        TapKey(VK_ESCAPE);
+    }});
+    CFileDialog dialog(TRUE, nullptr, (folder + "/").c_str(), OFN_FILEMUSTEXIST, kPictures, &owner);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(pictures, (std::vector<std::string>{"[sub]", "a.jpg", "b.gif", "PIC.JPG"}));
+    EXPECT_EQ(everything, (std::vector<std::string>{"[sub]", "a.jpg", "b.gif", "c.txt", "LIESMICH", "PIC.JPG", "punkt."}));
+}
+
 TEST_F(FileDialogTest, OpeningAMissingFileIsRefusedAndCancelGivesNothing)
 {
     ProbeWnd fileDialog;  // takes over the dialog to answer the box it opens

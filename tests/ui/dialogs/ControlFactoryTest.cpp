@@ -1,0 +1,394 @@
+// The control factory through a dialog's window tree: the captions and classes of template
+// 61140 in, the framework's control objects (and their set-up) out; the colours inside and
+// outside the panel; the rules of edits, lists, combo boxes and statics; the tag table's order;
+// the column-strip pairing and the colour words.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/ui/UiTestSupport.h"
+#include "tests/ui/dialogs/TestDialog.h"
+#include "ui/controls/CBitmapCombo.h"
+#include "ui/controls/CBitmapList.h"
+#include "ui/controls/CButtonBar.h"
+#include "ui/controls/CImagelistButton.h"
+#include "ui/controls/CNewButtonCtrl2.h"
+#include "ui/controls/CNewCheckBox.h"
+#include "ui/controls/XComboBox.h"
+#include "ui/controls/XDesignButton.h"
+#include "ui/dialogs/ButtonTagTable.h"
+#include "ui/dialogs/ColourWords.h"
+#include "ui/dialogs/ColumnStripPairing.h"
+#include "ui/dialogs/ControlFactory.h"
+#include "ui/text/CHtmlTextCtrl.h"
+#include "ui/text/CNewHtmlCtrl.h"
+#include "ui/text/CNewTextCtrl.h"
+#include "ui/theme/ParentBackground.h"
+
+namespace {
+
+using uitest::TestDialog;
+
+constexpr UINT kFactoryDialog = 61140;
+constexpr COLORREF kPanel = 0xF0F0F0, kPanelText = 0x202020, kOuter = 0x603010, kOuterText = 0xFAFAFA;
+constexpr COLORREF kAccent = 0x0080FF, kAccentText = 0x000001;
+
+CString TextOf(HWND window)
+{
+    char text[512] = {};
+    ::GetWindowText(window, text, sizeof text);
+    return text;
+}
+
+class ControlFactoryTest : public uitest::UiTest {
+protected:
+    ControlFactoryTest()
+    {
+        SetUniColor(3, kOuter);
+        SetUniColor(60, kOuterText);
+        SetUniColor(4, kPanel);
+        SetUniColor(5, kPanelText);
+        SetUniColor(39, kAccent);
+        SetUniColor(40, kAccentText);
+        InstallControlFactory();
+    }
+    ~ControlFactoryTest() override { SetControlFactory(nullptr); }
+
+    // The object behind a control of the dialog, or null for a standard control.
+    template <class Control>
+    Control* Object(const TestDialog& dialog, int id)
+    {
+        return dynamic_cast<Control*>(CWnd::FromHandlePermanent(dialog.Item(id)));
+    }
+};
+
+TEST_F(ControlFactoryTest, ButtonCaptionsAndStylesMakeTheFrameworkControls)
+{
+    TestDialog dialog(kFactoryDialog);
+    ASSERT_TRUE(dialog.Create(kFactoryDialog));
+
+    struct Case {
+        int id;
+        const char* made;  // the class expected behind the control; null: a standard control
+        const char* text;  // the window text afterwards
+        std::function<void(CWnd*)> check;
+    };
+    const Case cases[] = {
+        {2101, "CNewHtmlCtrl", "Hallo",
+         [](CWnd* w) {
+             auto* html = dynamic_cast<CNewHtmlCtrl*>(w);
+             EXPECT_TRUE(html->m_selfDelete);
+             EXPECT_TRUE(html->GetStyle() & WS_VSCROLL);
+             EXPECT_EQ(html->m_background, kPanel);
+             EXPECT_EQ(html->m_textColor, kPanelText);
+             EXPECT_STREQ(html->m_font.lfFaceName, "Segoe UI") << "the dialog's font";
+         }},
+        {2102, "CNewCheckBox", "<html>Pr\xFC" "fen",
+         [](CWnd* w) {
+             auto* box = dynamic_cast<CNewCheckBox*>(w);
+             EXPECT_TRUE(box->m_autoDelete);
+             EXPECT_FALSE(box->m_triState);
+             EXPECT_EQ((box->GetStyle() & BS_TYPEMASK), static_cast<DWORD>(BS_OWNERDRAW));
+         }},
+        {2103, "CNewCheckBox", "Drei", [](CWnd* w) { EXPECT_TRUE(dynamic_cast<CNewCheckBox*>(w)->m_triState); }},
+        {2104, "CHtmlTextCtrl", "Gross",
+         [](CWnd* w) {
+             auto* text = dynamic_cast<CHtmlTextCtrl*>(w);
+             EXPECT_TRUE(text->m_selfDelete);
+             EXPECT_FALSE(text->m_vCenter);
+             EXPECT_EQ(text->m_symbolIndex, -1);
+         }},
+        {2105, "CHtmlTextCtrl", "Wort", [](CWnd* w) { EXPECT_EQ(dynamic_cast<CHtmlTextCtrl*>(w)->m_symbolIndex, 12); }},
+        {2106, "CHtmlTextCtrl", "Wort", [](CWnd* w) { EXPECT_EQ(dynamic_cast<CHtmlTextCtrl*>(w)->m_symbolIndex, -1); }},
+        {2107, "CNewTextCtrl", "<big>Titel",
+         [](CWnd* w) {
+             auto* head = dynamic_cast<CNewTextCtrl*>(w);
+             EXPECT_EQ(head->m_background, kAccent);
+             EXPECT_EQ(head->m_textColor, kAccentText);
+             EXPECT_EQ(head->m_indent, 10);
+             EXPECT_TRUE(head->m_autoDelete);
+         }},
+        {2108, "CNewTextCtrl", "<b>Fett", nullptr},
+        {2109, nullptr, "<spin>", nullptr},  // the spin control comes later
+        {2110, "CNewButtonCtrl2", "<spin>mehr",
+         [](CWnd* w) {
+             EXPECT_TRUE(dynamic_cast<CNewButtonCtrl2*>(w)->m_selfDelete);
+             EXPECT_EQ((w->GetStyle() & BS_TYPEMASK), static_cast<DWORD>(BS_OWNERDRAW));
+         }},
+        {2111, "CHtmlTextCtrl", "Unten", [](CWnd* w) { EXPECT_TRUE(dynamic_cast<CHtmlTextCtrl*>(w)->m_bottom); }},
+        {2112, "CHtmlTextCtrl", "Mitte", [](CWnd* w) { EXPECT_TRUE(dynamic_cast<CHtmlTextCtrl*>(w)->m_vCenter); }},
+        {2113, "CHtmlTextCtrl", "Info",
+         [](CWnd* w) {
+             EXPECT_EQ(dynamic_cast<CHtmlTextCtrl*>(w)->m_symbolBitmapId, static_cast<UINT>(GetUniResourceId(8)));
+         }},
+        {2114, "CHtmlTextCtrl", "Klein",
+         [](CWnd* w) {
+             auto* text = dynamic_cast<CHtmlTextCtrl*>(w);
+             EXPECT_EQ(text->m_symbolBitmapId, static_cast<UINT>(GetUniResourceId(3)));
+             EXPECT_EQ(text->m_symbolSize, 16);
+             EXPECT_TRUE(text->m_vCenter);
+         }},
+        {2115, "CHtmlTextCtrl", "Extra",
+         [](CWnd* w) {
+             EXPECT_EQ(dynamic_cast<CHtmlTextCtrl*>(w)->m_symbolBitmapId, static_cast<UINT>(GetUniResourceId(6)));
+         }},
+        {2116, "CHtmlTextCtrl", "Bild", [](CWnd* w) { EXPECT_EQ(dynamic_cast<CHtmlTextCtrl*>(w)->m_symbolSize, 24); }},
+        {2117, "CNewTextCtrl", "Box",
+         [](CWnd* w) { EXPECT_EQ(dynamic_cast<CNewTextCtrl*>(w)->m_background, kPanel) << "inside a panel"; }},
+        {2118, "CButtonBar", "",
+         [](CWnd* w) {
+             auto* bar = dynamic_cast<CButtonBar*>(w);
+             ASSERT_EQ(bar->m_count, 2);
+             EXPECT_TRUE(bar->m_buttons[1].bold);
+             EXPECT_FALSE(bar->m_routeToFrame) << "a dialog, not a page";
+         }},
+        {2119, "CImagelistButton", "<img>",
+         [](CWnd* w) {
+             auto* image = dynamic_cast<CImagelistButton*>(w);
+             EXPECT_EQ(image->m_imageSize, 32);
+             EXPECT_FALSE(image->m_handCursor);
+             EXPECT_EQ(image->m_background, kPanel);
+         }},
+        {2120, "CImagelistButton", "<imgbt>",
+         [](CWnd* w) {
+             auto* image = dynamic_cast<CImagelistButton*>(w);
+             EXPECT_TRUE(image->m_handCursor);
+             EXPECT_EQ(image->m_imageSize, 24);
+             EXPECT_EQ(image->m_alignment, CImagelistButton::kAlignVCenter);
+         }},
+        {2121, "CNewButtonCtrl2", "Weiter", nullptr},
+        {2122, nullptr, "", nullptr},  // no caption
+        {2201, "CNewHtmlCtrl", "Aussen",
+         [](CWnd* w) {
+             EXPECT_EQ(dynamic_cast<CNewHtmlCtrl*>(w)->m_background, kOuter) << "not transparent outside";
+             EXPECT_EQ(dynamic_cast<CNewHtmlCtrl*>(w)->m_textColor, kOuterText);
+         }},
+        {2202, "CNewTextCtrl", "Aussen",
+         [](CWnd* w) { EXPECT_EQ(dynamic_cast<CNewTextCtrl*>(w)->m_background, NO_COLOR) << "transparent outside"; }},
+        {2203, "CNewCheckBox", "Aussen",
+         [](CWnd* w) {
+             EXPECT_EQ(dynamic_cast<CNewCheckBox*>(w)->m_background, kOuter);
+             EXPECT_EQ(dynamic_cast<CNewCheckBox*>(w)->m_textColor, kOuterText);
+         }},
+        {2204, nullptr, "<group>Gruppe", nullptr},        // the group list comes later
+        {2205, nullptr, "<colored><red>Rot", nullptr},    // the coloured button comes later
+        {2206, nullptr, "Rahmen", nullptr},               // the group frame comes later
+        {2207, nullptr, "Fertig", nullptr},               // owner-drawn already
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        CWnd* made = CWnd::FromHandlePermanent(dialog.Item(c.id));
+        if (!c.made) {
+            EXPECT_EQ(made, nullptr) << "the standard control stays";
+        } else {
+            ASSERT_NE(made, nullptr);
+            const CString name = c.made;
+            const bool right = (name == "CNewHtmlCtrl" && dynamic_cast<CNewHtmlCtrl*>(made))
+                               || (name == "CNewCheckBox" && dynamic_cast<CNewCheckBox*>(made))
+                               || (name == "CHtmlTextCtrl" && dynamic_cast<CHtmlTextCtrl*>(made))
+                               || (name == "CNewTextCtrl" && dynamic_cast<CNewTextCtrl*>(made))
+                               || (name == "CNewButtonCtrl2" && dynamic_cast<CNewButtonCtrl2*>(made))
+                               || (name == "CButtonBar" && dynamic_cast<CButtonBar*>(made))
+                               || (name == "CImagelistButton" && dynamic_cast<CImagelistButton*>(made));
+            EXPECT_TRUE(right) << "expected a " << c.made;
+            if (right && c.check) c.check(made);
+        }
+        EXPECT_EQ(TextOf(dialog.Item(c.id)), c.text);
+    }
+    HWND never = nullptr;
+    for (HWND child = ::GetWindow(dialog.m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (TextOf(child) == "Nie") never = child;
+    ASSERT_NE(never, nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(never), nullptr) << "a button with id -1 stays";
+    EXPECT_EQ(::GetWindowLong(never, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+}
+
+TEST_F(ControlFactoryTest, EditsListsCombosAndStaticsFollowTheirClassRules)
+{
+    SetUniOption(13, 2);
+    TestDialog dialog(kFactoryDialog);
+    ASSERT_TRUE(dialog.Create(kFactoryDialog));
+
+    EXPECT_EQ(::GetWindowLong(dialog.Item(2208), GWL_STYLE) & SS_TYPEMASK, SS_OWNERDRAW);
+    EXPECT_EQ(::GetWindowLong(dialog.Item(2209), GWL_STYLE) & SS_TYPEMASK, SS_OWNERDRAW)
+        << "a static with a markup caption is drawn by the dialog";
+    EXPECT_EQ(CWnd::FromHandlePermanent(dialog.Item(2209)), nullptr);
+    EXPECT_EQ(::GetWindowLong(dialog.Item(2210), GWL_STYLE) & SS_TYPEMASK, SS_BITMAP);
+
+    const RECT edit = dialog.ItemRect(2211);
+    EXPECT_EQ(edit.bottom - edit.top, FactoryEditHeight(dialog.m_lineHeight));
+    EXPECT_EQ(dialog.ItemRect(2212).bottom - dialog.ItemRect(2212).top, dialog.Units(RECT{0, 0, 60, 30}).bottom)
+        << "a multi-line edit keeps its height";
+    RECT client{}, format{};
+    ::GetClientRect(dialog.Item(2211), &client);
+    ::SendMessage(dialog.Item(2211), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    EXPECT_GT(format.left, client.left);
+    EXPECT_LT(format.bottom, client.bottom);
+
+    auto* list = Object<CBitmapList>(dialog, 2213);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->m_autoDelete);
+    EXPECT_TRUE(list->GetStyle() & WS_BORDER);
+    EXPECT_FALSE(list->GetExStyle() & WS_EX_CLIENTEDGE) << "a thin border in place of the 3-D edge";
+    EXPECT_EQ(CWnd::FromHandlePermanent(dialog.Item(2214)), nullptr);
+    EXPECT_TRUE(::GetWindowLong(dialog.Item(2214), GWL_STYLE) & WS_BORDER);
+
+    auto* combo = Object<CBitmapCombo>(dialog, 2215);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->m_autoDelete);
+    auto* dropList = Object<XComboBox>(dialog, 2216);
+    ASSERT_NE(dropList, nullptr);
+    EXPECT_EQ(dropList->m_itemHeight, FactoryComboItemHeight(dialog.m_lineHeight));
+    EXPECT_EQ(::SendMessage(dialog.Item(2216), CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0), dropList->m_itemHeight);
+    EXPECT_EQ(CWnd::FromHandlePermanent(dialog.Item(2217)), nullptr) << "a drop-down with an edit stays";
+
+    SetUniOption(13, 1);
+    TestDialog plain(kFactoryDialog);
+    ASSERT_TRUE(plain.Create(kFactoryDialog));
+    EXPECT_EQ(CWnd::FromHandlePermanent(plain.Item(2216)), nullptr) << "option entry 13 not above 1";
+}
+
+TEST_F(ControlFactoryTest, TheDesignOptionMakesDesignButtonsAndLeavesEditsAlone)
+{
+    SetUniOption(14, 1);
+    TestDialog dialog(kFactoryDialog);
+    ASSERT_TRUE(dialog.Create(kFactoryDialog));
+    auto* button = Object<XDesignButton>(dialog, 2121);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->m_styleIndex, 6);
+    const RECT edit = dialog.ItemRect(2211);
+    EXPECT_EQ(edit.bottom - edit.top, dialog.Units(RECT{0, 0, 60, 12}).bottom) << "the design edit comes later";
+}
+
+TEST_F(ControlFactoryTest, WithoutPanelsEveryControlGetsThePanelColours)
+{
+    TestDialog dialog(61002);  // no panel frames
+    ASSERT_TRUE(dialog.Create(61002));
+    auto* box = Object<CNewCheckBox>(dialog, 1205);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->m_background, kPanel);
+    EXPECT_EQ(box->m_textColor, kPanelText);
+    auto* ok = Object<CNewButtonCtrl2>(dialog, IDOK);
+    EXPECT_NE(ok, nullptr);
+}
+
+TEST_F(ControlFactoryTest, TheTagTableMatchesInOrderIgnoringCase)
+{
+    struct Case {
+        const char* caption;
+        const char* tag;  // null: no row
+        const char* rest;
+    };
+    const Case cases[] = {
+        {"<HTML>x", "<html>", "x"},
+        {"<Head>Titel", "<head>", "Titel"},
+        {"<colwnd2>", "<colwnd2>", ""},
+        {"<colwnd>", "<colwnd>", ""},
+        {"<imgbt>", "<imgbt>", ""},
+        {"<spin>", "<spin>", ""},
+        {"<spin>x", nullptr, ""},
+        {"<textwnd>a", "<textwnd>", "a"},
+        {"<TEXT><html>", "<text>", "<html>"},  // only the caption's start counts
+        {"<htext>", "<htext>", ""},
+        {"html>", nullptr, ""},
+        {"Weiter", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        CString rest;
+        const ButtonTagRow* row = FindButtonTag(c.caption, rest);
+        if (!c.tag) {
+            EXPECT_EQ(row, nullptr);
+            continue;
+        }
+        ASSERT_NE(row, nullptr);
+        EXPECT_STREQ(row->tag, c.tag);
+        EXPECT_EQ(rest, c.rest);
+    }
+}
+
+TEST_F(ControlFactoryTest, AColumnStripBelongsToTheListWaitingOrTheNextOne)
+{
+    const HWND a = reinterpret_cast<HWND>(0x10), b = reinterpret_cast<HWND>(0x20);
+    const HWND s = reinterpret_cast<HWND>(0x30), t = reinterpret_cast<HWND>(0x40);
+
+    ColumnStripPairing between;  // list, strip, list
+    EXPECT_FALSE(between.AddList(a, false));
+    auto pair = between.AddStrip(s, false);
+    ASSERT_TRUE(pair);
+    EXPECT_EQ(pair->list, a);
+    EXPECT_TRUE(pair->align);
+    EXPECT_FALSE(between.AddList(b, false));
+
+    ColumnStripPairing before;  // strip, list, list
+    EXPECT_FALSE(before.AddStrip(s, false));
+    pair = before.AddList(a, false);
+    ASSERT_TRUE(pair);
+    EXPECT_EQ(pair->strip, s);
+    EXPECT_FALSE(before.AddList(b, false)) << "the strip went to the first list";
+
+    ColumnStripPairing ownerDataFirst;
+    ownerDataFirst.AddList(a, false);
+    ownerDataFirst.AddList(b, true);
+    pair = ownerDataFirst.AddStrip(s, false);
+    ASSERT_TRUE(pair);
+    EXPECT_EQ(pair->list, b) << "the owner-data list is served first";
+    EXPECT_FALSE(ownerDataFirst.AddStrip(t, false)) << "both slots were cleared";
+
+    ColumnStripPairing noAlign;  // a <colwnd2> stops the aligning for the rest of the walk
+    noAlign.AddList(a, false);
+    pair = noAlign.AddStrip(s, true);
+    ASSERT_TRUE(pair);
+    EXPECT_FALSE(pair->align);
+    noAlign.AddList(b, false);
+    pair = noAlign.AddStrip(t, false);
+    ASSERT_TRUE(pair);
+    EXPECT_FALSE(pair->align);
+}
+
+TEST_F(ControlFactoryTest, ColourWordsLeaveTheTextAndTheLastOneWins)
+{
+    struct Case {
+        const char* text;
+        bool found;
+        const char* after;
+        COLORREF background, hover;
+    };
+    const Case cases[] = {
+        {"<blue>Blau", true, "Blau", 0xFFF4EA, 0xFFCCAA},
+        {"<RED>Rot<red>", true, "Rot", 0xEAEAFF, 0xC8C8FF},
+        {"<orange><green>Beide", true, "Beide", 0xB0DBFF, 0x78AAF5},  // orange stands later in the list
+        {"Ohne", false, "Ohne", 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CString text = c.text;
+        ButtonColours colours{1, 2, 3};
+        EXPECT_EQ(ApplyColourWord(text, colours), c.found);
+        EXPECT_EQ(text, c.after);
+        EXPECT_EQ(colours.background, c.background);
+        EXPECT_EQ(colours.hoverBackground, c.hover);
+        EXPECT_EQ(colours.hoverText, c.found ? 0x141414u : 3u);
+    }
+}
+
+TEST_F(ControlFactoryTest, TheDerivedHeightsAndTheBorderStyle)
+{
+    EXPECT_EQ(FactoryEditHeight(0), 14);
+    EXPECT_EQ(FactoryEditHeight(16), 28);
+    EXPECT_EQ(FactoryComboItemHeight(0), 12 - ::GetSystemMetrics(SM_CYEDGE));
+    EXPECT_EQ(FactoryComboItemHeight(16), 24 - ::GetSystemMetrics(SM_CYEDGE));
+
+    guitest::ProbeWnd parent;
+    parent.CreateTop(RECT{0, 0, 200, 200});
+    guitest::ProbeWnd control;
+    control.CreateChild(&parent, RECT{10, 10, 60, 40}, 7, WS_CHILD | WS_VISIBLE | WS_BORDER);
+    control.ModifyStyleEx(0, WS_EX_CLIENTEDGE | WS_EX_STATICEDGE);
+    SetBorderStyle(&control, 0);
+    EXPECT_FALSE(control.GetStyle() & WS_BORDER);
+    EXPECT_EQ(control.GetExStyle() & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE), 0u);
+    SetBorderStyle(&control, WS_BORDER);
+    EXPECT_TRUE(control.GetStyle() & WS_BORDER);
+}
+
+} // namespace

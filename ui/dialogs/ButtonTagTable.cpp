@@ -1,0 +1,204 @@
+#include "ui/dialogs/ButtonTagTable.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "foundation/gui/CNewBitmapX.h"
+#include "foundation/gui/DpiScaling.h"
+#include "foundation/text/TextHelpers.h"
+#include "ui/controls/CButtonBar.h"
+#include "ui/controls/CImagelistButton.h"
+#include "ui/text/CHtmlTextCtrl.h"
+#include "ui/text/CNewHtmlCtrl.h"
+#include "ui/text/CNewTextCtrl.h"
+#include "ui/theme/CommandImageMap.h"
+#include "ui/theme/UniTables.h"
+
+namespace {
+
+// The control takes the item over and then belongs to its window; after a failed subclass it is
+// deleted here and the standard control stays.
+template <class Control, class Subclass>
+bool TakeOver(std::unique_ptr<Control> control, Subclass subclass)
+{
+    if (!subclass(*control)) return false;
+    control.release();
+    return true;
+}
+
+bool SetUpHtml(ControlFactoryItem& item, const CString& rest, int)
+{
+    auto html = std::make_unique<CNewHtmlCtrl>();
+    html->m_font = *item.font;
+    html->m_selfDelete = TRUE;
+    CNewHtmlCtrl& control = *html;
+    if (!TakeOver(std::move(html), [&](CNewHtmlCtrl& c) { return SubclassWithVScroll(c, item.id, item.dialog); }))
+        return false;
+    control.m_background = item.background;
+    control.m_textColor = item.text;
+    control.SetWindowText(rest);
+    return true;
+}
+
+// "<text>" boxes and "<head>" headings (variant 1).
+bool SetUpTextBox(ControlFactoryItem& item, const CString& rest, int variant)
+{
+    const bool heading = variant == 1;
+    auto box = std::make_unique<CNewTextCtrl>();
+    box->m_logFont = *item.font;
+    box->m_autoDelete = true;
+    CNewTextCtrl& control = *box;
+    if (!TakeOver(std::move(box), [&](CNewTextCtrl& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
+        return false;
+    if (heading) {
+        control.m_background = item.options->accentBackground;
+        control.m_textColor = item.options->accentText;
+        control.m_indent = 10;
+        control.SetWindowText(rest.Find('<') < 0 ? "<big>" + rest : rest);
+    } else {
+        control.m_background = item.TransparentOutside();
+        control.m_textColor = item.text;
+        control.SetWindowText(rest);
+    }
+    return true;
+}
+
+// The forms of the markup text control, by variant.
+struct MarkupTextForm {
+    bool bottom;
+    bool vCenter;
+    int symbolEntry;  // resource-id entry of the symbol strip; -1 none
+    int symbolSize;   // 0: the control's own
+};
+
+constexpr MarkupTextForm kMarkupTextForms[] = {
+    {false, false, -1, 0},  // <htext>
+    {true, false, -1, 0},   // <btext>
+    {false, true, -1, 0},   // <ctext>
+    {false, true, 8, 0},    // <itext>
+    {false, true, 3, 16},   // <stext>
+    {false, true, 6, 16},   // <xtext>
+    {false, true, 15, 24},  // <ptext>
+};
+
+// "sym:" and digits at the text's start set the symbol index; the text is what follows.
+CString TakeSymbol(const CString& rest, int& symbolIndex)
+{
+    if (!StartsWithNoCase(rest.str(), "sym:")) return rest;
+    const char* digits = rest.GetString() + 4;
+    const char* end = digits;
+    while (std::isdigit(static_cast<unsigned char>(*end))) ++end;
+    if (end > digits) {
+        const long value = std::strtol(digits, nullptr, 10);  // saturates at LONG_MAX
+        symbolIndex = value > INT_MAX ? INT_MAX : static_cast<int>(value);
+    }
+    return CString(end);
+}
+
+bool SetUpMarkupText(ControlFactoryItem& item, const CString& rest, int variant)
+{
+    const MarkupTextForm& form = kMarkupTextForms[variant];
+    auto text = std::make_unique<CHtmlTextCtrl>();
+    text->m_bottom = form.bottom;
+    text->m_vCenter = form.vCenter;
+    if (form.symbolEntry >= 0) text->m_symbolBitmapId = static_cast<UINT>(GetUniResourceId(form.symbolEntry));
+    if (form.symbolSize) text->m_symbolSize = form.symbolSize;
+    text->m_font = *item.font;
+    text->m_selfDelete = TRUE;
+    CHtmlTextCtrl& control = *text;
+    if (!TakeOver(std::move(text), [&](CHtmlTextCtrl& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
+        return false;
+    control.m_background = item.TransparentOutside();
+    control.m_textColor = item.text;
+    control.SetWindowText(TakeSymbol(rest, control.m_symbolIndex));
+    return true;
+}
+
+bool SetUpButtonBar(ControlFactoryItem& item, const CString& rest, int)
+{
+    auto bar = std::make_unique<CButtonBar>();
+    bar->m_selfDelete = TRUE;
+    CButtonBar& control = *bar;
+    if (!TakeOver(std::move(bar), [&](CButtonBar& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
+        return false;
+    control.m_routeToFrame = item.options->pageFlag;
+    control.SetWindowText(rest);
+    if (!rest.IsEmpty()) control.SplitCaption();
+    return true;
+}
+
+// "<img>" (variant 0) and "<imgbt>", a command's image (variant 1).
+bool SetUpImageButton(ControlFactoryItem& item, const CString&, int variant)
+{
+    const bool command = variant == 1;
+    auto button = std::make_unique<CImagelistButton>();
+    if (command) {
+        button->m_imageBitmapId = GetUniOption(UNI_OPTION_STYLE) == UNI_STYLE_TOUCH_FLAT
+                                      ? ID_COMMAND_IMAGES_COLOR
+                                      : static_cast<UINT>(GetUniResourceId(7));
+        button->m_handCursor = TRUE;
+    }
+    button->m_selfDelete = TRUE;
+    CImagelistButton& control = *button;
+    if (!TakeOver(std::move(button), [&](CImagelistButton& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
+        return false;
+    control.m_background = item.background;
+    if (command) {
+        control.SetImageIndex(GetCommandImage(item.id));
+        control.SetImageSize(ScaleSizeForDpi(24, 24).cx);
+        control.m_alignment = CImagelistButton::kAlignVCenter;
+    } else {
+        control.SetImageSize(ScaleSizeForDpi(32, 32).cx);
+    }
+    return true;
+}
+
+// Rows without a set-up wait for their control (see the header).
+constexpr ButtonTagRow kRows[] = {
+    {"<group>", "CNewGroupList", nullptr, 0, false},
+    {"<optionctrl>", "COptionCtrl", nullptr, 0, false},
+    {"<html>", "CNewHtmlCtrl", SetUpHtml, 0, false},
+    {"<text>", "CNewTextCtrl", SetUpTextBox, 0, false},
+    {"<colored>", "CColoredButton", nullptr, 0, false},
+    {"<xtoggle>", "XToggleCtrl", nullptr, 0, false},
+    {"<htext>", "CHtmlTextCtrl", SetUpMarkupText, 0, false},
+    {"<btext>", "CHtmlTextCtrl", SetUpMarkupText, 1, false},
+    {"<ctext>", "CHtmlTextCtrl", SetUpMarkupText, 2, false},
+    {"<itext>", "CHtmlTextCtrl", SetUpMarkupText, 3, false},
+    {"<stext>", "CHtmlTextCtrl", SetUpMarkupText, 4, false},
+    {"<xtext>", "CHtmlTextCtrl", SetUpMarkupText, 5, false},
+    {"<ptext>", "CHtmlTextCtrl", SetUpMarkupText, 6, false},
+    {"<colwnd>", "CColumnWnd", nullptr, 0, false},
+    {"<colwnd2>", "CColumnWnd", nullptr, 1, false},
+    {"<head>", "CNewTextCtrl", SetUpTextBox, 1, false},
+    {"<tab>", "CMyTabCtrl", nullptr, 0, false},
+    {"<textwnd>", "CTextWnd", nullptr, 0, false},
+    {"<bluewnd>", "CTextWnd", nullptr, 1, false},
+    {"<headwnd>", "CTextWnd", nullptr, 2, false},
+    {"<buttonbar>", "CButtonBar", SetUpButtonBar, 0, false},
+    {"<line>", "CLineCtrl", nullptr, 0, false},
+    {"<grayline>", "CLineCtrl", nullptr, 1, false},
+    {"<img>", "CImagelistButton", SetUpImageButton, 0, false},
+    {"<imgbt>", "CImagelistButton", SetUpImageButton, 1, false},
+    {"<spin>", "CNewSpinCtrl", nullptr, 0, true},
+    {"<dropdown>", "XDropDownCtrl", nullptr, 0, false},
+};
+
+} // namespace
+
+std::span<const ButtonTagRow> ButtonTagRows() { return kRows; }
+
+const ButtonTagRow* FindButtonTag(const CString& caption, CString& rest)
+{
+    const std::string_view text = caption.str();
+    for (const ButtonTagRow& row : kRows) {
+        const std::string_view tag = row.tag;
+        if (!StartsWithNoCase(text, tag)) continue;
+        if (row.wholeCaption && text.size() != tag.size()) continue;
+        rest = caption.Mid(static_cast<int>(tag.size()));
+        return &row;
+    }
+    return nullptr;
+}

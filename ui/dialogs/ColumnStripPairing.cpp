@@ -1,0 +1,24 @@
+#include "ui/dialogs/ColumnStripPairing.h"
+
+std::optional<ColumnStripPairing::Pair> ColumnStripPairing::AddStrip(HWND strip, bool noAlign)
+{
+    if (noAlign) m_align = false;
+    HWND list = m_ownerDataList ? m_ownerDataList : m_otherList;
+    if (!list) {
+        m_pendingStrip = strip;
+        return std::nullopt;
+    }
+    m_ownerDataList = m_otherList = nullptr;
+    return Pair{strip, list, m_align};
+}
+
+std::optional<ColumnStripPairing::Pair> ColumnStripPairing::AddList(HWND list, bool ownerData)
+{
+    if (m_pendingStrip) {
+        const Pair pair{m_pendingStrip, list, m_align};
+        m_pendingStrip = nullptr;
+        return pair;
+    }
+    (ownerData ? m_ownerDataList : m_otherList) = list;
+    return std::nullopt;
+}

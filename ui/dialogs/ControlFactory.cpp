@@ -1,0 +1,294 @@
+#include "ui/dialogs/ControlFactory.h"
+
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "foundation/gui/CXFont.h"
+#include "foundation/gui/DpiScaling.h"
+#include "foundation/gui/DrawingHelpers.h"
+#include "foundation/system/ComputerName.h"
+#include "platform/gui/gdi/CDC.h"
+#include "platform/gui/window/CWnd.h"
+#include "ui/controls/CBitmapCombo.h"
+#include "ui/controls/CBitmapList.h"
+#include "ui/controls/CNewButtonCtrl2.h"
+#include "ui/controls/CNewCheckBox.h"
+#include "ui/controls/XComboBox.h"
+#include "ui/controls/XDesignButton.h"
+#include "ui/dialogs/ButtonTagTable.h"
+#include "ui/dialogs/ColumnStripPairing.h"
+#include "ui/dialogs/ControlFactoryItem.h"
+#include "ui/theme/UniTables.h"
+
+namespace {
+
+constexpr unsigned kOptionListStyle = 1;    // 2: the extended and owner-data lists
+constexpr unsigned kOptionComboStyle = 13;  // above 1: drop-down lists become XComboBox
+constexpr unsigned kOptionDesign = 14;      // the design buttons and edits
+constexpr unsigned kListImagesEntry = 3;    // resource-id entry of the list and combo images
+constexpr DWORD kListViewOwnerData = 0x1000;  // LVS_OWNERDATA
+
+// The result of one item: the walk goes on, or stops because memory ran out for a button.
+enum class Walk { Next, Stop };
+
+template <class Control, class Subclass>
+bool TakeOver(std::unique_ptr<Control> control, Subclass subclass)
+{
+    if (!subclass(*control)) return false;  // deleted; the standard control stays
+    control.release();                      // its window owns it now
+    return true;
+}
+
+CString ClassOf(HWND hwnd)
+{
+    char name[200] = {};
+    ::GetClassName(hwnd, name, sizeof name);
+    return name;
+}
+
+CString CaptionOf(HWND hwnd)
+{
+    const int length = ::GetWindowTextLength(hwnd);
+    std::vector<char> text(static_cast<size_t>(length) + 1);
+    ::GetWindowText(hwnd, text.data(), length + 1);
+    return text.data();
+}
+
+void SetAreaColours(ControlFactoryItem& item, const ControlFactoryOptions& options)
+{
+    item.outside = false;
+    if (options.panelRects.GetCount() > 0) {
+        RECT rect{};
+        ::GetWindowRect(item.hwnd, &rect);
+        ::MapWindowPoints(nullptr, item.dialog->m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+        item.outside = options.panelRects.HitTest(rect.left, rect.top) == -1;
+    }
+    item.background = item.outside ? options.outerBackground : options.panelBackground;
+    item.text = item.outside ? options.outerText : options.panelText;
+}
+
+void ReplaceCheckBox(ControlFactoryItem& item, UINT type)
+{
+    ::SendMessage(item.hwnd, BM_SETSTYLE, BS_OWNERDRAW, TRUE);
+    auto box = std::make_unique<CNewCheckBox>();
+    box->m_autoDelete = TRUE;
+    box->m_triState = type == BS_3STATE || type == BS_AUTO3STATE;
+    box->m_textColor = item.text;
+    box->m_background = item.background;
+    TakeOver(std::move(box), [&](CNewCheckBox& c) { return c.SubclassDlgItem(item.id, item.dialog); });
+}
+
+void ReplacePushButton(ControlFactoryItem& item)
+{
+    ::SendMessage(item.hwnd, BM_SETSTYLE, LOWORD(item.style) | BS_OWNERDRAW, TRUE);
+    if (GetUniOption(kOptionDesign)) {
+        auto button = std::make_unique<XDesignButton>();  // joins the mouse hook when it subclasses
+        XDesignButton& control = *button;
+        if (TakeOver(std::move(button), [&](XDesignButton& c) { return c.SubclassDlgItem(item.id, item.dialog); })
+            && item.id == IDOK)
+            control.m_styleIndex = 2;
+        return;
+    }
+    auto button = std::make_unique<CNewButtonCtrl2>();
+    button->m_selfDelete = TRUE;
+    TakeOver(std::move(button), [&](CNewButtonCtrl2& c) { return c.SubclassDlgItem(item.id, item.dialog); });
+}
+
+// Pairs a column strip with its list; the strip and the lists come with later parts of the
+// framework, so a pair has nothing to join yet.
+void JoinColumnStrip(const std::optional<ColumnStripPairing::Pair>&) {}
+
+Walk Button(ControlFactoryItem& item, ColumnStripPairing& strips)
+{
+    const UINT type = item.style & BS_TYPEMASK;
+    if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE) {
+        ReplaceCheckBox(item, type);
+        return Walk::Next;
+    }
+    CString rest;
+    if (const ButtonTagRow* row = FindButtonTag(item.caption, rest)) {
+        if (row->setUp) row->setUp(item, rest, row->variant);
+        else if (CString(row->control) == "CColumnWnd") JoinColumnStrip(strips.AddStrip(item.hwnd, row->variant == 1));
+        return Walk::Next;
+    }
+    if (type == BS_GROUPBOX) return Walk::Next;  // CGroupButtonCtrl comes with a later part
+    const bool ownerDrawn = (item.style & BS_OWNERDRAW) == BS_OWNERDRAW;
+    if (item.options->buttonSwitch && !item.caption.IsEmpty() && !ownerDrawn) ReplacePushButton(item);
+    return Walk::Next;
+}
+
+void Edit(ControlFactoryItem& item)
+{
+    CWnd* edit = CWnd::FromHandle(item.hwnd);
+    if (GetWindowsVersion() < 6) SetBorderStyle(edit, WS_BORDER);
+    if (item.style & ES_MULTILINE) return;
+    if (GetUniOption(kOptionDesign)) return;  // XEditCtrl comes with a later part
+    RECT rect{};
+    ::GetWindowRect(item.hwnd, &rect);
+    ::MapWindowPoints(nullptr, item.dialog->m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+    const int height = FactoryEditHeight(item.options->lineHeight);
+    if (rect.bottom - rect.top != height)
+        ::SetWindowPos(item.hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT format{};
+    ::SendMessage(item.hwnd, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    const int cx = ::GetSystemMetrics(SM_CXEDGE), cy = ::GetSystemMetrics(SM_CYEDGE);
+    format.left += cx;
+    format.right -= cx;
+    format.top += cy;
+    format.bottom -= cy;
+    ::SendMessage(item.hwnd, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&format));
+}
+
+void ListBox(ControlFactoryItem& item)
+{
+    SetBorderStyle(CWnd::FromHandle(item.hwnd), WS_BORDER);
+    if (!item.options->listSwitch || !(item.style & LBS_OWNERDRAWFIXED)) return;
+    auto list = std::make_unique<CBitmapList>();
+    list->m_autoDelete = true;
+    CBitmapList& control = *list;
+    if (TakeOver(std::move(list), [&](CBitmapList& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
+        control.SetImageBitmap(static_cast<UINT>(GetUniResourceId(kListImagesEntry)));
+}
+
+void ComboBox(ControlFactoryItem& item, int fieldHeight)
+{
+    ::SendMessage(item.hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), fieldHeight);
+    if (!item.options->comboSwitch) return;
+    const int itemHeight = FactoryComboItemHeight(item.options->lineHeight);
+    if (item.style & CBS_OWNERDRAWFIXED) {
+        ::SendMessage(item.hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), itemHeight);
+        auto combo = std::make_unique<CBitmapCombo>();
+        combo->m_autoDelete = true;
+        CBitmapCombo& control = *combo;
+        if (TakeOver(std::move(combo), [&](CBitmapCombo& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
+            control.SetImageBitmap(static_cast<UINT>(GetUniResourceId(kListImagesEntry)));
+    } else if ((item.style & CBS_DROPDOWNLIST) == CBS_DROPDOWNLIST && GetUniOption(kOptionComboStyle) > 1) {
+        auto combo = std::make_unique<XComboBox>();
+        combo->m_itemHeight = itemHeight;
+        combo->m_autoDelete = true;
+        XComboBox& control = *combo;
+        if (TakeOver(std::move(combo), [&](XComboBox& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
+            control.ApplyItemHeight();
+    }
+}
+
+void Static(ControlFactoryItem& item)
+{
+    switch (item.style & SS_TYPEMASK) {
+    case SS_LEFT:
+    case SS_CENTER:
+    case SS_RIGHT:
+    case SS_SIMPLE:
+    case SS_LEFTNOWORDWRAP:
+        ::SetWindowLong(item.hwnd, GWL_STYLE, static_cast<LONG>((item.style & ~SS_TYPEMASK) | SS_OWNERDRAW));
+        break;
+    default:
+        break;
+    }
+}
+
+void ListView(ControlFactoryItem& item, ColumnStripPairing& strips)
+{
+    SetBorderStyle(CWnd::FromHandle(item.hwnd), WS_BORDER);
+    if (!item.options->listSwitch) return;
+    // The framework lists (CNewListCtrl3, 5 and 6) come with later parts: the list view stays,
+    // and a strip still pairs with it.
+    const bool ownerData = (item.style & kListViewOwnerData) && GetUniOption(kOptionListStyle) == 2;
+    JoinColumnStrip(strips.AddList(item.hwnd, ownerData));
+    if (item.options->listControlId) *item.options->listControlId = static_cast<int>(item.id);
+}
+
+// The dialog's font: the options' LOGFONT, or 9 points of the default face.
+LOGFONT DialogFont(const ControlFactoryOptions& options)
+{
+    if (options.font) return *options.font;
+    LOGFONT font{};
+    CXFont made;
+    if (made.CreatePointFontForLanguage(90, GetDefaultFontFace())) made.GetLogFont(&font);
+    return font;
+}
+
+int FieldHeight(const LOGFONT& font)
+{
+    CXFont made;
+    TEXTMETRIC tm{};
+    if (made.CreateFontIndirectForLanguage(&font)) {
+        CClientDC screen(nullptr);
+        CFont* previous = screen.SelectObject(&made);
+        screen.GetTextMetrics(&tm);
+        screen.SelectObject(previous);
+    }
+    return tm.tmHeight + ScaleSizeForDpi(4, 4).cy;
+}
+
+} // namespace
+
+BOOL ApplyControlFactory(CWnd* dialog, ControlFactoryOptions& options)
+{
+    if (!dialog || !dialog->m_hWnd) return TRUE;
+    const LOGFONT font = DialogFont(options);
+    const int fieldHeight = FieldHeight(font);
+    ColumnStripPairing strips;
+
+    std::vector<HWND> children;
+    for (HWND child = ::GetWindow(dialog->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    for (HWND child : children) {
+        ControlFactoryItem item;
+        item.dialog = dialog;
+        item.hwnd = child;
+        item.id = static_cast<UINT>(::GetDlgCtrlID(child));
+        item.style = static_cast<DWORD>(::GetWindowLong(child, GWL_STYLE));
+        item.font = &font;
+        item.options = &options;
+        SetAreaColours(item, options);
+        const CString kind = ClassOf(child);
+        if (kind.CompareNoCase("Button") == 0) {
+            if (static_cast<int>(item.id) == -1 || item.id == 0xFFFF) continue;
+            item.caption = CaptionOf(child);
+            try {
+                if (Button(item, strips) == Walk::Stop) return FALSE;
+            } catch (const std::bad_alloc&) {
+                return FALSE;
+            }
+        } else if (kind.CompareNoCase("Edit") == 0) {
+            Edit(item);
+        } else if (kind.CompareNoCase("ListBox") == 0) {
+            try {
+                ListBox(item);
+            } catch (const std::bad_alloc&) {
+            }
+        } else if (kind.CompareNoCase("ComboBox") == 0) {
+            try {
+                ComboBox(item, fieldHeight);
+            } catch (const std::bad_alloc&) {
+            }
+        } else if (kind.CompareNoCase("Static") == 0) {
+            Static(item);
+        } else if (kind.CompareNoCase("SysListView32") == 0) {
+            try {
+                ListView(item, strips);
+            } catch (const std::bad_alloc&) {
+            }
+        }
+    }
+    return TRUE;
+}
+
+void InstallControlFactory() { SetControlFactory(&ApplyControlFactory); }
+
+int FactoryEditHeight(int lineHeight) { return lineHeight ? MulDiv(14, lineHeight, 8) : 14; }
+
+int FactoryComboItemHeight(int lineHeight)
+{
+    return (lineHeight ? MulDiv(12, lineHeight, 8) : 12) - ::GetSystemMetrics(SM_CYEDGE);
+}
+
+void SetBorderStyle(CWnd* control, DWORD addStyle)
+{
+    if (!control || !control->m_hWnd) return;
+    control->ModifyStyle(WS_BORDER, addStyle);
+    control->ModifyStyleEx(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE, 0);
+    control->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
