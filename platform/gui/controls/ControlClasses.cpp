@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/gui/controls/ControlInternals.h"
+#include "platform/gui/WinToolbar.h"
 
 namespace platform::gui {
 
@@ -37,6 +38,7 @@ void EnsureStandardClasses()
         Register(WC_DIALOG, &DefDlgProc, CS_DBLCLKS | CS_SAVEBITS, IDC_ARROW, DLGWINDOWEXTRA);
         Register(WC_POPUPMENU, &PopupMenuProc, CS_SAVEBITS, IDC_ARROW, slot);
         Register(TOOLTIPS_CLASS, &ToolTipProc, CS_SAVEBITS, IDC_ARROW, slot);
+        Register(TOOLBARCLASSNAME, &ToolbarProc, CS_DBLCLKS, IDC_ARROW, slot);
     });
 }
 
