@@ -14,9 +14,13 @@ struct ProductDescriptor {
     // maker's own servers are used.
     DWORD edition = 0;
     CString versionProductId;                 // product id of the update's version query
+    // String resource whose text is the program's version number ("132"): the update compares
+    // the newest version with it.
+    UINT versionResource = 29040;
     BOOL automaticUpdate = FALSE;             // updates may install in the background
     CString installerFileName;                // the installer's name on the download path
     BOOL offlineMode = FALSE;                 // the product may work on offline, restricted
+    UINT aboutPicture = 24589;                // bitmap of the about box; 0: none
 };
 
 // The process-wide descriptor, built with the framework's defaults on first use.

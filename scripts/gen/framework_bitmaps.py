@@ -3,8 +3,8 @@
 
 Usage: framework_bitmaps.py [OUTPUT_FOLDER]
 
-One table (BITMAPS) lists every bitmap: its id and name, the size and number of its square
-images, its form, and which image shows which glyph. Forms:
+One table (BITMAPS) lists every bitmap: its id and name, the size and number of its images
+(square, or width and height), its form, and which image shows which glyph. Forms:
 
 - mono: white glyphs on black, recoloured when loaded (no pixel is the mask colour);
 - color: coloured glyphs on the mask colour 0x800080, hard-edged against it; "glossy" adds a
@@ -342,6 +342,48 @@ LANGUAGES = {
 }
 
 
+def g_globe(d, s, c):
+    w = max(1, int(s * 0.07))
+    d.ellipse([0.08 * s, 0.08 * s, 0.92 * s, 0.92 * s], fill=c("sky"), outline=c("blue"), width=w)
+    d.ellipse([0.32 * s, 0.08 * s, 0.68 * s, 0.92 * s], outline=c("on"), width=w)
+    d.line([(0.08 * s, 0.5 * s), (0.92 * s, 0.5 * s)], fill=c("on"), width=w)
+    d.line([(0.5 * s, 0.08 * s), (0.5 * s, 0.92 * s)], fill=c("on"), width=w)
+
+
+def g_calendar(d, s, c):
+    w = max(1, int(s * 0.06))
+    d.rectangle([0.1 * s, 0.16 * s, 0.9 * s, 0.9 * s], fill=c("paper"), outline=c("ink"), width=w)
+    d.rectangle([0.1 * s, 0.16 * s, 0.9 * s, 0.36 * s], fill=c("red"))
+    for row in range(2):
+        for col in range(3):
+            x, y = 0.22 + col * 0.22, 0.46 + row * 0.2
+            d.rectangle([x * s, y * s, (x + 0.12) * s, (y + 0.12) * s], fill=c("grey"))
+
+
+def g_product(d, s, c):
+    window(d, s, c, (0.08, 0.14, 0.92, 0.86))
+    text(d, s, "i", c("blue"), cy=0.56, height=0.42)
+
+
+def g_sunbed(d, s, c):
+    d.ellipse([0.56 * s, 0.06 * s, 0.9 * s, 0.4 * s], fill=c("yellow"))
+    d.rounded_rectangle([0.06 * s, 0.6 * s, 0.94 * s, 0.78 * s], radius=0.08 * s, fill=c("blue"))
+    d.rounded_rectangle([0.1 * s, 0.46 * s, 0.9 * s, 0.58 * s], radius=0.06 * s, fill=c("sky"))
+    d.rectangle([0.16 * s, 0.78 * s, 0.24 * s, 0.94 * s], fill=c("grey"))
+    d.rectangle([0.76 * s, 0.78 * s, 0.84 * s, 0.94 * s], fill=c("grey"))
+
+
+def logo(label, colour):
+    """A word mark over the whole (wider than high) image."""
+    def draw(d, s, c):
+        width = d.im.size[0]
+        d.rounded_rectangle([0, 0.1 * s, 0.16 * width, 0.9 * s], radius=0.2 * s, fill=c(colour))
+        f = font(s * 0.62)
+        box = d.textbbox((0, 0), label, font=f)
+        d.text((0.2 * width - box[0], s * 0.5 - (box[3] - box[1]) / 2 - box[1]), label, font=f, fill=c(colour))
+    return draw
+
+
 def placeholder(number):
     def draw(d, s, c):
         d.rounded_rectangle([0.04 * s, 0.04 * s, 0.96 * s, 0.96 * s], radius=0.12 * s,
@@ -395,16 +437,31 @@ BITMAPS = [
     (317, "plus", 64, 1, "mono", {0: g_plus}, 0),
     # The channel tiles of the device control dialog: 1 a channel without a name, 2 a named one.
     (323, "device-tiles", 48, 3, "color", {1: g_device_unnamed, 2: g_device_named}, 0),
+    # The language dialog's headings and the about box's picture (the terminal's is 310), on the
+    # white of their dialogs, and the logos above its web address (24669 for the maker's
+    # editions); sides as (width, height).
+    (24581, "language-heading", 24, 1, "white", {0: g_globe}, 0),
+    (24583, "date-heading", 24, 1, "white", {0: g_calendar}, 0),
+    (24589, "about-picture", 32, 1, "white", {0: g_product}, 0),
+    (310, "about-terminal", 32, 1, "white", {0: g_sunbed}, 0),
+    (24613, "portal-logo", (120, 24), 1, "color", {0: logo("nubilo", "sky")}, 0),
+    (24669, "maker-logo", (120, 24), 1, "color", {0: logo("Kovel", "blue")}, 0),
 ]
 
 
 # ---- rendering -------------------------------------------------------------------------------
 
+def dimensions(side):
+    return side if isinstance(side, tuple) else (side, side)
+
+
 def render(glyph, side, mono):
-    """The glyph as an RGBA image of side x side, anti-aliased, on a transparent ground."""
-    big = Image.new("RGBA", (side * SUPER, side * SUPER), (0, 0, 0, 0))
-    glyph(ImageDraw.Draw(big), side * SUPER, Palette(mono))
-    return big.convert("RGBa").resize((side, side), Image.Resampling.BOX).convert("RGBA")
+    """The glyph as an RGBA image of the side (or width and height), anti-aliased, on a
+    transparent ground; the glyph draws in units of the height."""
+    width, height = dimensions(side)
+    big = Image.new("RGBA", (width * SUPER, height * SUPER), (0, 0, 0, 0))
+    glyph(ImageDraw.Draw(big), height * SUPER, Palette(mono))
+    return big.convert("RGBa").resize((width, height), Image.Resampling.BOX).convert("RGBA")
 
 
 def gloss(image):
@@ -454,8 +511,9 @@ def draw_image(glyph, side, form):
 
 
 def draw_bitmap(side, count, form, glyphs, first):
-    width = side * (2 if form == "pair" else 1) * count
-    strip = Image.new("RGB", (width, side))
+    image_width, height = dimensions(side)
+    width = image_width * (2 if form == "pair" else 1) * count
+    strip = Image.new("RGB", (width, height))
     step = width // count
     for i in range(count):
         glyph = glyphs.get(i) or placeholder(first + i)

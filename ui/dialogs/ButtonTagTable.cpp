@@ -18,23 +18,13 @@
 
 namespace {
 
-// The control takes the item over and then belongs to its window; after a failed subclass it is
-// deleted here and the standard control stays.
-template <class Control, class Subclass>
-bool TakeOver(std::unique_ptr<Control> control, Subclass subclass)
-{
-    if (!subclass(*control)) return false;
-    control.release();
-    return true;
-}
-
 bool SetUpHtml(ControlFactoryItem& item, const CString& rest, int)
 {
     auto html = std::make_unique<CNewHtmlCtrl>();
     html->m_font = *item.font;
     html->m_selfDelete = TRUE;
     CNewHtmlCtrl& control = *html;
-    if (!TakeOver(std::move(html), [&](CNewHtmlCtrl& c) { return SubclassWithVScroll(c, item.id, item.dialog); }))
+    if (!TakeOverDialogItem(std::move(html), [&](CNewHtmlCtrl& c) { return SubclassWithVScroll(c, item.id, item.dialog); }))
         return false;
     control.m_background = item.background;
     control.m_textColor = item.text;
@@ -50,7 +40,7 @@ bool SetUpTextBox(ControlFactoryItem& item, const CString& rest, int variant)
     box->m_logFont = *item.font;
     box->m_autoDelete = true;
     CNewTextCtrl& control = *box;
-    if (!TakeOver(std::move(box), [&](CNewTextCtrl& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
+    if (!TakeOverDialogItem(std::move(box), [&](CNewTextCtrl& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
         return false;
     if (heading) {
         control.m_background = item.options->accentBackground;
@@ -108,7 +98,7 @@ bool SetUpMarkupText(ControlFactoryItem& item, const CString& rest, int variant)
     text->m_font = *item.font;
     text->m_selfDelete = TRUE;
     CHtmlTextCtrl& control = *text;
-    if (!TakeOver(std::move(text), [&](CHtmlTextCtrl& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
+    if (!TakeOverDialogItem(std::move(text), [&](CHtmlTextCtrl& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
         return false;
     control.m_background = item.TransparentOutside();
     control.m_textColor = item.text;
@@ -121,7 +111,7 @@ bool SetUpButtonBar(ControlFactoryItem& item, const CString& rest, int)
     auto bar = std::make_unique<CButtonBar>();
     bar->m_selfDelete = TRUE;
     CButtonBar& control = *bar;
-    if (!TakeOver(std::move(bar), [&](CButtonBar& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
+    if (!TakeOverDialogItem(std::move(bar), [&](CButtonBar& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
         return false;
     control.m_routeToFrame = item.options->pageFlag;
     control.SetWindowText(rest);
@@ -142,7 +132,7 @@ bool SetUpImageButton(ControlFactoryItem& item, const CString&, int variant)
     }
     button->m_selfDelete = TRUE;
     CImagelistButton& control = *button;
-    if (!TakeOver(std::move(button), [&](CImagelistButton& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
+    if (!TakeOverDialogItem(std::move(button), [&](CImagelistButton& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
         return false;
     control.m_background = item.background;
     if (command) {
@@ -153,6 +143,14 @@ bool SetUpImageButton(ControlFactoryItem& item, const CString&, int variant)
         control.SetImageSize(ScaleSizeForDpi(32, 32).cx);
     }
     return true;
+}
+
+// "<colwnd>" and "<colwnd2>" (variant 1, not aligned): the strip is paired with its list view;
+// CColumnWnd comes with a later part, so the standard button stays.
+bool PairColumnStrip(ControlFactoryItem& item, const CString&, int variant)
+{
+    item.strips->AddStrip(item.hwnd, variant == 1);
+    return false;
 }
 
 // Rows without a set-up wait for their control (see the header).
@@ -170,8 +168,8 @@ constexpr ButtonTagRow kRows[] = {
     {"<stext>", "CHtmlTextCtrl", SetUpMarkupText, 4, false},
     {"<xtext>", "CHtmlTextCtrl", SetUpMarkupText, 5, false},
     {"<ptext>", "CHtmlTextCtrl", SetUpMarkupText, 6, false},
-    {"<colwnd>", "CColumnWnd", nullptr, 0, false},
-    {"<colwnd2>", "CColumnWnd", nullptr, 1, false},
+    {"<colwnd>", "CColumnWnd", PairColumnStrip, 0, false},
+    {"<colwnd2>", "CColumnWnd", PairColumnStrip, 1, false},
     {"<head>", "CNewTextCtrl", SetUpTextBox, 1, false},
     {"<tab>", "CMyTabCtrl", nullptr, 0, false},
     {"<textwnd>", "CTextWnd", nullptr, 0, false},

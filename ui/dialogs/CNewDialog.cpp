@@ -236,7 +236,10 @@ void CNewDialog::RestyleChildren(CDC& dc, const TEXTMETRIC& tm, bool fontCreated
         const bool isCombo = className.CompareNoCase("ComboBox") == 0;
         const bool checkBox = className.CompareNoCase("Button") == 0 &&
                               ((style & BS_TYPEMASK) == BS_CHECKBOX || (style & BS_TYPEMASK) == BS_AUTOCHECKBOX);
-        CString text = WindowText(child);
+        // A picture static's caption names its picture ("#24581"): neither shown nor translated.
+        const bool isPicture = className.CompareNoCase("Static") == 0 &&
+                               ((style & SS_TYPEMASK) == SS_BITMAP || (style & SS_TYPEMASK) == SS_ICON);
+        CString text = isPicture ? CString() : WindowText(child);
         if (translate) text = GetTranslationTable().Lookup(text, language);
 
         if (!m_pageFlag && height < tm.tmHeight * 7 / 4 && !isCombo && !isEdit && (checkBox || !text.IsEmpty())) {
@@ -246,7 +249,7 @@ void CNewDialog::RestyleChildren(CDC& dc, const TEXTMETRIC& tm, bool fontCreated
             if (checkBox) needed += tm.tmHeight + (shown.IsEmpty() ? 0 : 2 * tm.tmAveCharWidth);
             if (width < needed) ::MoveWindow(child, rect.left, rect.top, needed, height, TRUE);
         }
-        if (translate && !isEdit && !isCombo) ::SetWindowText(child, text);
+        if (translate && !isEdit && !isCombo && !isPicture) ::SetWindowText(child, text);
 
         if (className.CompareNoCase("Static") == 0) {
             const DWORD type = style & SS_TYPEMASK;

@@ -52,6 +52,14 @@ int CUniBoxDlg::PictureForStyle(UINT style)
     }
 }
 
+UINT CUniBoxDlg::BodyStrip(int style, COLORREF panelBackground, bool& themed)
+{
+    const bool flat = style == UNI_STYLE_TOUCH_FLAT;
+    themed = style >= UNI_STYLE_TOUCH && panelBackground != 0xFFFFFF;
+    if (themed) return flat ? static_cast<UINT>(GetUniResourceId(kFlatThemedStripEntry)) : kThemedStrip;
+    return flat ? static_cast<UINT>(GetUniResourceId(kFlatColorStripEntry)) : kColorStrip;
+}
+
 CString CUniBoxDlg::CountdownText(int seconds)
 {
     CString count;
@@ -140,11 +148,12 @@ void CUniBoxDlg::ArrangeButtons()
 
 UINT CUniBoxDlg::DefaultButtonId() const
 {
-    switch (m_style & MB_DEFMASK) {
-    case MB_DEFBUTTON2: return kButtonIds[1];
-    case MB_DEFBUTTON3: return kButtonIds[2];
-    default: return kButtonIds[0];
-    }
+    int index = 0;
+    if ((m_style & MB_DEFMASK) == MB_DEFBUTTON2) index = 1;
+    else if ((m_style & MB_DEFMASK) == MB_DEFBUTTON3) index = 2;
+    // A hidden button would answer 0, which callers take for a box that was never shown
+    // (MB_DEFBUTTON2 on a one-button box): the first button is the default then.
+    return m_results[index] ? kButtonIds[index] : kButtonIds[0];
 }
 
 void CUniBoxDlg::FillBody(CNewHtmlCtrl* body)
@@ -154,12 +163,10 @@ void CUniBoxDlg::FillBody(CNewHtmlCtrl* body)
     text.Replace("<br>", "<br><tab45>");
     text += "<br>";
 
-    const int style = GetUniOption(UNI_OPTION_STYLE);
-    const bool flat = style == UNI_STYLE_TOUCH_FLAT;
-    if (style < UNI_STYLE_TOUCH || m_panelBackground == 0xFFFFFF)
-        body->LoadImageStrip(flat ? GetUniResourceId(kFlatColorStripEntry) : kColorStrip);
-    else
-        body->LoadThemedImageStrip(flat ? GetUniResourceId(kFlatThemedStripEntry) : kThemedStrip);
+    bool themed = false;
+    const UINT strip = BodyStrip(GetUniOption(UNI_OPTION_STYLE), m_panelBackground, themed);
+    if (themed) body->LoadThemedImageStrip(strip);
+    else body->LoadImageStrip(strip);
     body->SetWindowText(text);
 }
 

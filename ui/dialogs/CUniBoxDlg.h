@@ -27,6 +27,9 @@ public:
 
     // The picture of the body for a style word (the HTML control's "<imgN>").
     static int PictureForStyle(UINT style);
+    // The picture strip of the body for the framework style and the panel background; themed:
+    // recoloured for the background (LoadThemedImageStrip), else as drawn (LoadImageStrip).
+    static UINT BodyStrip(int style, COLORREF panelBackground, bool& themed);
     // The countdown line's text for the seconds left (a link).
     static CString CountdownText(int seconds);
 

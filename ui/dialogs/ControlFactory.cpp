@@ -29,17 +29,6 @@ constexpr unsigned kOptionDesign = 14;      // the design buttons and edits
 constexpr unsigned kListImagesEntry = 3;    // resource-id entry of the list and combo images
 constexpr DWORD kListViewOwnerData = 0x1000;  // LVS_OWNERDATA
 
-// The result of one item: the walk goes on, or stops because memory ran out for a button.
-enum class Walk { Next, Stop };
-
-template <class Control, class Subclass>
-bool TakeOver(std::unique_ptr<Control> control, Subclass subclass)
-{
-    if (!subclass(*control)) return false;  // deleted; the standard control stays
-    control.release();                      // its window owns it now
-    return true;
-}
-
 CString ClassOf(HWND hwnd)
 {
     char name[200] = {};
@@ -76,7 +65,7 @@ void ReplaceCheckBox(ControlFactoryItem& item, UINT type)
     box->m_triState = type == BS_3STATE || type == BS_AUTO3STATE;
     box->m_textColor = item.text;
     box->m_background = item.background;
-    TakeOver(std::move(box), [&](CNewCheckBox& c) { return c.SubclassDlgItem(item.id, item.dialog); });
+    TakeOverDialogItem(std::move(box), [&](CNewCheckBox& c) { return c.SubclassDlgItem(item.id, item.dialog); });
 }
 
 void ReplacePushButton(ControlFactoryItem& item)
@@ -85,37 +74,31 @@ void ReplacePushButton(ControlFactoryItem& item)
     if (GetUniOption(kOptionDesign)) {
         auto button = std::make_unique<XDesignButton>();  // joins the mouse hook when it subclasses
         XDesignButton& control = *button;
-        if (TakeOver(std::move(button), [&](XDesignButton& c) { return c.SubclassDlgItem(item.id, item.dialog); })
+        if (TakeOverDialogItem(std::move(button), [&](XDesignButton& c) { return c.SubclassDlgItem(item.id, item.dialog); })
             && item.id == IDOK)
             control.m_styleIndex = 2;
         return;
     }
     auto button = std::make_unique<CNewButtonCtrl2>();
     button->m_selfDelete = TRUE;
-    TakeOver(std::move(button), [&](CNewButtonCtrl2& c) { return c.SubclassDlgItem(item.id, item.dialog); });
+    TakeOverDialogItem(std::move(button), [&](CNewButtonCtrl2& c) { return c.SubclassDlgItem(item.id, item.dialog); });
 }
 
-// Pairs a column strip with its list; the strip and the lists come with later parts of the
-// framework, so a pair has nothing to join yet.
-void JoinColumnStrip(const std::optional<ColumnStripPairing::Pair>&) {}
-
-Walk Button(ControlFactoryItem& item, ColumnStripPairing& strips)
+void Button(ControlFactoryItem& item)
 {
     const UINT type = item.style & BS_TYPEMASK;
     if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE) {
         ReplaceCheckBox(item, type);
-        return Walk::Next;
+        return;
     }
     CString rest;
     if (const ButtonTagRow* row = FindButtonTag(item.caption, rest)) {
         if (row->setUp) row->setUp(item, rest, row->variant);
-        else if (CString(row->control) == "CColumnWnd") JoinColumnStrip(strips.AddStrip(item.hwnd, row->variant == 1));
-        return Walk::Next;
+        return;
     }
-    if (type == BS_GROUPBOX) return Walk::Next;  // CGroupButtonCtrl comes with a later part
+    if (type == BS_GROUPBOX) return;  // CGroupButtonCtrl comes with a later part
     const bool ownerDrawn = (item.style & BS_OWNERDRAW) == BS_OWNERDRAW;
     if (item.options->buttonSwitch && !item.caption.IsEmpty() && !ownerDrawn) ReplacePushButton(item);
-    return Walk::Next;
 }
 
 void Edit(ControlFactoryItem& item)
@@ -147,7 +130,7 @@ void ListBox(ControlFactoryItem& item)
     auto list = std::make_unique<CBitmapList>();
     list->m_autoDelete = true;
     CBitmapList& control = *list;
-    if (TakeOver(std::move(list), [&](CBitmapList& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
+    if (TakeOverDialogItem(std::move(list), [&](CBitmapList& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
         control.SetImageBitmap(static_cast<UINT>(GetUniResourceId(kListImagesEntry)));
 }
 
@@ -161,14 +144,14 @@ void ComboBox(ControlFactoryItem& item, int fieldHeight)
         auto combo = std::make_unique<CBitmapCombo>();
         combo->m_autoDelete = true;
         CBitmapCombo& control = *combo;
-        if (TakeOver(std::move(combo), [&](CBitmapCombo& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
+        if (TakeOverDialogItem(std::move(combo), [&](CBitmapCombo& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
             control.SetImageBitmap(static_cast<UINT>(GetUniResourceId(kListImagesEntry)));
     } else if ((item.style & CBS_DROPDOWNLIST) == CBS_DROPDOWNLIST && GetUniOption(kOptionComboStyle) > 1) {
         auto combo = std::make_unique<XComboBox>();
         combo->m_itemHeight = itemHeight;
         combo->m_autoDelete = true;
         XComboBox& control = *combo;
-        if (TakeOver(std::move(combo), [&](XComboBox& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
+        if (TakeOverDialogItem(std::move(combo), [&](XComboBox& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
             control.ApplyItemHeight();
     }
 }
@@ -188,14 +171,14 @@ void Static(ControlFactoryItem& item)
     }
 }
 
-void ListView(ControlFactoryItem& item, ColumnStripPairing& strips)
+void ListView(ControlFactoryItem& item)
 {
     SetBorderStyle(CWnd::FromHandle(item.hwnd), WS_BORDER);
     if (!item.options->listSwitch) return;
-    // The framework lists (CNewListCtrl3, 5 and 6) come with later parts: the list view stays,
-    // and a strip still pairs with it.
+    // The framework lists (CNewListCtrl3, 5 and 6) and the column strip come with later parts:
+    // the list view stays, and a pair has nothing to join yet.
     const bool ownerData = (item.style & kListViewOwnerData) && GetUniOption(kOptionListStyle) == 2;
-    JoinColumnStrip(strips.AddList(item.hwnd, ownerData));
+    item.strips->AddList(item.hwnd, ownerData);
     if (item.options->listControlId) *item.options->listControlId = static_cast<int>(item.id);
 }
 
@@ -242,13 +225,14 @@ BOOL ApplyControlFactory(CWnd* dialog, ControlFactoryOptions& options)
         item.style = static_cast<DWORD>(::GetWindowLong(child, GWL_STYLE));
         item.font = &font;
         item.options = &options;
+        item.strips = &strips;
         SetAreaColours(item, options);
         const CString kind = ClassOf(child);
         if (kind.CompareNoCase("Button") == 0) {
             if (static_cast<int>(item.id) == -1 || item.id == 0xFFFF) continue;
             item.caption = CaptionOf(child);
             try {
-                if (Button(item, strips) == Walk::Stop) return FALSE;
+                Button(item);
             } catch (const std::bad_alloc&) {
                 return FALSE;
             }
@@ -268,7 +252,7 @@ BOOL ApplyControlFactory(CWnd* dialog, ControlFactoryOptions& options)
             Static(item);
         } else if (kind.CompareNoCase("SysListView32") == 0) {
             try {
-                ListView(item, strips);
+                ListView(item);
             } catch (const std::bad_alloc&) {
             }
         }

@@ -1,8 +1,11 @@
 #pragma once
 // One dialog item as the control factory sees it while it replaces it (ControlFactory.h): its
 // window, id, caption and style, the colours of the area it sits in, and the walk's settings.
+#include <memory>
+
 #include "platform/CString.h"
 #include "platform/gui/WinGdi.h"
+#include "ui/dialogs/ColumnStripPairing.h"
 #include "ui/dialogs/ControlFactoryOptions.h"
 #include "ui/theme/ParentBackground.h"
 
@@ -17,7 +20,18 @@ struct ControlFactoryItem {
     bool outside = false;             // outside every panel
     const LOGFONT* font = nullptr;    // the dialog's
     const ControlFactoryOptions* options = nullptr;
+    ColumnStripPairing* strips = nullptr;  // the walk's
 
     // The background of controls that let the dialog paint under them outside the panels.
     COLORREF TransparentOutside() const { return outside ? NO_COLOR : background; }
 };
+
+// The control takes the item over (subclass returns whether it did) and then belongs to its
+// window; after a failed subclass it is deleted here and the standard control stays.
+template <class Control, class Subclass>
+bool TakeOverDialogItem(std::unique_ptr<Control> control, Subclass subclass)
+{
+    if (!subclass(*control)) return false;
+    control.release();
+    return true;
+}

@@ -20,9 +20,18 @@ bool OnUiThread()
     return !app || app->m_nThreadID == ::GetCurrentThreadId();
 }
 
-int SendToUiThread(const MessageBoxRequest& request)
+// buttons null: no captions member (ShowMessageBox).
+int SendToUiThread(const CString& text, const CString* buttons, UINT style, int autoCloseSeconds)
 {
     if (!platform::HasMainWindow()) return IDCANCEL;
+    MessageBoxRequest request;
+    request.text = text;
+    if (buttons) {
+        request.buttons = *buttons;
+        request.hasButtons = true;
+    }
+    request.style = style;
+    request.autoCloseSeconds = autoCloseSeconds;
     XJsonValue value;
     if (!WriteMessageBoxRequest(request, value)) return 0;
     return SendJsonToMainWindow(value);
@@ -68,13 +77,7 @@ int RunBox(const CString& text, const CString& buttons, UINT style, int autoClos
 int ShowMessageBox(const char* text, UINT style, int autoCloseSeconds)
 {
     const CString body = text ? text : "";
-    if (!OnUiThread()) {
-        MessageBoxRequest request;
-        request.text = body;
-        request.style = style;
-        request.autoCloseSeconds = autoCloseSeconds;
-        return SendToUiThread(request);
-    }
+    if (!OnUiThread()) return SendToUiThread(body, nullptr, style, autoCloseSeconds);
     return RunBox(WithHeading(body), CString(), style, autoCloseSeconds);
 }
 
@@ -82,15 +85,7 @@ int ShowMessageBoxButtons(const char* text, const char* buttons, UINT style, int
 {
     const CString body = text ? text : "";
     const CString captions = buttons ? buttons : "";
-    if (!OnUiThread()) {
-        MessageBoxRequest request;
-        request.text = body;
-        request.buttons = captions;
-        request.hasButtons = true;
-        request.style = style;
-        request.autoCloseSeconds = autoCloseSeconds;
-        return SendToUiThread(request);
-    }
+    if (!OnUiThread()) return SendToUiThread(body, &captions, style, autoCloseSeconds);
     return RunBox(body, captions, style, autoCloseSeconds);
 }
 

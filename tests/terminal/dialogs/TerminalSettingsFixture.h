@@ -1,9 +1,10 @@
 #pragma once
 // The terminal settings dialog on the off-screen host: a program folder with "daten" and "bilder"
 // (the two default pictures as plain colours), a fresh XDG_CONFIG_HOME (autostart folder and
-// registry), the window system's services over an owner window for the open dialog, and one
-// script of steps run whenever a modal loop of the test waits for input: the settings dialog's,
-// the open dialog's, and the choice menu's, which the settings dialog owns.
+// registry), the framework's control factory, the window system's services over an owner window
+// for the open dialog, and one script of steps run whenever a modal loop of the test waits for
+// input: the settings dialog's, the open dialog's, and the choice menu's, which the settings
+// dialog owns.
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,7 @@
 #include "tests/support/ModalScript.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/controls/CNewCheckBox.h"
-#include "ui/dialogs/ControlFactoryOptions.h"
+#include "ui/dialogs/ControlFactory.h"
 #include "ui/text/CHtmlTextCtrl.h"
 
 namespace terminaltest {
@@ -32,39 +33,6 @@ constexpr COLORREF kSky = 0xD08030;    // the sunbed terminal's default picture
 constexpr COLORREF kJuice = 0x10A0F0;  // the drinks terminal's
 constexpr COLORREF kGreen = 0x30A050;
 constexpr COLORREF kRed = 0x2020D0;
-
-// Until the framework's control factory is installed by the program: the part of it this dialog
-// needs, check boxes and "<htext>" captions made framework controls, labels drawn by the dialog.
-inline BOOL StandInControlFactory(CWnd* dialog, ControlFactoryOptions& options)
-{
-    for (HWND child = ::GetWindow(dialog->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        char className[64] = {};
-        ::GetClassName(child, className, sizeof className);
-        const int id = ::GetDlgCtrlID(child);
-        const LONG style = static_cast<LONG>(::GetWindowLongPtr(child, GWL_STYLE));
-        CString caption;
-        CWnd::FromHandle(child)->GetWindowText(caption);
-        if (CString(className).CompareNoCase("Static") == 0 && (style & SS_TYPEMASK) == SS_LEFT) {
-            ::SetWindowLongPtr(child, GWL_STYLE, (style & ~SS_TYPEMASK) | SS_OWNERDRAW);
-        } else if (CString(className).CompareNoCase("Button") == 0 && id != -1 && (style & 0xF) == BS_AUTOCHECKBOX) {
-            ::SendMessage(child, BM_SETSTYLE, BS_OWNERDRAW, TRUE);
-            auto* box = new CNewCheckBox;
-            box->m_autoDelete = TRUE;
-            box->m_background = options.panelBackground;
-            box->m_textColor = options.panelText;
-            box->SubclassDlgItem(static_cast<UINT>(id), dialog);
-        } else if (CString(className).CompareNoCase("Button") == 0 && caption.Left(7).CompareNoCase("<htext>") == 0) {
-            auto* text = new CHtmlTextCtrl;
-            text->m_selfDelete = TRUE;
-            text->m_background = options.panelBackground;
-            text->m_textColor = options.panelText;
-            if (options.font) text->m_font = *options.font;
-            text->SubclassDlgItem(static_cast<UINT>(id), dialog);
-            text->SetWindowText(caption.Mid(7));
-        }
-    }
-    return TRUE;
-}
 
 class TerminalSettingsTest : public uitest::UiTest {
 protected:
@@ -78,7 +46,7 @@ protected:
         SetCurrentFolderForTesting((base.Path() + "/").c_str());
         WritePicture(PicturePath("vek_sky.jpg"), kSky);
         WritePicture(PicturePath("orangejuice.jpg"), kJuice);
-        SetControlFactory(&StandInControlFactory);
+        InstallControlFactory();
         owner.onMessage = [this](UINT message, WPARAM, LPARAM lParam, LRESULT&) {
             return message == WM_ENTERIDLE && RunNextStep(reinterpret_cast<HWND>(lParam));
         };

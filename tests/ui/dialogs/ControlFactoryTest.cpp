@@ -4,6 +4,7 @@
 // the column-strip pairing and the colour words.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 #include "tests/ui/UiTestSupport.h"
@@ -158,6 +159,8 @@ TEST_F(ControlFactoryTest, ButtonCaptionsAndStylesMakeTheFrameworkControls)
          }},
         {2121, "CNewButtonCtrl2", "Weiter", nullptr},
         {2122, nullptr, "", nullptr},  // no caption
+        {2123, "CHtmlTextCtrl", "Zahl",
+         [](CWnd* w) { EXPECT_EQ(dynamic_cast<CHtmlTextCtrl*>(w)->m_symbolIndex, INT_MAX) << "held to the int's range"; }},
         {2201, "CNewHtmlCtrl", "Aussen",
          [](CWnd* w) {
              EXPECT_EQ(dynamic_cast<CNewHtmlCtrl*>(w)->m_background, kOuter) << "not transparent outside";
@@ -258,6 +261,12 @@ TEST_F(ControlFactoryTest, TheDesignOptionMakesDesignButtonsAndLeavesEditsAlone)
     EXPECT_EQ(button->m_styleIndex, 6);
     const RECT edit = dialog.ItemRect(2211);
     EXPECT_EQ(edit.bottom - edit.top, dialog.Units(RECT{0, 0, 60, 12}).bottom) << "the design edit comes later";
+
+    TestDialog withOk(61002);
+    ASSERT_TRUE(withOk.Create(61002));
+    auto* ok = Object<XDesignButton>(withOk, IDOK);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->m_styleIndex, 2) << "the OK button's style";
 }
 
 TEST_F(ControlFactoryTest, WithoutPanelsEveryControlGetsThePanelColours)

@@ -224,6 +224,31 @@ TEST_F(MessageBoxTest, TheBodyCarriesThePictureTheIndentAndTheHeadingRule)
     }
 }
 
+TEST_F(MessageBoxTest, ThePictureStripFollowsTheStyleAndThePanel)
+{
+    struct Case {
+        int style;
+        COLORREF panel;
+        UINT strip;
+        bool themed;
+    };
+    const Case cases[] = {
+        {UNI_STYLE_CLASSIC, 0xFFFFFF, 24676, false},
+        {UNI_STYLE_CLASSIC, 0x303030, 24676, false},
+        {UNI_STYLE_TOUCH, 0xFFFFFF, 24676, false},
+        {UNI_STYLE_TOUCH, 0x303030, 24671, true},
+        {UNI_STYLE_TOUCH_FLAT, 0xFFFFFF, 24697, false},
+        {UNI_STYLE_TOUCH_FLAT, 0x303030, 24696, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        SCOPED_TRACE(c.panel);
+        bool themed = !c.themed;
+        EXPECT_EQ(CUniBoxDlg::BodyStrip(c.style, c.panel, themed), c.strip);
+        EXPECT_EQ(themed, c.themed);
+    }
+}
+
 TEST_F(MessageBoxTest, ALongTextGrowsTheBoxUpToItsLimit)
 {
     CString longText;
@@ -326,6 +351,15 @@ TEST_F(MessageBoxTest, EscAndTheCloseBoxGiveCancelAlsoOnYesNoBoxes)
     main.stepsRun = 0;
     main.steps = {[](HWND) { guitest::TapKey(VK_RETURN); }};
     EXPECT_EQ(ShowMessageBox("Weiter?", MB_YESNO | MB_DEFBUTTON2), IDNO) << "Enter presses the default button";
+}
+
+TEST_F(MessageBoxTest, ADefaultButtonThatIsHiddenFallsBackToTheFirst)
+{
+    main.steps = {[](HWND) { guitest::TapKey(VK_RETURN); }};
+    EXPECT_EQ(ShowMessageBox("Hinweis", MB_OK | MB_DEFBUTTON2), IDOK);
+    main.stepsRun = 0;
+    main.steps = {[&](HWND) { clock.Advance(1000); }};
+    EXPECT_EQ(ShowMessageBox("Hinweis", MB_YESNO | MB_DEFBUTTON3, 1), IDYES) << "the countdown too";
 }
 
 TEST_F(MessageBoxTest, AWorkersCallGetsTheAnswerOfTheBoxOnTheUiThread)
