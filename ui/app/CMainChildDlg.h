@@ -77,7 +77,7 @@ public:
 
 protected:
     void OnSize(UINT type, int cx, int cy);
-    void OnYearCommand(UINT id) {}
+    void OnYearCommand(UINT) {}
     void OnUpdateYearCommand(CCmdUI* cmdUI);
     DECLARE_MESSAGE_MAP()
 };

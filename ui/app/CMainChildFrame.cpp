@@ -352,33 +352,32 @@ void CMainChildFrame::MeasureMenuItem(CMenu* menu, LPMEASUREITEMSTRUCT item)
     item->itemHeight = static_cast<UINT>(std::max(::GetSystemMetrics(SM_CYMENU), 20));
 }
 
-void CMainChildFrame::OnDrawItem(int id, LPDRAWITEMSTRUCT item)
+bool CMainChildFrame::HandleMenuItemDraw(LPDRAWITEMSTRUCT item)
 {
-    if (item->CtlType != ODT_MENU) {
-        Default();
-        return;
-    }
-    if (GetActiveMetroMenu()) {
-        ForwardMenuItemDraw(item);
-        return;
-    }
-    DrawMenuItem(CMenu::FromHandle(reinterpret_cast<HMENU>(item->hwndItem)), item);
-    (void)id;
+    if (item->CtlType != ODT_MENU) return false;
+    if (!ForwardMenuItemDraw(item)) DrawMenuItem(CMenu::FromHandle(reinterpret_cast<HMENU>(item->hwndItem)), item);
+    return true;
+}
+
+bool CMainChildFrame::HandleMenuItemMeasure(LPMEASUREITEMSTRUCT item, CMenu* fallback)
+{
+    if (item->CtlType != ODT_MENU) return false;
+    if (ForwardMenuItemMeasure(item)) return true;
+    HMENU named = platform::gui::MenuOfOwnerDrawItem();
+    CMenu* menu = named ? CMenu::FromHandle(named) : fallback;
+    if (!menu) return false;
+    MeasureMenuItem(menu, item);
+    return true;
+}
+
+void CMainChildFrame::OnDrawItem(int, LPDRAWITEMSTRUCT item)
+{
+    if (!HandleMenuItemDraw(item)) Default();
 }
 
 void CMainChildFrame::OnMeasureItem(int, LPMEASUREITEMSTRUCT item)
 {
-    if (item->CtlType != ODT_MENU) {
-        Default();
-        return;
-    }
-    if (GetActiveMetroMenu()) {
-        ForwardMenuItemMeasure(item);
-    } else if (m_trackedMenu) {
-        MeasureMenuItem(m_trackedMenu, item);
-    } else {
-        Default();
-    }
+    if (!HandleMenuItemMeasure(item, m_trackedMenu)) Default();
 }
 
 BOOL CMainChildFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)

@@ -43,6 +43,11 @@ public:
     void MakeMenuOwnerDrawn(CMenu* menu, BOOL topLevel);
     void DrawMenuItem(CMenu* menu, LPDRAWITEMSTRUCT item);
     void MeasureMenuItem(CMenu* menu, LPMEASUREITEMSTRUCT item);
+    // WM_DRAWITEM and WM_MEASUREITEM of a menu item, for this window and the main frame: the tracked
+    // framework pop-up menu's item goes to that menu, any other item is drawn or measured here (by
+    // the menu the window system names, else fallback). False for items of other controls.
+    bool HandleMenuItemDraw(LPDRAWITEMSTRUCT item);
+    bool HandleMenuItemMeasure(LPMEASUREITEMSTRUCT item, CMenu* fallback);
 
     CMainChildDlg* GetPage() const { return m_page; }
     CMenu& GetMenu() { return m_menu; }

@@ -19,12 +19,8 @@
 #include "ui/app/CMainChildFrame.h"
 #include "ui/app/CUniApp.h"
 #include "ui/app/WorkerStop.h"
-#include "ui/menus/CMetroMenu.h"
+#include "ui/dialogs/MessageBox.h"
 #include "ui/theme/UniTables.h"
-
-// The message box's side of a request from another thread (ui/dialogs/MessageBox.h): shows the
-// box the request describes and returns the button pressed; the caller frees the request.
-int RunMarshalledMessageBox(XJsonValue* request);
 
 namespace {
 
@@ -180,32 +176,15 @@ LRESULT CNewFrame::OnJsonRequest(WPARAM wParam, LPARAM lParam)
     return RouteJsonMessage(static_cast<int>(wParam), value.get()) ? 1 : 0;
 }
 
-void CNewFrame::OnDrawItem(int id, LPDRAWITEMSTRUCT item)
+void CNewFrame::OnDrawItem(int, LPDRAWITEMSTRUCT item)
 {
-    if (item->CtlType != ODT_MENU) {
-        Default();
-        return;
-    }
-    if (GetActiveMetroMenu()) {
-        ForwardMenuItemDraw(item);
-    } else if (m_childFrame) {
-        m_childFrame->DrawMenuItem(CMenu::FromHandle(reinterpret_cast<HMENU>(item->hwndItem)), item);
-    }
-    (void)id;
+    if (!m_childFrame || !m_childFrame->HandleMenuItemDraw(item)) Default();
 }
 
+// The items of the page's menu on the menu bar.
 void CNewFrame::OnMeasureItem(int, LPMEASUREITEMSTRUCT item)
 {
-    if (item->CtlType != ODT_MENU) {
-        Default();
-        return;
-    }
-    if (GetActiveMetroMenu()) {
-        ForwardMenuItemMeasure(item);
-    } else if (m_childFrame) {
-        HMENU menu = platform::gui::MenuOfOwnerDrawItem();
-        m_childFrame->MeasureMenuItem(menu ? CMenu::FromHandle(menu) : &m_childFrame->GetMenu(), item);
-    }
+    if (!m_childFrame || !m_childFrame->HandleMenuItemMeasure(item, &m_childFrame->GetMenu())) Default();
 }
 
 void CNewFrame::OnChooseLanguage()

@@ -84,17 +84,7 @@ void PaintMenuBar(HWND hwnd, HDC dc, const RECT& bar)
         const MenuItem& item = data->items[i];
         const bool open = t_open.window == hwnd && t_open.position == static_cast<int>(i);
         if (item.type & MFT_OWNERDRAW) {
-            DRAWITEMSTRUCT draw;
-            draw.CtlType = ODT_MENU;
-            draw.itemID = item.id;
-            draw.itemAction = ODA_DRAWENTIRE;
-            if (open) draw.itemState |= ODS_SELECTED;
-            if (item.state & MF_GRAYED) draw.itemState |= ODS_GRAYED;
-            if (item.state & MF_CHECKED) draw.itemState |= ODS_CHECKED;
-            draw.hwndItem = reinterpret_cast<HWND>(menu);
-            draw.hDC = dc;
-            draw.rcItem = rects[i];
-            draw.itemData = item.data;
+            DRAWITEMSTRUCT draw = MenuItemDrawData(item, menu, dc, rects[i], open);
             const int saved = SaveDC(dc);
             OwnerDrawScope scope(menu, static_cast<int>(i));
             SendMessage(hwnd, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));

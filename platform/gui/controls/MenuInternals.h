@@ -33,6 +33,9 @@ MenuData* FindMenu(HMENU menu);
 // that holds it.
 MenuItem* FindMenuItem(HMENU& menu, UINT item, bool byPosition, int* position = nullptr);
 
+// What the owner of an owner-drawn item of the menu gets to draw all of it into rect of dc.
+DRAWITEMSTRUCT MenuItemDrawData(const MenuItem& item, HMENU menu, HDC dc, const RECT& rect, bool selected);
+
 // Names the menu and position of the owner-drawn item being measured or drawn for the scope
 // (MenuOfOwnerDrawItem, PositionOfOwnerDrawItem).
 class OwnerDrawScope {

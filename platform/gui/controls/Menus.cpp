@@ -399,6 +399,24 @@ BOOL HiliteMenuItem(HWND, HMENU menu, UINT item, UINT hilite)
     return TRUE;
 }
 
+DRAWITEMSTRUCT platform::gui::MenuItemDrawData(const MenuItem& item, HMENU menu, HDC dc, const RECT& rect, bool selected)
+{
+    DRAWITEMSTRUCT draw;
+    draw.CtlType = ODT_MENU;
+    draw.itemID = item.id;
+    draw.itemAction = ODA_DRAWENTIRE;
+    if (selected) draw.itemState |= ODS_SELECTED;
+    if (item.state & MF_GRAYED) draw.itemState |= ODS_GRAYED;
+    if (item.state & MF_DISABLED) draw.itemState |= ODS_DISABLED;
+    if (item.state & MF_CHECKED) draw.itemState |= ODS_CHECKED;
+    if (item.state & MFS_DEFAULT) draw.itemState |= ODS_DEFAULT;
+    draw.hwndItem = reinterpret_cast<HWND>(menu);
+    draw.hDC = dc;
+    draw.rcItem = rect;
+    draw.itemData = item.data;
+    return draw;
+}
+
 BOOL SetMenu(HWND hwnd, HMENU menu)
 {
     WindowRecord* w = Lookup(hwnd);

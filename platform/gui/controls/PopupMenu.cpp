@@ -360,19 +360,7 @@ void PaintLevel(HWND hwnd, HDC dc)
         const RECT r = level->items[i];
         const bool hot = static_cast<int>(i) == level->hot;
         if (item.type & MFT_OWNERDRAW) {
-            DRAWITEMSTRUCT draw;
-            draw.CtlType = ODT_MENU;
-            draw.itemID = item.id;
-            draw.itemAction = ODA_DRAWENTIRE;
-            if (hot) draw.itemState |= ODS_SELECTED;
-            if (item.state & MF_GRAYED) draw.itemState |= ODS_GRAYED;
-            if (item.state & MF_DISABLED) draw.itemState |= ODS_DISABLED;
-            if (item.state & MF_CHECKED) draw.itemState |= ODS_CHECKED;
-            if (item.state & MFS_DEFAULT) draw.itemState |= ODS_DEFAULT;
-            draw.hwndItem = reinterpret_cast<HWND>(level->menu);
-            draw.hDC = dc;
-            draw.rcItem = r;
-            draw.itemData = item.data;
+            DRAWITEMSTRUCT draw = MenuItemDrawData(item, level->menu, dc, r, hot);
             const int saved = SaveDC(dc);
             OwnerDrawScope scope(level->menu, static_cast<int>(i));
             SendMessage(t->owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));

@@ -185,7 +185,7 @@ void CStatusBar::LayoutPanes()
         if (!(pane.style & SBPS_STRETCH)) fixed += pane.width + 2 * kTextMargin + kPaneGap;
     }
     int x = client.left + kPaneGap;
-    const int stretch = std::max(0, static_cast<int>(client.right) - x - fixed);
+    const int stretch = std::max(0, static_cast<int>(client.right) - x - fixed - kPaneGap);
     for (size_t i = 0; i < m_panes.size(); ++i) {
         const Pane& pane = m_panes[i];
         const int width = (pane.style & SBPS_STRETCH) ? stretch : pane.width + 2 * kTextMargin;

@@ -232,3 +232,24 @@ TEST_F(FrameBarsTest, TheTouchFrameAsShown)
 }
 
 } // namespace
+
+namespace {
+
+// The classic look: the page's menu on the menu bar, the status bar with its panes at the bottom;
+// written as frame-classic-sample.png in the build folder.
+TEST_F(FrameBarsTest, TheClassicFrameAsShown)
+{
+    MakeFrame(UNI_STYLE_CLASSIC);
+    frame->pageMenu = true;
+    ASSERT_TRUE(frame->ShowPage(1, false));
+    frame->SetMessageText("Bereit");
+    frame->GetStatusBar().SendMessage(WM_IDLEUPDATECMDUI, TRUE);  // as the application's idle time does
+    EXPECT_TRUE(frame->GetStatusBar().GetPaneStyle(1) & SBPS_DISABLED) << "the cloud store is not in use: offline";
+    Pump();
+    const RECT status = ClientRectOf(frame->GetStatusBar());
+    EXPECT_EQ(status.bottom, ClientRectOf(frame->Page()->m_hWnd).bottom + (status.bottom - status.top));
+    const std::string png = std::string(VEK_BINARY_DIR) + "/frame-classic-sample.png";
+    EXPECT_TRUE(platform::gui::WriteWindowPng(frame->m_hWnd, png));
+}
+
+} // namespace

@@ -11,10 +11,3 @@ BEGIN_MESSAGE_MAP(TestApp, CWinApp)
 END_MESSAGE_MAP()
 
 } // namespace frametest
-
-// Until the framework's message box is linked in, the frame's requests of it get a fixed answer;
-// a real box replaces this one (it is weak).
-__attribute__((weak)) int RunMarshalledMessageBox(XJsonValue*)
-{
-    return IDRETRY;
-}

@@ -66,8 +66,9 @@ public:
         for (UINT command : pageCommands) page->m_toolbarCommands.Add(command);
         return page;
     }
-    // Called while a menu loop of the frame waits for input.
+    // Called while a menu loop of the frame waits for input, and while a dialog it owns does.
     std::function<void()> onMenuIdle;
+    std::function<void(HWND dialog)> onDialogIdle;
     std::vector<UINT> frameCommands;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -75,6 +76,11 @@ public:
         if (message == WM_ENTERIDLE && wParam == MSGF_MENU && onMenuIdle) {
             auto step = std::move(onMenuIdle);
             step();
+            return 0;
+        }
+        if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && onDialogIdle) {
+            onDialogIdle(reinterpret_cast<HWND>(lParam));
+            ::PostMessage(reinterpret_cast<HWND>(lParam), WM_NULL, 0, 0);
             return 0;
         }
         if (message == WM_COMMAND && lParam == 0) frameCommands.push_back(LOWORD(wParam));

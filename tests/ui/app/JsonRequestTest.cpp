@@ -1,5 +1,6 @@
 // WM_JSON_REQUEST (0x0033) from other threads: a posted change reaches the page, a message-box
-// request returns the box's result to the waiting worker, also while a modal loop runs; anything
+// request shows the framework's box and returns its result to the waiting worker, also while a
+// modal loop runs; anything
 // else under that number answers 0. Every value is freed once (the sanitizer build fails a test
 // that loses or frees one twice), also one still queued when the frame ends.
 #include <atomic>
@@ -8,6 +9,8 @@
 #include "foundation/json/JsonMessages.h"
 #include "platform/gui/dialogs/CDialog.h"
 #include "tests/ui/app/FrameTestSupport.h"
+#include "ui/dialogs/ControlFactory.h"
+#include "ui/dialogs/ControlFactoryOptions.h"
 
 using namespace frametest;
 
@@ -25,11 +28,23 @@ XJsonValue Change(const char* name)
     return change;
 }
 
+// A question whose box counts down from one second and then answers with its default, Yes.
+XJsonValue Question()
+{
+    XJsonValue box;
+    EXPECT_TRUE(box.Parse("{\"html\":\"Weiter?\",\"style\":4,\"autoclose\":1}"));
+    return box;
+}
+
 class JsonRequestTest : public FrameTest {
 protected:
+    JsonRequestTest() { InstallControlFactory(); }
+    ~JsonRequestTest() override { SetControlFactory(nullptr); }
+
     void SetUp() override
     {
         MakeFrame();
+        frame->onDialogIdle = [this](HWND) { clock.Advance(1000); };
         ASSERT_TRUE(frame->ShowPage(1, false));
         frame->Page()->onJson = [this](UINT code, XJsonValue* value) {
             codes.push_back(code);
@@ -60,10 +75,10 @@ TEST_F(JsonRequestTest, APostedChangeReachesThePage)
 TEST_F(JsonRequestTest, AMessageBoxRequestReturnsTheBoxResultToTheWorker)
 {
     std::atomic<int> result{-1};
-    std::thread worker([&] { result = SendJsonToMainWindow(Change("Frage")); });
+    std::thread worker([&] { result = SendJsonToMainWindow(Question()); });
     ASSERT_TRUE(PumpUntil([&] { return result != -1; }));
     worker.join();
-    EXPECT_EQ(result, IDRETRY) << "the box's answer";
+    EXPECT_EQ(result, IDYES) << "the box's answer";
     EXPECT_TRUE(codes.empty()) << "a box request is not offered to the page";
 }
 
@@ -80,7 +95,7 @@ public:
         CDialog::OnInitDialog();
         HWND self = m_hWnd;
         worker = std::thread([this, self] {
-            result = SendJsonToMainWindow(Change("Modal"));
+            result = SendJsonToMainWindow(Question());
             ::PostMessage(self, WM_COMMAND, IDCANCEL, 0);
         });
         return TRUE;
@@ -92,7 +107,7 @@ TEST_F(JsonRequestTest, ARequestSentDuringAModalLoopIsServed)
     ModalDialog dialog(frame);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     dialog.worker.join();
-    EXPECT_EQ(dialog.result, IDRETRY);
+    EXPECT_EQ(dialog.result, IDYES);
 }
 
 TEST_F(JsonRequestTest, ARequestStillQueuedWhenTheFrameEndsIsFreed)
