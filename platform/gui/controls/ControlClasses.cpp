@@ -74,6 +74,21 @@ HBRUSH ControlBrush(HWND control, HDC dc, UINT ctlColorMessage)
     return brush;
 }
 
+void SendPrePaint(HWND control, HWND target, HDC dc)
+{
+    if (!target) return;
+    NMCUSTOMDRAW draw;
+    draw.hdr.hwndFrom = control;
+    draw.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(control));
+    draw.hdr.code = NM_CUSTOMDRAW;
+    draw.dwDrawStage = CDDS_PREPAINT;
+    draw.hdc = dc;
+    GetClientRect(control, &draw.rc);
+    const int saved = SaveDC(dc);
+    SendMessage(target, WM_NOTIFY, draw.hdr.idFrom, reinterpret_cast<LPARAM>(&draw));
+    RestoreDC(dc, saved);
+}
+
 int FontHeight(HFONT font)
 {
     HDC dc = CreateCompatibleDC(nullptr);

@@ -87,6 +87,7 @@ private:
     void OnButtonDown(POINT client);
     void OnButtonUp(POINT client);
     void Relay(UINT message, WPARAM wParam, LPARAM lParam);
+    HWND NotifyWindow() const { return m_notify && IsWindow(m_notify) ? m_notify : GetParent(hwnd); }
     LRESULT Notify(UINT message, WPARAM wParam, LPARAM lParam) const;
     LRESULT GetInfo(WPARAM wParam, TBBUTTONINFO& info) const;
     BOOL SetInfo(WPARAM wParam, const TBBUTTONINFO& info);
@@ -232,7 +233,7 @@ void Toolbar::SetHot(int index)
 
 LRESULT Toolbar::Notify(UINT message, WPARAM wParam, LPARAM lParam) const
 {
-    HWND target = m_notify && IsWindow(m_notify) ? m_notify : GetParent(hwnd);
+    HWND target = NotifyWindow();
     return target ? SendMessage(target, message, wParam, lParam) : 0;
 }
 
@@ -309,16 +310,7 @@ void Toolbar::Paint(HDC dc)
 {
     const RECT client = Client();
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-    NMCUSTOMDRAW draw;
-    draw.hdr.hwndFrom = hwnd;
-    draw.hdr.idFrom = static_cast<UINT_PTR>(Id());
-    draw.hdr.code = NM_CUSTOMDRAW;
-    draw.dwDrawStage = CDDS_PREPAINT;
-    draw.hdc = dc;
-    draw.rc = client;
-    const int saved = SaveDC(dc);
-    Notify(WM_NOTIFY, draw.hdr.idFrom, reinterpret_cast<LPARAM>(&draw));
-    RestoreDC(dc, saved);
+    SendPrePaint(hwnd, NotifyWindow(), dc);
     for (size_t i = 0; i < m_buttons.size(); ++i) PaintButton(dc, static_cast<int>(i));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/gui/controls/ControlInternals.h"
 #include "platform/gui/gdi/CDC.h"
 #include "platform/gui/WinGdi.h"
 
@@ -19,6 +20,14 @@ bool HasGripper(const REBARBANDINFO& band)
 bool Shown(const REBARBANDINFO& band)
 {
     return !(band.fStyle & RBBS_HIDDEN);
+}
+
+// A band takes room while it is shown and its child has not been hidden (a toolbar switched off
+// by its frame's command).
+bool TakesRoom(const REBARBANDINFO& band)
+{
+    const bool childShown = !band.hwndChild || (::GetWindowLongPtr(band.hwndChild, GWL_STYLE) & WS_VISIBLE);
+    return Shown(band) && childShown;
 }
 
 } // namespace
@@ -172,14 +181,14 @@ int CReBar::RowHeight() const
 {
     int height = -1;
     for (const Band& band : m_bands) {
-        if (Shown(band.info)) height = std::max(height, static_cast<int>(band.info.cyMinChild) + 2 * kBandPadding);
+        if (TakesRoom(band.info)) height = std::max(height, static_cast<int>(band.info.cyMinChild) + 2 * kBandPadding);
     }
     return std::max(height, 0);
 }
 
 int CReBar::BarHeight() const
 {
-    const bool any = std::any_of(m_bands.begin(), m_bands.end(), [](const Band& b) { return Shown(b.info); });
+    const bool any = std::any_of(m_bands.begin(), m_bands.end(), [](const Band& b) { return TakesRoom(b.info); });
     if (!any) return 0;
     return RowHeight() + ((m_dwStyle & CBRS_BORDER_BOTTOM) ? kBottomBorder : 0);
 }
@@ -195,13 +204,13 @@ void CReBar::LayoutBands()
     int x = 0;
     size_t last = m_bands.size();
     for (size_t i = 0; i < m_bands.size(); ++i) {
-        if (Shown(m_bands[i].info)) last = i;
+        if (TakesRoom(m_bands[i].info)) last = i;
     }
     for (size_t i = 0; i < m_bands.size(); ++i) {
         Band& band = m_bands[i];
-        if (!Shown(band.info)) {
+        if (!TakesRoom(band.info)) {
             band.rect = RECT{};
-            if (band.info.hwndChild) ::ShowWindow(band.info.hwndChild, SW_HIDE);
+            if (band.info.hwndChild && !Shown(band.info)) ::ShowWindow(band.info.hwndChild, SW_HIDE);
             continue;
         }
         const int gripper = HasGripper(band.info) ? kGripperWidth : 0;
@@ -246,20 +255,9 @@ void CReBar::OnPaint()
     RECT client{};
     GetClientRect(&client);
     ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
-    NMCUSTOMDRAW draw;
-    draw.hdr.hwndFrom = m_hWnd;
-    draw.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
-    draw.hdr.code = NM_CUSTOMDRAW;
-    draw.dwDrawStage = CDDS_PREPAINT;
-    draw.hdc = dc;
-    draw.rc = client;
-    if (HWND parent = ::GetParent(m_hWnd)) {
-        const int saved = ::SaveDC(dc);
-        ::SendMessage(parent, WM_NOTIFY, draw.hdr.idFrom, reinterpret_cast<LPARAM>(&draw));
-        ::RestoreDC(dc, saved);
-    }
+    platform::gui::SendPrePaint(m_hWnd, ::GetParent(m_hWnd), dc);
     for (const Band& band : m_bands) {
-        if (!Shown(band.info) || !HasGripper(band.info)) continue;
+        if (!TakesRoom(band.info) || !HasGripper(band.info)) continue;
         RECT grip{band.rect.left + 2, band.rect.top + kBandPadding, band.rect.left + 5, band.rect.bottom - kBandPadding};
         ::DrawEdge(dc, &grip, BDR_RAISEDINNER, BF_RECT);
     }

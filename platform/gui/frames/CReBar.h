@@ -3,7 +3,8 @@
 // whose bands stand side by side in one row, each holding one child window (a toolbar, usually)
 // that the band takes in as its own child. A band is as high as its child's smallest height
 // (cyMinChild) plus 2 pixels above and below; a band with a gripper keeps 8 pixels at its left
-// for it, a band without (RBBS_NOGRIPPER) none; the last band takes what the row leaves. The
+// for it, a band without (RBBS_NOGRIPPER) none; the last band takes what the row leaves. A band
+// that is hidden (RBBS_HIDDEN), or whose child was hidden, takes no room. The
 // bar's height (CalcFixedLayout, which the frame's RecalcLayout reads) is the row's, and its
 // bottom border's 2 pixels, or 0 without a band; RBS_AUTOSIZE lets the frame lay itself out again
 // when a band comes or goes and the height changes.

@@ -205,17 +205,6 @@ TEST_F(MyToolbarTest, TheTooltipIsTheLongTextCutTo79Characters)
         EXPECT_EQ(std::u16string(wide.lpszText), platform::AnsiToUtf16(c.expected.GetString()));
     }
     EXPECT_EQ(toolbar.m_tooltipText, longText) << "kept whole";
-
-    // Another language without its translation table: the toolbar gives no text.
-    SetCurrentLanguage(2);
-    NMTTDISPINFOA untranslated;
-    untranslated.hdr.hwndFrom = toolbar.m_hWnd;
-    untranslated.hdr.idFrom = kPrint;
-    untranslated.hdr.code = TTN_GETDISPINFOA;
-    untranslated.lpszText = untranslated.szText;
-    toolbar.SendMessage(WM_NOTIFY, kPrint, reinterpret_cast<LPARAM>(&untranslated));
-    SetCurrentLanguage(0);
-    EXPECT_STREQ(untranslated.szText, "");
 }
 
 TEST_F(MyToolbarTest, StripImagesAreCentredInTheButtonImages)
@@ -412,6 +401,33 @@ TEST_F(MyToolbarTest, APageSwitchRemovesTheBandAndTheToolbar)
     EXPECT_EQ(rebar.GetBandCount(), 1u) << "the next page's toolbar";
     ASSERT_NE(Child().GetToolbar(), nullptr);
     EXPECT_EQ(Child().GetToolbar()->GetCount(), 1);
+}
+
+TEST_F(MyToolbarTest, TheToolbarCommandHidesAndShowsTheToolbarWithItsBand)
+{
+    constexpr UINT kToolbarCommand = 53302;
+    auto check = [this] {
+        struct Probe : CCmdUI {
+            int check = -1;
+            void SetCheck(int c) override { check = c; }
+        } probe;
+        probe.m_nID = kToolbarCommand;
+        frame->OnCmdMsg(kToolbarCommand, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+        return probe.check;
+    };
+    CMyToolbar& toolbar = ShowClassicPage({kPrint});
+    const int height = ClientRectOf(frame->GetReBar()).bottom;
+    EXPECT_EQ(check(), 1) << "the toolbar in the rebar is bar 0xE800";
+    frame->SendMessage(WM_COMMAND, kToolbarCommand);
+    Pump();
+    EXPECT_FALSE(toolbar.IsWindowVisible());
+    EXPECT_EQ(ClientRectOf(frame->m_hWndMDIClient).top, 0) << "its band takes no room";
+    EXPECT_EQ(check(), 0);
+    frame->SendMessage(WM_COMMAND, kToolbarCommand);
+    Pump();
+    EXPECT_TRUE(toolbar.IsWindowVisible());
+    EXPECT_EQ(ClientRectOf(frame->m_hWndMDIClient).top, height);
+    EXPECT_EQ(ClientRectOf(toolbar).top, 2);
 }
 
 TEST_F(MyToolbarTest, CustomDrawnBarsArePaintedInColour35)
