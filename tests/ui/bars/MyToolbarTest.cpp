@@ -207,6 +207,18 @@ TEST_F(MyToolbarTest, TheTooltipIsTheLongTextCutTo79Characters)
     EXPECT_EQ(toolbar.m_tooltipText, longText) << "kept whole";
 }
 
+TEST_F(MyToolbarTest, TheStatusBarShowsThePromptOfTheButtonUnderThePointer)
+{
+    CMyToolbar& toolbar = ShowClassicPage({kHomePage, 53256});
+    const RECT exit = ButtonOnScreen(toolbar, 1);
+    platform::gui::InjectMouseMove(POINT{(exit.left + exit.right) / 2, (exit.top + exit.bottom) / 2});
+    Pump();
+    EXPECT_EQ(frame->GetStatusBar().GetPaneText(0), "Programm beenden") << "the text before the line break";
+    platform::gui::InjectMouseMove(POINT{600, 300});
+    Pump();
+    EXPECT_EQ(frame->GetStatusBar().GetPaneText(0), "");
+}
+
 TEST_F(MyToolbarTest, StripImagesAreCentredInTheButtonImages)
 {
     struct Case {
