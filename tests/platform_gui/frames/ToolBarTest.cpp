@@ -1,8 +1,10 @@
 // The toolbar control in MFC's CToolBar and the rebar's bands: button widths within the width
 // range, clicks and drop-downs reported to the window that made the toolbar (also from inside a
-// rebar band, which becomes its parent), the background left to that window (NM_CUSTOMDRAW), the tooltip asking for the
-// texts, the buttons' update handlers; a band's height becoming the rebar's and the frame's
-// layout following it.
+// rebar band, which becomes its parent), the background left to that window (NM_CUSTOMDRAW),
+// the tooltip asking for the texts, the buttons' update handlers; a band's height becoming the
+// rebar's and the frame's layout following it.
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "tests/platform_gui/ControlTestSupport.h"
