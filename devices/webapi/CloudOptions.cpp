@@ -18,6 +18,8 @@ Uni::MapT<CString, CString>& OptionMap()
     return options;
 }
 
+bool g_loaded = false;  // UI thread, as the map
+
 } // namespace
 
 Uni::MapT<CString, CString>& GetCloudOptions()
@@ -52,8 +54,11 @@ bool LoadCloudOptions()
         if (!name.IsEmpty() && row.HasField("value"))
             options.Set(name, UnescapeApiValue(row.GetString("value")));
     }
+    g_loaded = true;
     return true;
 }
+
+bool AreCloudOptionsLoaded() { return g_loaded; }
 
 bool SetCloudOption(const CString& name, const CString& value)
 {

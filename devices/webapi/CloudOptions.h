@@ -22,6 +22,9 @@ Uni::MapT<CString, CString>& GetCloudOptions();
 // options the map did not hold yet). True when the service answered with "result" 1; any
 // other answer leaves the map as it was.
 bool LoadCloudOptions();
+// True once a LoadCloudOptions of this run got the service's values (false while the map holds
+// only its defaults, as after a start without the service).
+bool AreCloudOptionsLoaded();
 // Stores one option in the service; the map is not changed. True when it answered "result" 1.
 bool SetCloudOption(const CString& name, const CString& value);
 // Exactly three rates in hundredths of a percent: the comma-separated parts of "Mwst" read

@@ -60,7 +60,7 @@ bool TranslationTable::Load(const CString& fileName)
     if (!FileExists(path)) {
         path = GetProgramPath(path);
         if (!FileExists(path))
-            return false;
+            return m_builtInFallback && LoadBuiltIn(fileName);
     }
     CStringArray lines;
     bool ansiLines = false;

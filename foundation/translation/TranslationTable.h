@@ -21,8 +21,13 @@ public:
     CString Lookup(const CString& text, int language) const;
 
     // Fills the table from a language file (see LoadLines). False, table empty, when the
-    // file is missing (quietly) or cannot be opened (after the file-error box).
+    // file is missing (quietly) or cannot be opened (after the file-error box). With the
+    // built-in fallback on, a file missing beside the program is taken from the compiled-in
+    // copy (LoadBuiltIn) instead.
     bool Load(const CString& fileName);
+    // Off by default; a program that ships its language files inside itself turns it on at
+    // start-up, before the first Load.
+    void SetBuiltInFallback(bool on) { m_builtInFallback = on; }
     // Fills the table from the lines of a language file named fileName (the name decides
     // the file's kind) and sets the loaded flag. ansiLines: the lines were converted to the
     // ANSI code page already (a file with a byte-order mark), so cells that are decoded are
@@ -58,6 +63,7 @@ private:
 
     mutable std::shared_mutex m_lock;
     bool m_loaded = false;
+    bool m_builtInFallback = false;
     Columns m_columns;
     std::array<bool, kLanguageCount> m_enabled{true, true, true, true, false, false, false};
 };

@@ -329,6 +329,52 @@ def g_flag_crosses(d, s, c):
     d.rectangle([x0, y0, x1, y1], outline=FLAG_EDGE, width=max(1, int(s * 0.04)))
 
 
+# ---- pictures of the terminal's settings dialogs ----------------------------------------------
+
+def g_card(d, s, c, box=(0.08, 0.22, 0.92, 0.78)):
+    """A member card with its chip and two lines of print."""
+    x0, y0, x1, y1 = (v * s for v in box)
+    w = x1 - x0
+    d.rounded_rectangle([x0, y0, x1, y1], radius=0.08 * s, fill=c("sky"), outline=c("blue"),
+                        width=max(1, int(s * 0.04)))
+    d.rounded_rectangle([x0 + 0.1 * w, y0 + 0.22 * (y1 - y0), x0 + 0.3 * w, y0 + 0.5 * (y1 - y0)],
+                        radius=0.02 * s, fill=c("yellow"))
+    for k, (a, b) in enumerate(((0.1, 0.85), (0.1, 0.6))):
+        y = y0 + (0.68 + 0.16 * k) * (y1 - y0)
+        d.line([(x0 + a * w, y), (x0 + b * w, y)], fill=c("on"), width=max(1, int(s * 0.05)))
+
+
+def g_card_reader(d, s, c):
+    """A desk reader with a card held over it."""
+    d.rounded_rectangle([0.1 * s, 0.55 * s, 0.9 * s, 0.92 * s], radius=0.08 * s, fill=c("grey"),
+                        outline=c("ink"), width=max(1, int(s * 0.04)))
+    d.ellipse([0.7 * s, 0.68 * s, 0.8 * s, 0.78 * s], fill=c("green"))
+    g_card(d, s, c, box=(0.2, 0.08, 0.8, 0.46))
+
+
+def g_nfc_phone(d, s, c):
+    """A phone beside the waves of a tag being read."""
+    w = max(1, int(s * 0.05))
+    d.rounded_rectangle([0.12 * s, 0.08 * s, 0.5 * s, 0.92 * s], radius=0.07 * s, fill=c("ink"))
+    d.rectangle([0.16 * s, 0.18 * s, 0.46 * s, 0.78 * s], fill=c("sky"))
+    d.ellipse([0.28 * s, 0.82 * s, 0.34 * s, 0.88 * s], fill=c("paper"))
+    for k, r in enumerate((0.14, 0.25, 0.36)):
+        d.arc([0.52 * s - r * s, 0.5 * s - r * s, 0.52 * s + r * s, 0.5 * s + r * s], -50, 50,
+              fill=c("blue"), width=w)
+
+
+def g_cloud(d, s, c):
+    """A cloud with a key on it: the account of the member service."""
+    fill = c("sky")
+    for box in ((0.08, 0.42, 0.42, 0.76), (0.26, 0.2, 0.68, 0.62), (0.52, 0.34, 0.92, 0.74)):
+        d.ellipse([v * s for v in box], fill=fill)
+    d.rectangle([0.25 * s, 0.5 * s, 0.75 * s, 0.76 * s], fill=fill)
+    w = max(1, int(s * 0.06))
+    d.ellipse([0.3 * s, 0.46 * s, 0.44 * s, 0.6 * s], outline=c("on"), width=w)
+    d.line([(0.44 * s, 0.53 * s), (0.7 * s, 0.53 * s)], fill=c("on"), width=w)
+    d.line([(0.64 * s, 0.53 * s), (0.64 * s, 0.62 * s)], fill=c("on"), width=w)
+
+
 # The languages in the order of their numbers: German, Dutch, English, French, Spanish,
 # Italian, Polish.
 LANGUAGES = {
@@ -435,6 +481,11 @@ BITMAPS = [
     (314, "start", 64, 1, "mono", {0: g_start}, 0),
     (316, "minus", 64, 1, "mono", {0: g_minus}, 0),
     (317, "plus", 64, 1, "mono", {0: g_plus}, 0),
+    # The pictures of the card reader settings and of the web API account.
+    (319, "card-reader", 48, 1, "white", {0: g_card_reader}, 0),
+    (320, "card", 48, 1, "white", {0: g_card}, 0),
+    (329, "nfc-phone", 48, 1, "white", {0: g_nfc_phone}, 0),
+    (322, "cloud-account", 48, 1, "white", {0: g_cloud}, 0),
     # The channel tiles of the device control dialog: 1 a channel without a name, 2 a named one.
     (323, "device-tiles", 48, 3, "color", {1: g_device_unnamed, 2: g_device_named}, 0),
     # The language dialog's headings and the about box's picture (the terminal's is 310), on the
@@ -446,6 +497,9 @@ BITMAPS = [
     (310, "about-terminal", 32, 1, "white", {0: g_sunbed}, 0),
     (24613, "portal-logo", (120, 24), 1, "color", {0: logo("nubilo", "sky")}, 0),
     (24669, "maker-logo", (120, 24), 1, "color", {0: logo("Kovel", "blue")}, 0),
+    # The start tiles of the options page.
+    (324, "option-tiles", 64, 8, "color", {0: g_tablet, 1: g_card_reader, 2: g_gear, 3: g_cloud, 4: g_globe,
+                                             5: g_start, 6: g_exit, 7: g_pdf}, 0),
 ]
 
 

@@ -19,6 +19,7 @@
 #include "ui/app/CMainChildFrame.h"
 #include "ui/app/CUniApp.h"
 #include "ui/app/WorkerStop.h"
+#include "ui/dialogs/CUniInfoDlg.h"
 #include "ui/dialogs/MessageBox.h"
 #include "ui/theme/UniTables.h"
 
@@ -204,10 +205,7 @@ void CNewFrame::OnExit()
     PostMessage(WM_COMMAND, ID_APP_EXIT);
 }
 
-void CNewFrame::OnAbout()
-{
-    // The about box (dialog 24612) comes with the framework's pages.
-}
+void CNewFrame::OnAbout() { ShowAboutBox(this); }
 
 // The program starts again at the end of CUniApp::ExitInstance.
 void CNewFrame::OnRestart()

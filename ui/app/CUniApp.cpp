@@ -27,6 +27,8 @@
 #include "ui/app/CMainChildFrame.h"
 #include "ui/app/CNewFrame.h"
 #include "ui/app/FrameworkCommandImages.h"
+#include "ui/dialogs/CUniSpracheWaehlenDlg.h"
+#include "ui/dialogs/ControlFactory.h"
 #include "ui/theme/CommandImageMap.h"
 #include "ui/theme/UniLookTables.h"
 #include "ui/theme/UniTables.h"
@@ -113,6 +115,8 @@ BOOL CUniApp::InitInstance()
     CWinApp::InitInstance();
     platform::gui::InstallResources(&resources::GuiResources());
     InstallUniLookTables();
+    InstallControlFactory();
+    InstallLanguageDialog();
 
     const ProductDescriptor& product = GetProductDescriptor();
     SetRegistryKey(product.registryKey);

@@ -661,9 +661,10 @@ int DrawText(HDC handle, LPCSTR text, int length, RECT* rect, UINT format)
     return result;
 }
 
-// Fontconfig keeps caches that the leak checker of the sanitizer build reports as lost at exit;
-// they are not ours to free. Any program that draws text links this file and gets the rule.
+// Fontconfig keeps caches, and D-Bus (which SDL opens for the screen saver) a connection buffer,
+// that the leak checker of the sanitizer build reports as lost at exit; they are not ours to
+// free. Any program that draws text links this file and gets the rules.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }

@@ -381,6 +381,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         // The owner of a top-level window is always a top-level window.
         WindowRecord* owner = TopLevelOf(parentRecord);
         record->owner = owner ? owner->handle : nullptr;
+        if (::IsMenu(menuOrId)) record->menu = menuOrId;  // the menu bar, there from WM_NCCALCSIZE on
     }
     const SIZE screen = ScreenSize();
     if (x == CW_USEDEFAULT) { x = child ? 0 : 40; y = child ? 0 : 40; }

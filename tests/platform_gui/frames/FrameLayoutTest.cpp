@@ -40,6 +40,7 @@ protected:
 
 BEGIN_MESSAGE_MAP(TestFrame, CMDIFrameWnd)
     ON_COMMAND_EX_RANGE(33000, 33010, &TestFrame::OnFrameCommand)
+    ON_COMMAND_EX_RANGE(300, 310, &TestFrame::OnFrameCommand)
 END_MESSAGE_MAP()
 
 class TestChild : public CMDIChildWnd {
@@ -200,6 +201,24 @@ TEST_F(FrameLayoutTest, ACommandGoesToTheActiveChildFirstThenToTheFrame)
     EXPECT_EQ(child.commands, (std::vector<UINT>{33001, 33002}));
     EXPECT_EQ(frame.commands, (std::vector<UINT>{33002}));
     child.DestroyWindow();
+}
+
+TEST_F(FrameLayoutTest, AFrameLoadedFromItsResourceHasItsMenuAndKeys)
+{
+    TestFrame loaded;
+    ASSERT_TRUE(loaded.LoadFrame(200, WS_POPUP | WS_VISIBLE));
+    HMENU menu = ::GetMenu(loaded);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu, loaded.m_hMenuDefault);
+    char text[32] = {};
+    ::GetMenuString(menu, 0, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "&Datei");
+    ASSERT_NE(loaded.m_hAccelTable, nullptr);
+    MSG key{loaded.m_hWnd, WM_KEYDOWN, VK_F5, 0};
+    EXPECT_TRUE(loaded.PreTranslateMessage(&key));
+    EXPECT_EQ(loaded.commands, (std::vector<UINT>{301}));
+    loaded.DestroyWindow();
+    EXPECT_FALSE(::IsMenu(menu)) << "the frame's own menu goes with it";
 }
 
 TEST_F(FrameLayoutTest, StatusPanesFollowTheirUpdateHandlers)

@@ -19,11 +19,15 @@ namespace {
 
 class FrameCommandsTest : public FrameTest {
 protected:
+    // The commands the command posts, recorded as they arrive and not carried out (the about box
+    // would wait for a click).
     std::vector<UINT> PostedAfter(UINT command)
     {
         frame->frameCommands.clear();
         frame->SendMessage(WM_COMMAND, command);
+        frame->swallowCommands = true;
         for (int i = 0; i < 3; ++i) host.Pump();
+        frame->swallowCommands = false;
         std::vector<UINT> posted(frame->frameCommands.begin() + 1, frame->frameCommands.end());
         return posted;
     }
@@ -101,6 +105,8 @@ TEST_F(FrameCommandsTest, AConfirmedLanguageChangeRebuildsThePage)
     GetProductDescriptor().languageFile = languageFile;
     SetLanguageDialog(nullptr);
     EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(frame->created.empty());
+    frame->SendMessage(WM_COMMAND, 53260);  // as the posted command arrives
     EXPECT_EQ(frame->created, (std::vector<int>{2})) << "the current page built again";
     EXPECT_EQ(frame->History(), history);
 }

@@ -70,6 +70,7 @@ public:
     std::function<void()> onMenuIdle;
     std::function<void(HWND dialog)> onDialogIdle;
     std::vector<UINT> frameCommands;
+    bool swallowCommands = false;  // record commands without carrying them out
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
@@ -83,7 +84,10 @@ public:
             ::PostMessage(reinterpret_cast<HWND>(lParam), WM_NULL, 0, 0);
             return 0;
         }
-        if (message == WM_COMMAND && lParam == 0) frameCommands.push_back(LOWORD(wParam));
+        if (message == WM_COMMAND && lParam == 0) {
+            frameCommands.push_back(LOWORD(wParam));
+            if (swallowCommands) return 0;
+        }
         return CNewFrame::WindowProc(message, wParam, lParam);
     }
 

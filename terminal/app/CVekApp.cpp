@@ -1,0 +1,103 @@
+#include "terminal/app/CVekApp.h"
+
+#include "data/update/SilentUpdateSeam.h"
+#include "devices/webapi/CloudOffline.h"
+#include "foundation/settings/ProductDescriptor.h"
+#include "foundation/translation/Translation.h"
+#include "platform/UiServices.h"
+#include "terminal/app/BaseFolders.h"
+#include "terminal/app/StartupWiring.h"
+#include "terminal/app/TerminalLook.h"
+#include "terminal/app/TerminalServices.h"
+#include "terminal/app/VersionCommand.h"
+#include "terminal/dialogs/CloudAccountDialog.h"
+#include "terminal/dialogs/ClouddriveDlg.h"
+#include "terminal/dialogs/RelaisItemDlg.h"
+#include "terminal/pages/CMainFrame.h"
+#include "ui/dialogs/UniUiServices.h"
+
+namespace {
+
+constexpr UINT kAppNameString = 57344;  // "Vek": the profile's section
+
+} // namespace
+
+CVekApp::CVekApp() = default;
+
+CVekApp::~CVekApp() = default;
+
+BOOL CVekApp::InitInstance()
+{
+    InstallTerminalResources();
+    InstallLostMessageHandler();
+    InstallRelaisItemDialog();  // the channel dialog the relay controller's Edit runs
+    InstallCloudAccountDialog();  // the account dialog behind EditCloudAccount
+
+    m_strAppName = TextFromId(kAppNameString);
+    m_pszAppName = m_strAppName;
+    FillTerminalDescriptor();
+    CUniApp::InitInstance();
+    ApplyTerminalLook();
+
+    if (IsVersionCommand(m_commandLine)) {
+        WriteVersionFile(GetVersionFolder());
+        return FALSE;
+    }
+
+    // Before the first window: the folders with the default pictures, the DPI, the HTTP client.
+    PrepareBaseFolders();
+    ApplyTerminalSettings();
+
+    // The frame deletes itself with its window, which also clears m_pMainWnd.
+    CMainFrame* frame = new CMainFrame;
+    m_pMainWnd = frame;
+    if (!frame->LoadFrame(CMainFrame::kFrameResource, WS_OVERLAPPEDWINDOW)) {
+        m_pMainWnd = nullptr;
+        return FALSE;
+    }
+    m_uiServices = std::make_unique<UniUiServices>();
+    m_uiServices->SetMainWindow(frame->m_hWnd);
+    platform::InstallUiServices(m_uiServices.get());
+    m_offlineNotice.Attach(frame->m_hWnd);
+    InstallCloudOfflineNotice(&m_offlineNotice);
+    frame->SetMenu(nullptr);
+    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    frame->UpdateWindow();
+
+    const CString installer = GetProductDescriptor().installerFileName;
+    if (!installer.IsEmpty() && RunSilentInternetUpdate(installer, nullptr))
+        return FALSE;
+
+    OpenRecordStore();
+    CString user, password;
+    if (!ReadStoredAccount(user, password)) {
+        frame->ShowPage(CMainFrame::kOptionsPage, false);
+        if (EditCloudAccount(frame))
+            ReadStoredAccount(user, password);
+    }
+    if (!user.IsEmpty() && !password.IsEmpty())
+        LogInToWebApi(user, password);
+    OfferDeviceTakeover([frame] { frame->ShowPage(CMainFrame::kOptionsPage, false); });
+    ApplyCloudMoneyTexts();
+    LoadTerminalState();
+    frame->ShowPage(CMainFrame::kTerminalPage, false);
+    if (!StartupChecks())
+        return FALSE;
+    StartTerminalDevices();
+    return TRUE;
+}
+
+CMainFrame* CVekApp::GetMainFrame() const { return static_cast<CMainFrame*>(m_pMainWnd); }
+
+int CVekApp::ExitInstance()
+{
+    // After a start that ended early the frame may still be there; the message loop's end has
+    // destroyed it otherwise.
+    if (m_pMainWnd)
+        m_pMainWnd->DestroyWindow();
+    StopTerminalServices();
+    InstallCloudOfflineNotice(nullptr);
+    platform::InstallUiServices(nullptr);
+    m_uiServices.reset();  // on the UI thread, while the window system is still there
+    return CUniApp::ExitInstance();
+}

@@ -1,0 +1,418 @@
+#include "terminal/pages/VekDlg.h"
+
+#include <algorithm>
+
+#include "devices/Stammdaten.h"
+#include "devices/desktop/TerminalType.h"
+#include "devices/desktop/TimeText.h"
+#include "devices/members/MemberDirectory.h"
+#include "devices/members/UnrecordedUses.h"
+#include "devices/members/VekDaten.h"
+#include "devices/serial/Leser.h"
+#include "foundation/system/Folders.h"
+#include "foundation/text/MoneyText.h"
+#include "foundation/translation/Translation.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/gui/window/CWinApp.h"
+#include "terminal/dialogs/StartDlg.h"
+#include "terminal/tiles/TileProgress.h"
+
+namespace {
+
+constexpr UINT kChoosePromptText = 132;  // "Bitte wählen Sie ein Gerät..."
+constexpr UINT kUnknownCardText = 140;   // "Ungültiger Ausweis '%s'"
+constexpr UINT kFreeText = 165;          // "Kostenlos"
+constexpr UINT kFromPriceText = 193;     // "ab [PREIS]"
+constexpr UINT kStateTexts = 1024;       // + state: "Bereit", "startet in", "in Betrieb", "bereit in"
+constexpr UINT kStartedText = 135;       // "Sie können das Gerät jetzt verwenden"
+constexpr UINT kBookingFailedText = 171;
+constexpr UINT kDispenserOnText = 173;   // "eingeschaltet"
+constexpr UINT kDrinkServedText = 174;
+constexpr UINT kDispenserName = 175;     // "Getränkeautomat"
+constexpr UINT kNoDrinkText = 176;
+constexpr UINT kStartupHintText = 1040;
+constexpr DWORD kStartedMs = 3000;
+constexpr int kSunbedArticle = -21;
+constexpr int kDrinkArticle = -20;
+constexpr int kPrivilegedType = 2;
+constexpr DWORD kStartupHintMs = 5000;
+constexpr UINT kTimerMs = 1000;
+constexpr COLORREF kLightText = 0xFFFFFF;
+constexpr COLORREF kDarkText = 0x323232;
+
+CString Text(UINT id)
+{
+    CString text;
+    LoadText(text, id);
+    return text;
+}
+
+// A channel whose waits and on time are all 0 cannot run a cycle: starting it changes nothing.
+bool CanRun(const RelaisItem& channel, UINT onSeconds)
+{
+    return ULONGLONG(channel.waitBefore) + onSeconds + channel.waitAfter > 0;
+}
+
+// The member's usage record: empty when none is stored; known is false when it could not be read.
+LoadResult LoadUsage(VekDaten& record, DWORD memberNumber)
+{
+    const LoadResult result = record.LoadRecord(memberNumber);
+    if (result != LoadResult::found) record.Reset();
+    return result;
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(VekDlg, CMainChildDlg)
+    ON_WM_TIMER()
+    ON_WM_DESTROY()
+    ON_COMMAND(VekDlg::kLeaveCommand, &VekDlg::OnLeave)
+    ON_COMMAND(VekDlg::kTilesId, &VekDlg::OnStartDevice)
+    ON_MESSAGE(WM_CARD_ID, &VekDlg::OnCardId)
+    ON_COMMAND(VekDlg::kCheckinCommand, &VekDlg::OnCheckin)
+END_MESSAGE_MAP()
+
+VekDlg::VekDlg() : CMainChildDlg(kTemplateId) {}
+
+VekDlg::~VekDlg() = default;
+
+BOOL VekDlg::OnInitDialog()
+{
+    CMainChildDlg::OnInitDialog();
+    m_tiles.SubclassDlgItem(kTilesId, this);
+    LoadBackgroundPicture();
+
+    Stammdaten settings;
+    int textColor = settings.GetTextcolor();
+    if (textColor < 0) textColor = GetTerminalType() == kDrinksTerminal ? 6 : 0;
+    m_tiles.SetTextColor(textColor == 0 ? kLightText : kDarkText);
+    m_terminalText = settings.GetTerminalText();
+
+    SetNotice(0, Text(kStartupHintText), kStartupHintMs);
+    m_timerId = SetTimer(0, kTimerMs);
+    return TRUE;
+}
+
+void VekDlg::LoadBackgroundPicture()
+{
+    CString name = Stammdaten().GetJpgName();
+    if (name.IsEmpty()) name = GetDefaultBackground();
+    m_tiles.LoadPicture(GetPicturePath(name));
+}
+
+void VekDlg::SetNotice(int mode, const CString& text, DWORD milliseconds)
+{
+    m_noticeMode = mode;
+    m_tiles.SetBigText(text);
+    m_noticeText = text;
+    m_noticeDeadline = milliseconds ? GetTickCount64() + milliseconds : 0;
+    RefreshTiles();
+}
+
+void VekDlg::OnTimer(UINT_PTR id)
+{
+    if (m_noticeDeadline != 0 && GetTickCount64() >= m_noticeDeadline) {
+        m_noticeText = m_terminalText;
+        m_tiles.SetBigText(m_terminalText);
+        m_noticeDeadline = 0;
+        m_noticeMode = 1;
+    }
+    RefreshTiles();
+    CMainChildDlg::OnTimer(id);
+}
+
+CString VekDlg::TileStatus(const RelaisItem& channel, int fee, bool selectable, ULONGLONG now) const
+{
+    if (selectable) {
+        if (fee == 0) return Text(kFreeText);
+        if (m_perMinute) {
+            CString text = Text(kFromPriceText);
+            const long long shortest = static_cast<long long>(fee) * channel.minimum / 60;
+            text.Replace("[PREIS]", FormatMoney(static_cast<int>(shortest)));
+            return text;
+        }
+        return FormatMoney(fee);
+    }
+    const int state = channel.state >= RelaisItem::Off && channel.state <= RelaisItem::WaitAfter ? channel.state : 0;
+    CString text = Text(kStateTexts + static_cast<UINT>(state));
+    text.Replace("[ZEIT]", FormatMinutesSeconds(RemainingSeconds(channel.deadline, now)));
+    return text;
+}
+
+void VekDlg::RefreshTiles()
+{
+    if (GetTerminalType() == kDrinksTerminal) {
+        RefreshDrinksDisplay();
+        return;
+    }
+    const Channels channels = GetRelais().GetChannels();
+    const ULONGLONG now = GetTickCount64();
+    for (int i = 0; i < Relais::ChannelCount; ++i) {
+        const RelaisItem& channel = channels[size_t(i)];
+        const int fee = m_fees[size_t(i)];
+        TouchTile& tile = m_tiles.GetTile(i);
+        tile.enabled = m_noticeMode != 0 && !channel.name.IsEmpty();
+        tile.selectable = m_noticeMode != 1 && channel.state == RelaisItem::Off && fee >= 0;
+        tile.on = channel.state == RelaisItem::On;
+        const ULONGLONG cycle = ULONGLONG(channel.waitBefore) + channel.duration + channel.waitAfter;
+        tile.progress = CycleProgress(channel.state != RelaisItem::Off, channel.start, cycle, now);
+        tile.text.Format("%s\n%s", channel.name.GetString(), TileStatus(channel, fee, tile.selectable, now).GetString());
+    }
+    m_tiles.GetTile(TouchCtrl::CANCEL_TILE).enabled = m_noticeMode == 2;
+    if (m_tiles.m_hWnd) m_tiles.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void VekDlg::RefreshDrinksDisplay()
+{
+    for (int i = 0; i < Relais::ChannelCount; ++i) m_tiles.GetTile(i).enabled = false;
+    m_tiles.GetTile(TouchCtrl::CANCEL_TILE).enabled = false;
+    const RelaisItem dispenser = GetRelais().GetChannel(0);
+    const int remaining = dispenser.state != RelaisItem::Off ? RemainingSeconds(dispenser.deadline, GetTickCount64()) : 0;
+    if (remaining > 0) {
+        CString text;
+        text.Format("%s\n%s %s", m_noticeText.GetString(), Text(kDispenserOnText).GetString(),
+                    FormatMinutesSeconds(remaining).GetString());
+        m_tiles.SetBigText(text);
+    } else {
+        m_tiles.SetBigText(m_noticeText);
+    }
+    if (m_tiles.m_hWnd) m_tiles.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+BOOL VekDlg::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_KEYDOWN) {
+        switch (static_cast<BYTE>(msg->wParam)) {
+        case VK_ESCAPE:
+            PostMessage(WM_COMMAND, kLeaveCommand, 0);
+            return TRUE;
+        case VK_F4:
+            // Every idle named device free for whoever stands here, with no member.
+            m_memberId = 0;
+            m_fees.fill(0);
+            SetNotice(2, Text(kChoosePromptText), 0);
+            break;
+        case VK_F5:
+            PostMessage(WM_COMMAND, kCheckinCommand, 0);
+            break;
+        default: break;
+        }
+    }
+    return CMainChildDlg::PreTranslateMessage(msg);
+}
+
+void VekDlg::OnDestroy()
+{
+    if (m_timerId != 0) KillTimer(m_timerId);
+    m_timerId = 0;
+    CMainChildDlg::OnDestroy();
+}
+
+void VekDlg::OnLeave()
+{
+    if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, kShowOptionsCommand, 0);
+}
+
+void VekDlg::OnStartDevice()
+{
+    const int pressed = m_tiles.GetPressedIndex();
+    if (pressed < 0) return;
+
+    const MemberDirectory& directory = GetMemberDirectory();
+    // A member dropped by a refresh since the check-in has an empty row: booked and recorded.
+    const DWORD member = static_cast<DWORD>(m_memberId);
+    const int row = member != 0 ? directory.FindById(member) : -1;
+    const bool privileged = row >= 0 && directory.GetRow(row).GetInt("typ") == kPrivilegedType;
+    const bool recorded = member != 0 && !privileged;
+    VekDaten record;
+    if (recorded) LoadUsage(record, member);  // a record not read proposes no last duration
+
+    SetNotice(1, m_terminalText, 0);
+    if (pressed == TouchCtrl::CANCEL_TILE) return;
+
+    const RelaisItem channel = GetRelais().GetChannel(pressed);
+    StartDlg dialog(this);
+    dialog.SetBackground(m_tiles.GetTile(pressed).color);
+    dialog.m_deviceName = channel.name;
+    dialog.m_minimum = static_cast<int>(channel.minimum);
+    dialog.m_maximum = static_cast<int>(channel.maximum);
+    dialog.m_price = m_fees[size_t(pressed)];
+    dialog.m_perMinute = m_perMinute;
+    const int last = static_cast<int>(record.GetLastDuration(pressed));
+    dialog.m_duration = last > 0 ? std::min(std::max(last, dialog.m_minimum), dialog.m_maximum) : dialog.m_maximum;
+
+    BeginConfirmation();
+    const INT_PTR answer = dialog.DoModal();
+    if (answer != IDOK || !CanRun(channel, static_cast<UINT>(std::max(dialog.m_duration, 0)))) {
+        SetNotice(2, Text(kChoosePromptText), 0);
+        EndConfirmation();
+        return;
+    }
+    const int fee = dialog.GetFee();
+    const UINT duration = static_cast<UINT>(std::max(dialog.m_duration, 0));
+    if (recorded && fee > 0 &&
+        !GetMemberDirectory().BookFee(member, kSunbedArticle, fee, Stammdaten().GetUstSolar())) {
+        SetNotice(1, Text(kBookingFailedText), kShortNoticeMs);
+        EndConfirmation();
+        return;
+    }
+    GetRelais().StartChannel(pressed, duration);
+    SetNotice(1, Text(kStartedText), kStartedMs);
+    if (recorded) {
+        CDate today;
+        today.SetToday();
+        const bool stored = record.UpdateRecord(member, [&] {
+            record.SetLastDuration(pressed, duration);
+            return record.AddUse(today, static_cast<DWORD>(fee)) >= 0;
+        });
+        if (!stored) LogUnrecordedUse(member, pressed, fee);
+    }
+    EndConfirmation();
+}
+
+void VekDlg::DrinksCheckin(DWORD memberNumber, bool privileged, const CMyDWordArray& groups, bool recordKnown,
+                           const CDateTime& lastDrink)
+{
+    Stammdaten settings;
+    const int drinksFee = settings.GetGebuehrGetraenk();
+    const int lockMinutes = settings.GetSperrenGetraenk();
+    CDateTime now;
+    now.SetNow();
+    const RelaisItem dispenser = GetRelais().GetChannel(0);
+    if (!CanRun(dispenser, dispenser.minimum)) return;  // nothing would be served
+    if (privileged) {
+        ServeDrink();
+        return;
+    }
+
+    CDateTime freeAgain = lastDrink;
+    freeAgain.AddMinutes(lockMinutes);
+    const bool free = recordKnown && groups.ContainsAny(dispenser.groups) && (lastDrink.IsEmpty() || !(freeAgain > now));
+    if (!free) {
+        if (drinksFee == 0) {
+            SetNotice(1, Text(kNoDrinkText), kShortNoticeMs);
+            return;
+        }
+        StartDlg dialog(this);
+        dialog.SetBackground(m_tiles.GetTile(0).color);
+        dialog.m_deviceName = Text(kDispenserName);
+        dialog.m_price = drinksFee;
+        BeginConfirmation();
+        const INT_PTR answer = dialog.DoModal();
+        if (answer != IDOK) {
+            EndConfirmation();
+            return;
+        }
+        if (!GetMemberDirectory().BookFee(memberNumber, kDrinkArticle, drinksFee, settings.GetUstGetraenk())) {
+            SetNotice(1, Text(kBookingFailedText), kShortNoticeMs);
+            EndConfirmation();
+            return;
+        }
+    }
+    VekDaten record;
+    const bool stored = record.UpdateRecord(memberNumber, [&] {
+        record.SetLastDrink(now);
+        return true;
+    });
+    if (!stored) LogUnrecordedUse(memberNumber, kDrinkUse, free ? 0 : drinksFee);
+    ServeDrink();
+    if (!free) EndConfirmation();
+}
+
+void VekDlg::ServeDrink()
+{
+    const RelaisItem dispenser = GetRelais().GetChannel(0);
+    GetRelais().StartChannel(0, dispenser.minimum);
+    // A notice of no time would stay ("0 ms"); it ends at the next tick instead.
+    const long long ms = (static_cast<long long>(dispenser.minimum) - 1) * 1000;
+    SetNotice(1, Text(kDrinkServedText), ms > 0 ? static_cast<DWORD>(ms) : 1);
+}
+
+LRESULT VekDlg::OnCardId(WPARAM, LPARAM)
+{
+    PostMessage(WM_COMMAND, kCheckinCommand, 0);
+    return 1;
+}
+
+void VekDlg::EndConfirmation()
+{
+    m_confirmationOpen = false;
+    if (!m_checkinDue) return;
+    m_checkinDue = false;
+    PostMessage(WM_COMMAND, kCheckinCommand, 0);
+}
+
+void VekDlg::OnCheckin()
+{
+    if (m_confirmationOpen) {
+        m_checkinDue = true;
+        return;
+    }
+    m_memberId = 0;
+    const CString cardId = GetLastCardId();
+
+    MemberDirectory& directory = GetMemberDirectory();
+    bool refreshed = false;
+    if (directory.IsRefreshDue()) refreshed = directory.Refresh(false);
+    int row = directory.FindByCardId(cardId);
+    if (row < 0 && !refreshed) {
+        directory.Refresh(false);
+        row = directory.FindByCardId(cardId);
+    }
+    if (row < 0) {
+        CString notice;
+        FormatText(notice, kUnknownCardText, cardId);
+        SetNotice(1, notice, kShortNoticeMs);
+        return;
+    }
+
+    const CSqlItem& item = directory.GetRow(row);
+    const DWORD memberNumber = static_cast<DWORD>(item.GetLong("id"));
+    CheckInMember member;
+    member.privileged = item.GetInt("typ") == 2;
+    member.groups.ParseList(item.GetString("grp"));
+
+    VekDaten record;
+    // A record that could not be read: its free uses are not known, and none is granted on a guess.
+    const bool recordKnown = member.privileged || LoadUsage(record, memberNumber) != LoadResult::failed;
+
+    if (GetTerminalType() == kDrinksTerminal) {
+        DrinksCheckin(memberNumber, member.privileged, member.groups, recordKnown, record.GetLastDrink());
+        return;
+    }
+
+    Relais& relais = GetRelais();
+    Stammdaten settings;
+    member.freeUsesTaken = recordKnown ? record.CountFreeUses(relais.GetFreeUsePeriod()) : -1;
+    CheckInRules rules;
+    rules.freeUsesAllowed = relais.GetFreeUses();
+    rules.sunbedFee = settings.GetGebuehrSolar();
+    m_perMinute = settings.GetProMinute() != 0;
+
+    const Channels channels = relais.GetChannels();
+    m_fees = ComputeChannelFees(channels, member, rules);
+    if (AnyChannelOpen(channels, m_fees)) {
+        m_memberId = static_cast<int>(memberNumber);
+        SetNotice(2, Text(kChoosePromptText), 0);
+    } else {
+        SetNotice(1, Text(NothingOpenNotice(member, rules)), kShortNoticeMs);
+    }
+}
+
+void VekDlg::DrawBackground(CDC* dc, RECT clip)
+{
+    RECT client{};
+    GetClientRect(&client);
+    RECT fill = client;
+    if (!::IsRectEmpty(&clip)) ::IntersectRect(&fill, &client, &clip);
+    const int saved = dc->SaveDC();
+    if (CWnd* tiles = GetDlgItem(static_cast<int>(kTilesId))) {
+        RECT r{};
+        tiles->GetWindowRect(&r);
+        ScreenToClient(&r);
+        dc->ExcludeClipRect(&r);
+    }
+    dc->FillSolidRect(&fill, m_outerBackground);
+    dc->RestoreDC(saved);
+}

@@ -1,0 +1,180 @@
+#include "tests/e2e/E2eProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::string> Environment(const std::map<std::string, std::string>& added)
+{
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        if (!added.count(text.substr(0, text.find('='))))
+            entries.push_back(text);
+    }
+    for (const auto& [name, value] : added)
+        entries.push_back(name + "=" + value);
+    return entries;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+} // namespace
+
+E2eProcess::~E2eProcess()
+{
+    if (m_pid > 0 && Wait(0) < 0) {
+        Signal(SIGKILL);
+        Wait(5000);
+    }
+    if (m_reader.joinable())
+        m_reader.join();
+    if (m_stdin >= 0)
+        ::close(m_stdin);
+}
+
+bool E2eProcess::Start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment,
+                       bool keepStdin)
+{
+    int output[2], input[2] = {-1, -1};
+    if (::pipe2(output, O_CLOEXEC) != 0 || (keepStdin && ::pipe2(input, O_CLOEXEC) != 0))
+        return false;
+    std::vector<std::string> args = argv, env = Environment(environment);
+    std::vector<char*> argp = Pointers(args), envp = Pointers(env);
+    const pid_t parent = ::getpid();
+    m_pid = ::fork();
+    if (m_pid < 0)
+        return false;
+    if (m_pid == 0) {
+        // Only async-signal-safe calls between fork and exec.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+        const int devNull = ::open("/dev/null", O_RDONLY);
+        ::dup2(keepStdin ? input[0] : devNull, 0);
+        ::dup2(output[1], 1);
+        ::dup2(output[1], 2);
+        ::setpgid(0, 0);
+        ::execve(argp[0], argp.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(output[1]);
+    if (keepStdin) {
+        ::close(input[0]);
+        m_stdin = input[1];
+    }
+    m_reader = std::thread([this, fd = output[0]] {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+            std::lock_guard lock(m_lock);
+            m_output.append(buffer, size_t(n));
+        }
+        ::close(fd);
+    });
+    return true;
+}
+
+bool E2eProcess::Write(const std::string& text)
+{
+    return m_stdin >= 0 && ::write(m_stdin, text.data(), text.size()) == ssize_t(text.size());
+}
+
+void E2eProcess::Signal(int signal)
+{
+    if (m_pid > 0 && m_exitCode < 0)
+        ::kill(m_pid, signal);
+}
+
+int E2eProcess::Wait(int timeoutMs)
+{
+    if (m_pid <= 0 || m_exitCode >= 0)
+        return m_exitCode;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        int status = 0;
+        if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return m_exitCode;
+        }
+        if (Clock::now() >= deadline)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+std::string E2eProcess::Output()
+{
+    std::lock_guard lock(m_lock);
+    return m_output;
+}
+
+bool E2eProcess::WaitForOutput(const std::string& text, int timeoutMs)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Output().find(text) == std::string::npos) {
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+bool E2eProcess::IsRunning() { return Wait(0) < 0; }
+
+VirtualScreen::VirtualScreen()
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return;
+    const pid_t parent = ::getpid();
+    m_pid = ::fork();
+    if (m_pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+        ::dup2(ends[1], 3);  // Xvfb writes the display number it took to descriptor 3
+        const int devNull = ::open("/dev/null", O_RDWR);
+        ::dup2(devNull, 0);
+        ::dup2(devNull, 1);
+        ::dup2(devNull, 2);
+        ::execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(ends[1]);
+    std::string number;
+    pollfd wait{ends[0], POLLIN, 0};
+    char c = 0;
+    while (::poll(&wait, 1, 10000) > 0 && ::read(ends[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    ::close(ends[0]);
+    if (!number.empty())
+        m_display = ":" + number;
+}
+
+VirtualScreen::~VirtualScreen()
+{
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGTERM);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+}

@@ -1,0 +1,120 @@
+// The whole terminal as `make run` starts it: the demo launcher (tools/run_demo.py) runs the
+// real vek on a virtual screen against the simulated member service, live service, card reader
+// and relay board. It logs in, shows its window, and ends on SIGTERM with exit code 0 and every
+// relay off. "/version" opens no window.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/e2e/E2eProcess.h"
+#include "tests/platform/TempDir.h"
+#include "tests/support/Eventually.h"
+
+#ifndef VEK_PROGRAM
+#error "VEK_PROGRAM must name the vek program"
+#endif
+
+namespace {
+
+std::string ReadWholeFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// A plain HTTP GET on 127.0.0.1 (the member service's control port): the reply's body.
+std::string Get(int port, const std::string& path)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string reply;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        const std::string request = "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
+        if (::write(fd, request.data(), request.size()) == ssize_t(request.size())) {
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+                reply.append(buffer, size_t(n));
+        }
+    }
+    ::close(fd);
+    const size_t body = reply.find("\r\n\r\n");
+    return body == std::string::npos ? std::string() : reply.substr(body + 4);
+}
+
+// The last line of text that holds part.
+std::string LastLineWith(const std::string& text, const std::string& part)
+{
+    std::string found, line;
+    std::istringstream lines(text);
+    while (std::getline(lines, line))
+        if (line.find(part) != std::string::npos)
+            found = line;
+    return found;
+}
+
+TEST(TerminalStartStopTest, TheDemoLogsInShowsTheWindowAndEndsWithTheRelaysOff)
+{
+    VirtualScreen screen;
+    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
+    platform::TempDir folder;
+    platform::TempDir profile;  // the application profile of this run, not the user's
+    E2eProcess launcher;
+    ASSERT_TRUE(launcher.Start({"/usr/bin/python3", std::string(VEK_SOURCE_DIR) + "/tools/run_demo.py", "--folder",
+                                folder.Path(), "--vek", VEK_PROGRAM, "--settings-tool", VEK_SETTINGS_TOOL},
+                               {{"DISPLAY", screen.Display()}, {"XDG_CONFIG_HOME", profile.Path()}}, true));
+    ASSERT_TRUE(launcher.WaitForOutput("console:", 30000)) << launcher.Output();
+
+    const std::filesystem::path portFile = std::filesystem::path(folder.Path()) / "member_service.control";
+    const int controlPort = std::atoi(ReadWholeFile(portFile).c_str());
+    ASSERT_GT(controlPort, 0);
+    EXPECT_TRUE(Eventually([&] { return Get(controlPort, "/requests?script=apilogin.php").find("status=200") !=
+                                        std::string::npos; },
+                           20000))
+        << "vek logged in";
+    EXPECT_TRUE(Eventually([&] { return Get(controlPort, "/requests?script=getopt.php").find("status=200") !=
+                                        std::string::npos; },
+                           20000));
+    EXPECT_TRUE(Eventually(
+        [&] {
+            E2eProcess search;
+            return search.Start({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^vek$"},
+                                {{"DISPLAY", screen.Display()}}) &&
+                   search.Wait(5000) == 0;
+        },
+        20000))
+        << "vek's window is on the screen";
+
+    launcher.Signal(SIGTERM);
+    EXPECT_EQ(launcher.Wait(30000), 0) << launcher.Output();
+    const std::string output = launcher.Output();
+    EXPECT_NE(output.find("vek ended (0)"), std::string::npos) << output;
+    EXPECT_NE(LastLineWith(output, "relay board:").find("01 00 00 01 (ok); channels on: none"), std::string::npos)
+        << output;
+}
+
+TEST(TerminalStartStopTest, VersionWritesItsFileAndPrintsWithoutAWindow)
+{
+    platform::TempDir profile;
+    E2eProcess vek;
+    ASSERT_TRUE(vek.Start({VEK_PROGRAM, "/Version"}, {{"DISPLAY", ":nowhere"}, {"XDG_CONFIG_HOME", profile.Path()}}));
+    EXPECT_EQ(vek.Wait(30000), 0) << vek.Output();
+    EXPECT_NE(vek.Output().find("Version 132"), std::string::npos) << vek.Output();
+    // Its content is the unit tests' matter: they write the same file and may do so right now.
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(VEK_PROGRAM).parent_path() / "version.htm"));
+}
+
+} // namespace

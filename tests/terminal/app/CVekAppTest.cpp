@@ -1,0 +1,114 @@
+// The application object's start-up and shut-down on the off-screen host against the simulated
+// member service: "/version" ends before any window; an incomplete account shows the options
+// page and runs the account dialog, logs nothing in and shows the status bar; a start with the
+// account logs in and ends with every service stopped.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "devices/Stammdaten.h"
+#include "devices/relay/Relais.h"
+#include "devices/webapi/ApiSession.h"
+#include "platform/gui/host/OffscreenHost.h"
+#include "foundation/settings/CUniStammdaten.h"
+#include "terminal/app/CVekApp.h"
+#include "terminal/app/StartupWiring.h"
+#include "terminal/app/TerminalServices.h"
+#include "terminal/dialogs/CloudAccountDialog.h"
+#include "terminal/pages/CMainFrame.h"
+#include "tests/devices/MemberServiceFixture.h"
+#include "tests/platform/TempDir.h"
+#include "tests/support/GuiTestSupport.h"
+
+namespace {
+
+class CVekAppTest : public MemberServiceTest {
+protected:
+    void SetUp() override
+    {
+        MemberServiceTest::SetUp();
+        setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+        // Start-up takes the HTTP client's CA from the settings.
+        CUniStammdaten().WriteGlobal(kHttpCaFileKey, service.CaFile().c_str());
+    }
+    void TearDown() override
+    {
+        SetCloudAccountDialog(nullptr);
+        unsetenv("XDG_CONFIG_HOME");
+        MemberServiceTest::TearDown();
+    }
+
+    // The end of the message loop: the frame goes, then ExitInstance.
+    void End()
+    {
+        if (app.m_pMainWnd)
+            app.m_pMainWnd->DestroyWindow();
+        host.Pump();
+        app.ExitInstance();
+    }
+
+    guitest::FreshThread fresh;
+    platform::gui::OffscreenHost host{SIZE{1024, 768}};
+    platform::TempDir config;
+    CVekApp app;
+};
+
+TEST_F(CVekAppTest, VersionEndsBeforeAnyWindow)
+{
+    app.SetCommandLine("--kiosk /VERSION");
+    testing::internal::CaptureStdout();
+    const BOOL started = app.InitInstance();
+    End();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Version 132");
+    EXPECT_FALSE(started);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    EXPECT_TRUE(service.Requests().empty());
+}
+
+TEST_F(CVekAppTest, AnIncompleteAccountShowsTheOptionsPageAndTheStatusBar)
+{
+    Stammdaten().SetUser(kUserName);  // no password
+    int dialogs = 0;
+    bool captionAtDialog = false;
+    SetCloudAccountDialog([&](CWnd* parent) {
+        ++dialogs;
+        EXPECT_EQ(parent, app.GetMainFrame());
+        captionAtDialog = (parent->GetStyle() & WS_CAPTION) == WS_CAPTION;
+        return false;  // cancelled
+    });
+    ASSERT_TRUE(app.InitInstance());
+    host.Pump();
+    const bool barShown = app.GetMainFrame()->GetStatusDlgBar().IsWindowVisible();
+    const bool captionAfter = (app.GetMainFrame()->GetStyle() & WS_CAPTION) == WS_CAPTION;
+    End();
+
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(captionAtDialog) << "the options page stands behind the dialog";
+    EXPECT_FALSE(captionAfter) << "then the terminal page";
+    EXPECT_TRUE(barShown);
+    EXPECT_TRUE(service.Requests("apilogin.php").empty());
+    EXPECT_FALSE(ServiceThreadsStillRunning());
+}
+
+TEST_F(CVekAppTest, AStartWithTheAccountLogsInAndTheEndStopsEveryService)
+{
+    StoreAccount();
+    Stammdaten().WriteGlobalInt("CorvanUebertragen", 1);
+    ASSERT_TRUE(app.InitInstance());
+    host.Pump();
+    const bool running = GetRelais().IsWorkerRunning();
+    const bool barShown = app.GetMainFrame()->GetStatusDlgBar().IsWindowVisible();
+    End();
+
+    EXPECT_TRUE(running);
+    EXPECT_FALSE(barShown);
+    EXPECT_FALSE(GetApiSession().IsEmpty());
+    ASSERT_FALSE(service.Requests().empty());
+    EXPECT_EQ(service.Requests().front().script, "apilogin.php");
+    EXPECT_TRUE(service.Requests("member.php").empty());
+    EXPECT_FALSE(ServiceThreadsStillRunning());
+    EXPECT_TRUE(std::filesystem::is_directory(m_folder / "bilder"));
+    EXPECT_TRUE(std::filesystem::exists(m_folder / "bilder" / "vek_sky.jpg"));
+}
+
+} // namespace
