@@ -15,6 +15,7 @@
 #include "terminal/app/ProcessObjects.h"
 #include "terminal/app/TerminalServices.h"
 #include "terminal/app/VersionCommand.h"
+#include "terminal/dialogs/ClouddriveDlg.h"
 
 CVekApp theApp;
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
 {
     SetProgramFolderFromExecutable();
     BuildProcessObjects();
+    InstallCloudAccountDialog();  // the account dialog start-up and the options page run
 
     platform::gui::SdlHost::Options options;
     CString commandLine;

@@ -11,7 +11,6 @@
 #include "terminal/app/TerminalServices.h"
 #include "terminal/app/VersionCommand.h"
 #include "terminal/dialogs/CloudAccountDialog.h"
-#include "terminal/dialogs/ClouddriveDlg.h"
 #include "terminal/dialogs/RelaisItemDlg.h"
 #include "terminal/pages/CMainFrame.h"
 #include "ui/dialogs/UniUiServices.h"
@@ -31,7 +30,6 @@ BOOL CVekApp::InitInstance()
     InstallTerminalResources();
     InstallLostMessageHandler();
     InstallRelaisItemDialog();  // the channel dialog the relay controller's Edit runs
-    InstallCloudAccountDialog();  // the account dialog behind EditCloudAccount
 
     m_strAppName = TextFromId(kAppNameString);
     m_pszAppName = m_strAppName;

@@ -435,9 +435,10 @@ BOOL DestroyWindow(HWND hwnd)
     if (!w || w->destroying || w->handle == WindowTable::Get().Desktop()) return FALSE;
     if (w->threadId != GetCurrentThreadId()) return FALSE;
     if (!w->IsChild()) {
-        // Owned windows go first.
+        // Owned windows go first. Another thread's window may go meanwhile: its record is held
+        // while its owner is read.
         for (HWND other : WindowTable::Get().TopLevelWindows()) {
-            WindowRecord* o = Lookup(other);
+            const std::shared_ptr<WindowRecord> o = WindowTable::Get().Find(other);
             if (o && o->owner == hwnd) DestroyWindow(other);
         }
     }
