@@ -1,5 +1,6 @@
 # make test  - install missing packages, build both sanitizer builds side by side, run every test in each
-# make run   - build the release build and start the program against the simulated peers (tools/run_demo.py)
+# make run   - build the release build and start the program against the simulated peers (tools/run_demo.py);
+#              make run DRINKS=1 starts the drinks dispenser instead of the sunbeds
 # make bench - build the benchmarks (not part of the tests)
 # make fuzz  - build the fuzz targets with libFuzzer (clang)
 JOBS ?= $(shell nproc)
@@ -43,7 +44,7 @@ $(REL)/build.ninja: | deps
 
 run: deps $(REL)/build.ninja
 	cmake --build $(REL) -j $(JOBS) --target vek vek_settings
-	/usr/bin/python3 tools/run_demo.py --build $(REL)
+	/usr/bin/python3 tools/run_demo.py --build $(REL) $(if $(DRINKS),--drinks)
 
 bench: deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEK_BENCH=ON -DVEK_TESTS=OFF

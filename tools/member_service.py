@@ -212,6 +212,10 @@ def answer_script(script, fields):
         if SERVICE.member_index(booking.get('id', '')) < 0:
             return [b'result=0', b'error=member']
         SERVICE.bookings.append(booking)
+        if SERVERS['args'].print_bookings:
+            print('booking: member {} article {} price {} (VAT {}, location {})'.format(
+                booking.get('id', ''), booking.get('aid', ''), booking.get('preis', ''), booking.get('ust', ''),
+                booking.get('standort', '')), flush=True)
         return [b'result=1', b'bon=%d' % len(SERVICE.bookings)]
     if script == 'getopt.php':
         asked = first.get('names', b'').decode('cp1252').split(',')
@@ -459,6 +463,8 @@ def main():
     parser = simserver.argument_parser(__doc__.split('\n')[0])
     parser.add_argument('--control-port-file', help='file that receives the control port')
     parser.add_argument('--commands', help='JSON file with a list of control commands run at start')
+    parser.add_argument('--print-bookings', action='store_true',
+                        help='print a "booking ..." line on stdout for every accepted booking')
     args = parser.parse_args()
     SERVERS['args'] = args
     if args.commands:

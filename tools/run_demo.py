@@ -50,6 +50,8 @@ OPTIONS = {'Waehrung': 'EUR', 'Komma': ',', 'Mwst': '0,700,1900', 'NameSolarium'
            'NameGetraenke': 'Getränke'}
 # name;wait before;wait after;minimum;maximum;groups allowed free (seconds, group ids)
 CHANNELS = ['Sonnenbank 1;0;60;120;900;1', 'Sonnenbank 2;30;60;120;1200;1,2', 'Kabine 3;0;0;60;600;']
+# The drinks demo: the dispenser on channel 1, 20 s on, free for group 1 once in 30 minutes.
+DRINKS_CHANNELS = ['Zapfhahn;0;0;20;20;1']
 NFC_ID = 'DEMO-TAG-1'
 READER_PORT = 5
 RELAY_PORT = 6
@@ -101,7 +103,7 @@ def make_certificates(folder):
 
 # ---- settings ----------------------------------------------------------------------------------
 
-def demo_settings(folder, certs, maker_port, live_port, reader_link, relay_link):
+def demo_settings(folder, certs, maker_port, live_port, reader_link, relay_link, drinks=False):
     """(section, key, value) of every setting the demo writes; section global, local or
     global-scrambled."""
     settings = [
@@ -110,7 +112,7 @@ def demo_settings(folder, certs, maker_port, live_port, reader_link, relay_link)
         ('global', 'HttpCaFile', certs['ca.pem']),
         ('global-scrambled', 'user', ACCOUNT['username']),
         ('global-scrambled', 'pw', ACCOUNT['password']),
-        ('global', 'TerminalTyp', '0'),
+        ('global', 'TerminalTyp', '1' if drinks else '0'),
         ('global', 'CorvanUebertragen', '1'),
         ('global', 'Relais', str(RELAY_PORT)),
         ('global', 'RelaisTyp', '0'),
@@ -119,14 +121,18 @@ def demo_settings(folder, certs, maker_port, live_port, reader_link, relay_link)
         ('global', 'GebuehrSolar', '150'),
         ('global', 'ProMinute', '0'),
         ('global', 'UstSolar', '2'),
+        ('global', 'GebuehrGetraenk', '100'),
+        ('global', 'SperrenGetraenk', '30'),
+        ('global', 'UstGetraenk', '2'),
         ('local', 'Leser', str(READER_PORT)),
         ('local', 'Baudrate', '9600'),
         ('local', f'ComPfad{READER_PORT}', reader_link),
         ('local', f'ComPfad{RELAY_PORT}', relay_link),
         ('local', 'NfcId', NFC_ID),
     ]
+    channels = DRINKS_CHANNELS if drinks else CHANNELS
     for index in range(8):
-        settings.append(('global', f'Relais{index}', CHANNELS[index] if index < len(CHANNELS) else ''))
+        settings.append(('global', f'Relais{index}', channels[index] if index < len(channels) else ''))
     return settings
 
 
@@ -158,6 +164,9 @@ class Simulator:
         for line in self.process.stdout:
             self.log.write(line)
             self.log.flush()
+            text = line.decode('utf-8', 'replace').rstrip()
+            if text.startswith('booking: '):
+                log(f'member service {text}')
 
     def stop(self):
         if self.process.poll() is None:
@@ -233,6 +242,7 @@ def main():
     parser.add_argument('--settings-tool', help='vek_settings (default: <build>/tools/vek_settings)')
     parser.add_argument('--reader', choices=('binary', 'text'), default='binary', help='the kind of card reader')
     parser.add_argument('--prepare-only', action='store_true', help='write the folder, start nothing')
+    parser.add_argument('--drinks', action='store_true', help='a drinks dispenser in place of the sunbeds')
     parser.add_argument('--maker-port', type=int, default=0, help='with --prepare-only: the MakerHost port')
     parser.add_argument('--live-port', type=int, default=0, help='with --prepare-only: the LiveServiceHost port')
     parser.add_argument('vek_args', nargs='*', help='arguments for vek (after --)')
@@ -251,7 +261,7 @@ def main():
 
     if args.prepare_only:
         write_settings(tool, data_ini, demo_settings(folder, certs, args.maker_port, args.live_port,
-                                                     reader_link, relay_link))
+                                                     reader_link, relay_link, args.drinks))
         return 0
 
     logs = os.path.join(folder, 'logs')
@@ -264,14 +274,16 @@ def main():
         started.append(Simulator('member_service.py',
                                  ['--cert', certs['server.pem'], '--key', certs['server.key'],
                                   '--commands', commands_file,
-                                  '--control-port-file', os.path.join(folder, 'member_service.control')],
+                                  '--control-port-file', os.path.join(folder, 'member_service.control'),
+                                  '--print-bookings'],
                                  os.path.join(logs, 'member_service.log')))
         started.append(Simulator('live_service.py', [], os.path.join(logs, 'live_service.log')))
         maker, live = started
         reader = pty_devices.CardReader(reader_link, binary=args.reader == 'binary')
         devices.append(reader)
         devices.append(pty_devices.RelayBoard(relay_link, report=log))
-        write_settings(tool, data_ini, demo_settings(folder, certs, maker.port, live.port, reader_link, relay_link))
+        write_settings(tool, data_ini,
+                       demo_settings(folder, certs, maker.port, live.port, reader_link, relay_link, args.drinks))
         print_welcome(folder)
 
         terminal = subprocess.Popen([vek] + args.vek_args, cwd=folder,

@@ -5,12 +5,11 @@
 #include "devices/live/LiveSocket.h"
 #include "devices/relay/Relais.h"
 #include "foundation/json/JsonValue.h"
-#include "foundation/text/TextHelpers.h"
 #include "foundation/translation/Translation.h"
 #include "platform/Messages.h"
 #include "platform/gui/dialogs/CDataExchange.h"
+#include "terminal/dialogs/LinkPopup.h"
 #include "ui/dialogs/PopupItemList.h"
-#include "ui/text/CHtmlTextCtrl.h"
 
 namespace {
 
@@ -85,57 +84,31 @@ void LeserDlg::CloseReaders()
 
 void LeserDlg::ShowPortText()
 {
-    const CString text = m_port == 0 ? TextFromId(kNoReaderText) : LoadFormattedText(kPortText, m_port);
-    SetDlgItemText(kPortLinkId, MakeLinkMarkup(text));
+    SetLinkText(*this, kPortLinkId, m_port == 0 ? TextFromId(kNoReaderText) : LoadFormattedText(kPortText, m_port),
+                false);
 }
 
-void LeserDlg::ShowBaudText() { SetDlgItemText(kBaudLinkId, MakeLinkMarkup(LoadFormattedText(kBaudText, m_baudRate))); }
-
-POINT LeserDlg::MenuPointFor(UINT controlId)
-{
-    POINT point{};
-    CWnd* control = GetDlgItem(static_cast<int>(controlId));
-    if (!control)
-        return point;
-    if (auto* markup = dynamic_cast<CHtmlTextCtrl*>(CWnd::FromHandlePermanent(control->m_hWnd)))
-        return markup->GetMenuPoint(point);
-    // A standard control in place of the markup text: its top-left corner.
-    RECT rect{};
-    control->GetWindowRect(&rect);
-    return POINT{rect.left, rect.top};
-}
+void LeserDlg::ShowBaudText() { SetLinkText(*this, kBaudLinkId, LoadFormattedText(kBaudText, m_baudRate), false); }
 
 void LeserDlg::OnChoosePort()
 {
     PopupItemList list;
     list.AddItem(kNoReaderText, 0);
     list.AddItem(0, POPUP_ITEM_SEPARATOR);
-    for (int port = 1; port <= kPortCount; ++port) {
-        list.m_texts.Add(LoadFormattedText(kComEntryText, port));
-        list.m_values.Add(DWORD(port));
-        list.m_images.Add(0);
-    }
-    int chosen = -1;  // no entry is the default one
-    const POINT at = MenuPointFor(kPortLinkId);
-    if (!list.TrackPopup(chosen, this, 0xFFFF, at.x, at.y))
+    for (int port = 1; port <= kPortCount; ++port)
+        AddPopupText(list, LoadFormattedText(kComEntryText, port), DWORD(port));
+    if (!ChooseAtLink(*this, kPortLinkId, list, m_port))
         return;
-    m_port = chosen;
     ShowPortText();
 }
 
 void LeserDlg::OnChooseBaudRate()
 {
     PopupItemList list;
-    for (int rate : kBaudRates) {
-        list.m_texts.Add(LoadFormattedText(kBaudText, rate));
-        list.m_values.Add(DWORD(rate));
-        list.m_images.Add(0);
-    }
-    int chosen = m_baudRate;
-    const POINT at = MenuPointFor(kBaudLinkId);
-    if (!list.TrackPopup(chosen, this, 0xFFFF, at.x, at.y))
+    for (int rate : kBaudRates)
+        AddPopupText(list, LoadFormattedText(kBaudText, rate), DWORD(rate));
+    if (!ChooseAtLink(*this, kBaudLinkId, list, m_baudRate))
         return;
-    m_baudRate = chosen;
     ShowBaudText();
     OpenReaders();
 }

@@ -63,8 +63,6 @@ private:
     void CloseReaders();
     void ShowPortText();
     void ShowBaudText();
-    // Where a choice list for the link control opens (screen coordinates).
-    POINT MenuPointFor(UINT controlId);
 };
 
 // The options page's card reader command: closes the terminal's card reader, runs the dialog

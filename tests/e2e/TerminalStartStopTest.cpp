@@ -1,7 +1,7 @@
 // The whole terminal as `make run` starts it: the demo launcher (tools/run_demo.py) runs the
 // real vek on a virtual screen against the simulated member service, live service, card reader
-// and relay board. It logs in, shows its window, and ends on SIGTERM with exit code 0 and every
-// relay off. "/version" opens no window.
+// and relay board. It logs in, shows its window, serves a customer from card to relay, and ends
+// on SIGTERM with exit code 0 and every relay off. "/version" opens no window.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -10,10 +10,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/e2e/E2eProcess.h"
 #include "tests/platform/TempDir.h"
@@ -104,6 +107,77 @@ TEST(TerminalStartStopTest, TheDemoLogsInShowsTheWindowAndEndsWithTheRelaysOff)
     EXPECT_NE(output.find("vek ended (0)"), std::string::npos) << output;
     EXPECT_NE(LastLineWith(output, "relay board:").find("01 00 00 01 (ok); channels on: none"), std::string::npos)
         << output;
+}
+
+// xdotool on the virtual screen: true when it ran and ended with 0.
+bool XdoTool(const std::string& display, const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> argv{"/usr/bin/xdotool"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    E2eProcess tool;
+    return tool.Start(argv, {{"DISPLAY", display}}) && tool.Wait(5000) == 0;
+}
+
+bool TapAt(const std::string& display, int x, int y)
+{
+    return XdoTool(display, {"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+}
+
+// The customer's road as `make run` shows it: a card at the demo reader checks the member in, a
+// tap on a priced tile opens the start confirmation, "Starten" books the fee at the member
+// service, switches the relay board's channel on and records the use; then the same from the
+// member app. Positions are those of the demo's three channels on the 1280 x 800 screen.
+TEST(TerminalStartStopTest, ACardATileAndStartBookTheFeeAndSwitchTheRelay)
+{
+    VirtualScreen screen;
+    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
+    platform::TempDir folder;
+    platform::TempDir profile;
+    E2eProcess launcher;
+    ASSERT_TRUE(launcher.Start({"/usr/bin/python3", std::string(VEK_SOURCE_DIR) + "/tools/run_demo.py", "--folder",
+                                folder.Path(), "--vek", VEK_PROGRAM, "--settings-tool", VEK_SETTINGS_TOOL},
+                               {{"DISPLAY", screen.Display()}, {"XDG_CONFIG_HOME", profile.Path()}}, true));
+    ASSERT_TRUE(launcher.WaitForOutput("console:", 30000)) << launcher.Output();
+    const int controlPort =
+        std::atoi(ReadWholeFile(std::filesystem::path(folder.Path()) / "member_service.control").c_str());
+    ASSERT_TRUE(Eventually([&] { return Get(controlPort, "/requests?script=getopt.php").find("status=200") !=
+                                        std::string::npos; },
+                           20000))
+        << launcher.Output();
+
+    ASSERT_TRUE(launcher.Write("12AB34CD\n"));
+    ASSERT_TRUE(Eventually([&] { return Get(controlPort, "/requests?script=member.php").find("status=200") !=
+                                        std::string::npos; },
+                           20000))
+        << "the check-in asked for the members";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the tiles open on the next refresh
+    ASSERT_TRUE(TapAt(screen.Display(), 835, 387)) << "the tile of channel 3";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(TapAt(screen.Display(), 790, 560)) << "the start button";
+
+    EXPECT_TRUE(launcher.WaitForOutput("member service booking: member 1001 article -21 price 150", 20000))
+        << launcher.Output();
+    EXPECT_TRUE(launcher.WaitForOutput("relay board: 01 00 04 05 (ok); channels on: 3", 20000)) << launcher.Output();
+    const auto bookings = Get(controlPort, "/requests?script=addbon.php");
+    EXPECT_EQ(bookings.find("status=200"), bookings.rfind("status=200")) << "booked once";
+    EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(std::filesystem::path(folder.Path()) / "daten/vek.vdt"); },
+                           5000))
+        << "the use went into the usage-record store";
+
+    // The same road from the member app: the live service's event at the terminal's tag.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));  // the start notice ends
+    ASSERT_TRUE(launcher.Write("app app-ben\n"));
+    ASSERT_TRUE(launcher.WaitForOutput("app check-in of app-ben", 10000)) << launcher.Output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(TapAt(screen.Display(), 248, 387)) << "the tile of channel 1, priced for Ben";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(TapAt(screen.Display(), 790, 560));
+    EXPECT_TRUE(launcher.WaitForOutput("member service booking: member 1002 article -21 price 150", 20000))
+        << launcher.Output();
+
+    launcher.Signal(SIGTERM);
+    EXPECT_EQ(launcher.Wait(30000), 0) << launcher.Output();
+    EXPECT_NE(LastLineWith(launcher.Output(), "relay board:").find("channels on: none"), std::string::npos);
 }
 
 TEST(TerminalStartStopTest, VersionWritesItsFileAndPrintsWithoutAWindow)

@@ -139,6 +139,10 @@ BOOL CMainChildFrame::ShowChildDlg(CMainChildDlg* page, const CString& title)
     SizePage();
     page->ShowWindow(SW_SHOW);
     page->UpdateWindow();
+    // The keyboard goes to the page, as to a new view, when it was with this child frame or with
+    // the old page (whose window is gone): the page's keys work without a click first.
+    const HWND focus = ::GetFocus();
+    if (!focus || focus == m_hWnd || ::IsChild(m_hWnd, focus)) page->SetFocus();
     SetWindowText(title);
     return TRUE;
 }

@@ -63,6 +63,15 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT)
     return m_hWndMDIClient != nullptr;
 }
 
+BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
+    ON_WM_SETFOCUS()
+END_MESSAGE_MAP()
+
+void CMDIFrameWnd::OnSetFocus(CWnd*)
+{
+    if (CMDIChildWnd* child = MDIGetActive(); child && child->m_hWnd) child->SetFocus();
+}
+
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const
 {
     if (!m_hWndMDIClient || !::IsWindow(m_hWndMDIClient)) return nullptr;

@@ -24,6 +24,10 @@ public:
 protected:
     BOOL OnCreateClient(LPCREATESTRUCT cs) override;
     HWND GetClientWindow() const override { return m_hWndMDIClient; }
+    // The focus goes on to the active child frame, as the MDI client hands it on.
+    void OnSetFocus(CWnd* oldWnd);
+
+    DECLARE_MESSAGE_MAP()
 };
 
 class CMDIChildWnd : public CFrameWnd {

@@ -62,6 +62,7 @@ protected:
             ADD_FAILURE() << "the frame was not made";  // and is gone with its window
             std::abort();
         }
+        frame->SetMenu(nullptr);  // as the application's start takes the frame's menu off
         frame->SetWindowPos(nullptr, 0, 0, 1024, 768, SWP_NOZORDER | SWP_SHOWWINDOW);
         host.Pump();
     }

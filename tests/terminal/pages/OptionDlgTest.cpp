@@ -1,6 +1,7 @@
 // The options page: the mode headings, the device control around the relay worker with the
 // safety notice once per computer, the manual in the current language, and the start of the
 // terminal page from the main frame.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -139,27 +140,55 @@ TEST_F(OptionDlgTest, TheManualInTheCurrentLanguageElseTheGermanOne)
     EXPECT_EQ(*call, std::vector<std::string>{folder / "manual/manual_nl.pdf"});
 }
 
-TEST_F(OptionDlgTest, StartingFromTheOptionsPageBuildsATerminalPageOfTheStoredMode)
-{
-    InstallStringResources();
-    ApplyTerminalLook();
+// The terminal's main frame as the application's main window, showing a page.
+class OptionPageInFrameTest : public OptionDlgTest {
+protected:
+    OptionPageInFrameTest()
+    {
+        InstallStringResources();
+        ApplyTerminalLook();
+        frame = new CMainFrame;
+        if (!frame->LoadFrame(CMainFrame::kFrameResource, WS_OVERLAPPEDWINDOW)) {
+            ADD_FAILURE() << "the frame was not made";  // and is gone with its window
+            std::abort();
+        }
+        app.m_pMainWnd = frame;
+        frame->SetWindowPos(nullptr, 0, 0, 1024, 768, SWP_NOZORDER | SWP_SHOWWINDOW);
+    }
+    ~OptionPageInFrameTest() override
+    {
+        if (::IsWindow(frame->m_hWnd)) frame->DestroyWindow();  // the frame deletes itself with its window
+        app.m_pMainWnd = nullptr;
+        host.Pump();
+    }
+    CWnd* Page() const { return frame->GetChildFrame()->GetPage(); }
+
     CWinApp app;
-    auto* frame = new CMainFrame;
-    ASSERT_TRUE(frame->LoadFrame(CMainFrame::kFrameResource, WS_OVERLAPPEDWINDOW));
-    app.m_pMainWnd = frame;
-    frame->SetWindowPos(nullptr, 0, 0, 1024, 768, SWP_NOZORDER | SWP_SHOWWINDOW);
+    CMainFrame* frame;
+};
+
+TEST_F(OptionPageInFrameTest, StartingFromTheOptionsPageBuildsATerminalPageOfTheStoredMode)
+{
     ASSERT_TRUE(frame->ShowPage(CMainFrame::kOptionsPage, false));
-    auto* options = dynamic_cast<OptionDlg*>(frame->GetChildFrame()->GetPage());
+    auto* options = dynamic_cast<OptionDlg*>(Page());
     ASSERT_NE(options, nullptr);
     host.Pump();
     EXPECT_TRUE(platform::gui::WriteWindowPng(frame->m_hWnd, std::string(VEK_BINARY_DIR) + "/options-page.png"));
     options->SendMessage(WM_COMMAND, OptionDlg::kDrinksHeadingId, 0);
     options->SendMessage(WM_COMMAND, 32796, 0);
-    ASSERT_TRUE(PumpUntil([&] { return dynamic_cast<VekDlg*>(frame->GetChildFrame()->GetPage()) != nullptr; }));
+    ASSERT_TRUE(PumpUntil([&] { return dynamic_cast<VekDlg*>(Page()) != nullptr; }));
     EXPECT_EQ(GetTerminalType(), kDrinksTerminal);
-    frame->DestroyWindow();
-    app.m_pMainWnd = nullptr;
+}
+
+TEST_F(OptionPageInFrameTest, EscOnTheTerminalPageLeavesForTheOptionsPage)
+{
+    ASSERT_TRUE(frame->ShowPage(CMainFrame::kTerminalPage, false));
     host.Pump();
+    // The key as the application's loop takes it: to the window with the focus, through the
+    // windows' PreTranslateMessage from there up.
+    ::PostMessage(::GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
+    AfxPumpMessage();
+    EXPECT_TRUE(PumpUntil([&] { return dynamic_cast<OptionDlg*>(Page()) != nullptr; }));
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "devices/members/MemberDirectory.h"
 #include "devices/members/VekDaten.h"
 #include "foundation/time/WallClock.h"
+#include "foundation/translation/Translation.h"
+#include "foundation/translation/TranslationTable.h"
 #include "platform/gui/host/Snapshot.h"
 #include "tests/terminal/pages/TerminalPageFixture.h"
 
@@ -261,6 +263,26 @@ TEST_F(VekDlgTest, AnIdThatIsNotACardIsShownAsPlainText)
     Present(odd.c_str());
     EXPECT_EQ(page.m_noticeMode, 1);
     EXPECT_EQ(Notice(), "Ung\xFCltiger Ausweis '" + odd + "'");
+}
+
+TEST_F(VekDlgTest, InEveryLanguageShippedThePageShowsNoGerman)
+{
+    SetSetting("GebuehrSolar", "500");
+    ASSERT_TRUE(GetRelais().StartChannel(2, 600));
+    const std::string german[] = {kChoose, "Kostenlos", "in Betrieb", "Bereit"};
+    for (int language = 1; language <= 4; ++language) {
+        SetCurrentLanguage(language);
+        ASSERT_TRUE(GetTranslationTable().LoadBuiltIn("lang_vek_de.ini"));
+        ShowPage();
+        EXPECT_EQ(Notice().find("dr\xFC" "cken"), std::string::npos) << language;
+        Present("0a1b2c3d4e");
+        const std::string shown = Notice() + "|" + Tile(0) + "|" + Tile(2) + "|" + Tile(3);
+        for (const std::string& text : german) EXPECT_EQ(shown.find(text), std::string::npos) << language << ": " << shown;
+        page.DestroyWindow();
+        window.DestroyWindow();
+    }
+    SetCurrentLanguage(0);
+    GetTranslationTable().Clear();
 }
 
 TEST_F(VekDlgTest, PicturesOfThePageInBothLayouts)
