@@ -1,6 +1,5 @@
 #include "ui/app/CUniApp.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>

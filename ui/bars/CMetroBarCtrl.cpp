@@ -120,7 +120,8 @@ BOOL CMetroBarCtrl::AttachDlgItem(UINT id, CWnd* parent)
     if (!parent || !SubclassDlgItem(id, parent)) return FALSE;
     BuildArrowImage();
     RebuildImages();
-    m_toolsActive = TRUE;
+    m_toolTip.Create(this, TTS_ALWAYSTIP);
+    RebuildTools();
     return TRUE;
 }
 
@@ -319,9 +320,12 @@ CSize CMetroBarCtrl::RecalcLayout()
 
 void CMetroBarCtrl::RebuildTools()
 {
-    m_toolsActive = FALSE;
+    const bool control = m_toolTip.m_hWnd != nullptr;
+    if (control) {
+        m_toolTip.Activate(FALSE);
+        for (const Tool& tool : m_tools) m_toolTip.DelTool(this, tool.id);
+    }
     m_tools.clear();
-    m_hoverTool = -1;
     UINT next = 1;
     for (const auto& item : m_items) {
         CString text;
@@ -333,20 +337,17 @@ void CMetroBarCtrl::RebuildTools()
             const int end = tip.Find('\n');
             if (end >= 0) tip = tip.Left(end);
         }
-        if (!tip.IsEmpty()) m_tools.push_back(Tool{next++, item->rect, tip});
+        if (tip.IsEmpty()) continue;
+        m_tools.push_back(Tool{next++, item->rect, tip});
+        if (control) m_toolTip.AddTool(this, tip, &item->rect, m_tools.back().id);
     }
-    m_toolsActive = m_hWnd != nullptr;
+    if (control) m_toolTip.Activate(TRUE);
 }
 
-void CMetroBarCtrl::TrackHover(CPoint point)
+BOOL CMetroBarCtrl::PreTranslateMessage(MSG* msg)
 {
-    m_hoverTool = -1;
-    if (!m_toolsActive) return;
-    for (size_t i = 0; i < m_tools.size(); ++i)
-        if (m_tools[i].rect.PtInRect(point)) {
-            m_hoverTool = static_cast<int>(i);
-            return;
-        }
+    if (m_toolTip.m_hWnd) m_toolTip.RelayEvent(msg);
+    return CButton::PreTranslateMessage(msg);
 }
 
 int CMetroBarCtrl::HitTest(CPoint point) const
@@ -383,7 +384,6 @@ void CMetroBarCtrl::OnMouseMove(UINT, CPoint point)
     } else if (m_pressed < 0) {
         ReleaseStripCapture();
     }
-    TrackHover(point);
 }
 
 void CMetroBarCtrl::OnLButtonDown(UINT, CPoint point)
@@ -503,8 +503,7 @@ void CMetroBarCtrl::OnDestroy()
     m_disabledImages.DeleteImageList();
     m_arrowImages.DeleteImageList();
     m_tools.clear();
-    m_toolsActive = FALSE;
-    m_hoverTool = -1;
+    if (m_toolTip.m_hWnd) m_toolTip.DestroyWindow();
     CButton::OnDestroy();
 }
 

@@ -10,16 +10,16 @@
 // any other strip opens the menu itself with the main window as owner. The strip takes part in
 // the idle command update through CMetroUI (a command without an update handler stays enabled).
 //
-// Tooltips: one tool per command item with a tip (the tooltip text of its string resource when
-// the item has no label, else the status prompt), rebuilt by every layout; the tip under the
-// pointer is kept for the tooltip control (which is to take the strip's relayed mouse messages).
-// UI thread.
+// Tooltips: a tooltip control (TTS_ALWAYSTIP) with one tool per command item that has a tip (the
+// tooltip text of its string resource when the item has no label, else the status prompt), rebuilt
+// by every layout; every message passing the strip's PreTranslateMessage is relayed to it. UI thread.
 #include <memory>
 #include <vector>
 
 #include "foundation/gui/CXFont.h"
 #include "platform/Collections.h"
 #include "platform/gui/controls/CButton.h"
+#include "platform/gui/controls/CToolTipCtrl.h"
 #include "foundation/gui/CNewImageList.h"
 #include "ui/bars/MetroBarItem.h"
 
@@ -55,7 +55,7 @@ public:
     ~CMetroBarCtrl() override;
 
     // Takes over the parent's dialog button, builds the drop-arrow image from bitmap 24675 and the
-    // image lists, and sets up the tooltips.
+    // image lists, and creates the tooltip control.
     BOOL AttachDlgItem(UINT id, CWnd* parent);
     // Replaces all items: one per command id, with its flags and no label where noLabels holds 1
     // (flags and noLabels may be shorter; missing entries count as 0). Then the command update
@@ -91,12 +91,12 @@ public:
     int HitTest(CPoint point) const;
     const MetroBarColors& GetColors() const { return m_colors; }
     const std::vector<Tool>& GetTools() const { return m_tools; }
-    // The tool under the pointer (its index in GetTools), -1 when none.
-    int GetHoverTool() const { return m_hoverTool; }
+    CToolTipCtrl& GetToolTip() { return m_toolTip; }
     int GetHoverIndex() const { return m_hover; }
     int GetPressedIndex() const { return m_pressed; }
     UINT GetOpenMenuCommand() const { return m_openMenuCommand; }
 
+    BOOL PreTranslateMessage(MSG* msg) override;
     void DrawItem(LPDRAWITEMSTRUCT item) override;
 
     // ---- sizes, set before the strip is attached (the window-button strip sets its own) ----
@@ -125,7 +125,6 @@ private:
     void Repaint();
     void RequestMenu(const MetroBarItem& item);
     void RebuildTools();
-    void TrackHover(CPoint point);
     void BuildArrowImage();
     void PaintItem(CDC& dc, int index);
     void ReleaseStripCapture();
@@ -142,6 +141,5 @@ private:
     UINT m_openMenuCommand = 0;
     CSize m_size{0, 0};
     std::vector<Tool> m_tools;
-    BOOL m_toolsActive = FALSE;
-    int m_hoverTool = -1;
+    CToolTipCtrl m_toolTip;
 };

@@ -9,6 +9,7 @@
 
 #include "foundation/gui/DrawingHelpers.h"
 #include "platform/gui/WinToolbar.h"
+#include "platform/gui/window/Input.h"
 #include "platform/gui/host/Snapshot.h"
 #include "platform/gui/window/CWinApp.h"
 #include "tests/ui/UiTestSupport.h"
@@ -230,6 +231,35 @@ TEST_F(MetroBarTest, LabelAndTooltipComeFromThePromptAndTooltipString)
         EXPECT_EQ(Strip().GetTools()[0].id, 1u);
         EXPECT_EQ(Strip().GetTools()[0].rect, Strip().GetItem(0).rect);
     }
+}
+
+TEST_F(MetroBarTest, TheTipShowsWhereThePointerRestsOnAnItem)
+{
+    Fill({kMinimise, kPdf}, {0, 0}, {1, 0});
+    CToolTipCtrl& tip = Strip().GetToolTip();
+    ASSERT_EQ(tip.GetToolCount(), 2);
+    // The application's loop: every message passes PreTranslateMessage first.
+    auto restAt = [&](POINT at) {
+        platform::gui::InjectMouseMove(at);
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            if (!CWnd::WalkPreTranslateTree(frame.m_hWnd, &msg)) ::DispatchMessage(&msg);
+        clock.Advance(500);
+        host.Pump();
+    };
+    auto text = [&] {
+        CString shown;
+        tip.GetWindowText(shown);
+        return shown;
+    };
+    restAt(Centre(0));
+    EXPECT_TRUE(tip.IsWindowVisible());
+    EXPECT_EQ(text(), CString("Minimieren"));
+    restAt(Centre(1));
+    EXPECT_EQ(text(), CString("Pdf-Datei erstellen"));
+
+    Fill({kPdf});
+    EXPECT_EQ(tip.GetToolCount(), 1) << "the tools follow the items";
 }
 
 TEST_F(MetroBarTest, ItemsLeftInOrderAndRightAlignedAtTheRightEndInOrder)

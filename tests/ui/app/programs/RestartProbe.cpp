@@ -84,9 +84,3 @@ int main()
     return AfxWinMain(app);
 }
 
-// The frame's message box, until the framework's box is linked in (a real one replaces it).
-class XJsonValue;
-__attribute__((weak)) int RunMarshalledMessageBox(XJsonValue*)
-{
-    return IDCANCEL;
-}
