@@ -435,3 +435,35 @@ struct TOOLINFO {
     LPARAM lParam = 0;
 };
 using LPTOOLINFO = TOOLINFO*;
+
+// A tool whose text is LPSTR_TEXTCALLBACK has it asked each time its tip shows: WM_NOTIFY
+// TTN_GETDISPINFOA (hdr.idFrom the tool's id) is sent to the tool's window, which sets lpszText
+// (to szText, or to a text of its own that stays valid until the tip is shown). An empty answer
+// shows no tip.
+#define LPSTR_TEXTCALLBACK reinterpret_cast<LPSTR>(static_cast<intptr_t>(-1))
+
+constexpr UINT TTN_FIRST = static_cast<UINT>(-520);
+constexpr UINT TTN_GETDISPINFOA = TTN_FIRST - 0;   // -520
+constexpr UINT TTN_GETDISPINFOW = TTN_FIRST - 10;  // -530
+constexpr UINT TTN_NEEDTEXTA = TTN_GETDISPINFOA;
+constexpr UINT TTN_NEEDTEXTW = TTN_GETDISPINFOW;
+constexpr UINT TTF_DI_SETITEM = 0x8000;  // in the answer: keep the text for the tool
+
+struct NMTTDISPINFOA {
+    NMHDR hdr{};
+    LPSTR lpszText = nullptr;
+    char szText[80]{};
+    HINSTANCE hinst = nullptr;
+    UINT uFlags = 0;
+    LPARAM lParam = 0;
+};
+struct NMTTDISPINFOW {
+    NMHDR hdr{};
+    WCHAR* lpszText = nullptr;
+    WCHAR szText[80]{};
+    HINSTANCE hinst = nullptr;
+    UINT uFlags = 0;
+    LPARAM lParam = 0;
+};
+using LPNMTTDISPINFOA = NMTTDISPINFOA*;
+using LPNMTTDISPINFOW = NMTTDISPINFOW*;

@@ -12,6 +12,7 @@
 #include "ui/app/CMainChildDlg.h"
 #include "ui/app/CNewFrame.h"
 #include "ui/bars/CMetroBar.h"
+#include "ui/bars/CMyToolbar.h"
 #include "ui/menus/CMetroMenu.h"
 #include "ui/menus/MenuItemData.h"
 #include "ui/theme/CommandImageMap.h"
@@ -124,12 +125,14 @@ BOOL CMainChildFrame::ShowChildDlg(CMainChildDlg* page, const CString& title)
 {
     if (!page) {
         DestroyPage();
+        RemovePageToolbar();
         return TRUE;  // the menu stays
     }
     if (m_page) m_page->OnLeavePage();
     if (!page->Create(page->m_templateId, this)) return FALSE;
     page->SetOwnerWindow(this);
     DestroyPage();
+    RemovePageToolbar();
     m_page = page;
     AttachPageMenu(*page);
     FillBar(*page);
@@ -168,8 +171,8 @@ CNewFrame* CMainChildFrame::Frame() const
     return dynamic_cast<CNewFrame*>(m_pMDIFrame);
 }
 
-// The touch style's Metro bar gets the page's commands (a page without any hides it); the classic
-// style's page toolbar comes with the toolbar, so a classic page shows no commands yet.
+// The touch style's Metro bar gets the page's commands (a page without any hides it); in the
+// classic style they make the page's toolbar.
 void CMainChildFrame::FillBar(CMainChildDlg& page)
 {
     CNewFrame* frame = Frame();
@@ -181,7 +184,11 @@ void CMainChildFrame::FillBar(CMainChildDlg& page)
         frame->RecalcLayout();
         return;
     }
-    if (!touch || !bar.m_hWnd) return;
+    if (!touch) {
+        AddPageToolbar(page);
+        return;
+    }
+    if (!bar.m_hWnd) return;
     CMetroBarCtrl& strip = bar.GetCommandStrip();
     strip.SetItems(page.m_toolbarCommands, page.m_itemFlags, page.m_noLabelFlags);
     for (INT_PTR i = 0; i < page.m_dropDownCommands.GetSize() && i < page.m_dropDownMenus.GetSize(); ++i) {
@@ -192,6 +199,29 @@ void CMainChildFrame::FillBar(CMainChildDlg& page)
     if (hidden) bar.ShowWindow(SW_SHOW);
     strip.UpdateWindow();
     if (hidden) frame->RecalcLayout();
+}
+
+// The toolbar goes into the rebar as its band; one that cannot be made is dropped and the page
+// shows without it.
+void CMainChildFrame::AddPageToolbar(CMainChildDlg& page)
+{
+    CNewFrame* frame = Frame();
+    if (!frame || !m_reBar || !m_reBar->m_hWnd) return;
+    auto toolbar = std::make_unique<CMyToolbar>();
+    if (!toolbar->Create(frame, page.m_toolbarCommands, page.m_toolbarBitmap)) return;
+    for (INT_PTR i = 0; i < page.m_dropDownCommands.GetSize() && i < page.m_dropDownMenus.GetSize(); ++i) {
+        if (page.m_dropDownMenus[i] != 0) toolbar->SetDropDownMenu(page.m_dropDownCommands[i], page.m_dropDownMenus[i]);
+    }
+    m_reBar->AddBar(toolbar.get(), nullptr, nullptr, RBBS_NOGRIPPER | RBBS_FIXEDSIZE);
+    m_toolbar = std::move(toolbar);
+    frame->RecalcLayout();
+}
+
+void CMainChildFrame::RemovePageToolbar()
+{
+    if (!m_toolbar) return;
+    if (m_reBar && m_reBar->m_hWnd && m_reBar->GetBandCount() > 0) m_reBar->DeleteBand(0);
+    m_toolbar.reset();  // its window goes with it
 }
 
 bool CMainChildFrame::PageHooks::DrawBarImage(CDC* dc, const CRect& image, COLORREF fill, const MetroBarItem& item)
@@ -402,7 +432,8 @@ void CMainChildFrame::IdleUpdate()
 BOOL CMainChildFrame::ShowToolbarMenu(UINT command)
 {
     CNewFrame* frame = Frame();
-    if (!frame || GetUniOption(UNI_OPTION_STYLE) <= 0) return FALSE;  // the classic page toolbar comes later
+    if (!frame) return FALSE;
+    if (GetUniOption(UNI_OPTION_STYLE) <= 0) return m_toolbar ? m_toolbar->ShowDropDown(command, this) : FALSE;
     CMetroBarCtrl& strip = frame->GetMetroBar().GetCommandStrip();
     if (strip.m_hWnd) strip.ShowItemMenu(command, this);
     return TRUE;

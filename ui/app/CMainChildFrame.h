@@ -3,7 +3,8 @@
 // hosts one page (CMainChildDlg) at a time and owns it. Showing a page builds the page's window
 // from its template, puts the page's menu on the main frame as an owner-drawn menu (command images,
 // translated texts), fills the touch style's Metro bar with the page's commands (a page without
-// commands hides it), sizes the page to the client area and sets the title. A page without a menu
+// commands hides it) or, in the classic style, puts the page's toolbar (CMyToolbar) into the main
+// frame's rebar as its band, sizes the page to the client area and sets the title. A page without a menu
 // takes the previous page's menu off the frame, so the frame never keeps a destroyed menu.
 //
 // Commands go to the page first; then ids with bit 0x8000 below 0xF000 to the application; then
@@ -18,6 +19,7 @@
 #include "ui/bars/MetroBarPage.h"
 
 class CMainChildDlg;
+class CMyToolbar;
 class CNewFrame;
 class CReBar;
 
@@ -50,6 +52,8 @@ public:
     CMainChildDlg* GetPage() const { return m_page; }
     CMenu& GetMenu() { return m_menu; }
     void SetReBar(CReBar* rebar) { m_reBar = rebar; }
+    // The classic style's toolbar of the page, or null.
+    CMyToolbar* GetToolbar() const { return m_toolbar.get(); }
 
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
 
@@ -70,6 +74,8 @@ private:
     void DestroyPage();
     void AttachPageMenu(CMainChildDlg& page);
     void FillBar(CMainChildDlg& page);
+    void AddPageToolbar(CMainChildDlg& page);
+    void RemovePageToolbar();
     void SizePage();
     void BuildImageLists();
     CMDIFrameWnd* MainFrame() const;
@@ -89,6 +95,7 @@ private:
     CMainChildDlg* m_page = nullptr;
     CMenu m_menu;
     CReBar* m_reBar = nullptr;  // the main frame's; holds the classic style's page toolbar
+    std::unique_ptr<CMyToolbar> m_toolbar;
     CImageList m_commandImages;
     CImageList m_checkImage;
     PageHooks m_pageHooks;

@@ -12,6 +12,7 @@
 #include "platform/gui/WinToolbar.h"
 #include "platform/gui/window/CWinApp.h"
 #include "ui/bars/CMetroUI.h"
+#include "ui/bars/CommandLabel.h"
 #include "ui/bars/MetroBarPage.h"
 #include "ui/controls/BufferedPaint.h"
 #include "ui/menus/CMetroMenu.h"
@@ -40,15 +41,12 @@ const MetroBarItem& DefaultItem()
     return item;
 }
 
-// The label of a command: the tooltip part of its "prompt\ntooltip" string when the line break
-// stands inside the text, else the whole text.
+// Empty for a command without a string resource.
 CString LabelOf(UINT command)
 {
-    CString text;
-    if (!LoadText(text, command)) return CString();
-    const int lineBreak = text.Find('\n');
-    if (lineBreak > 0 && lineBreak < text.GetLength() - 1) return text.Mid(lineBreak + 1);
-    return text;
+    CString label;
+    LoadCommandLabel(command, label);
+    return label;
 }
 
 // A 5 x 5 round rectangle outlined in one colour, filled when a fill is given.

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/gui/controls/ControlInternals.h"
+#include "platform/gui/WinToolbar.h"
 
 namespace platform::gui {
 
@@ -38,6 +39,7 @@ void EnsureStandardClasses()
         Register(WC_DIALOG, &DefDlgProc, CS_DBLCLKS | CS_SAVEBITS, IDC_ARROW, DLGWINDOWEXTRA);
         Register(WC_POPUPMENU, &PopupMenuProc, CS_SAVEBITS, IDC_ARROW, slot);
         Register(TOOLTIPS_CLASS, &ToolTipProc, CS_SAVEBITS, IDC_ARROW, slot);
+        Register(TOOLBARCLASSNAME, &ToolbarProc, CS_DBLCLKS, IDC_ARROW, slot);
     });
 }
 
@@ -71,6 +73,21 @@ HBRUSH ControlBrush(HWND control, HDC dc, UINT ctlColorMessage)
     HBRUSH brush = parent ? reinterpret_cast<HBRUSH>(SendMessage(parent, ctlColorMessage, wParam, lParam)) : nullptr;
     if (!brush) brush = reinterpret_cast<HBRUSH>(DefWindowProc(control, ctlColorMessage, wParam, lParam));
     return brush;
+}
+
+void SendPrePaint(HWND control, HWND target, HDC dc)
+{
+    if (!target) return;
+    NMCUSTOMDRAW draw;
+    draw.hdr.hwndFrom = control;
+    draw.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(control));
+    draw.hdr.code = NM_CUSTOMDRAW;
+    draw.dwDrawStage = CDDS_PREPAINT;
+    draw.hdc = dc;
+    GetClientRect(control, &draw.rc);
+    const int saved = SaveDC(dc);
+    SendMessage(target, WM_NOTIFY, draw.hdr.idFrom, reinterpret_cast<LPARAM>(&draw));
+    RestoreDC(dc, saved);
 }
 
 int FontHeight(HFONT font)

@@ -23,6 +23,7 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 LRESULT CALLBACK ProgressBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK PopupMenuProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The window procedure of a control class whose state is a T, created at WM_NCCREATE and kept
 // in the window's first extra slot. T has T(HWND) and LRESULT Handle(UINT, WPARAM, LPARAM).
@@ -96,6 +97,9 @@ struct ControlState {
 // The brush of WM_CTLCOLOR* from the control's parent (its owner for a pop-up), which also
 // sets the DC's colours; the default colours when the parent leaves it to the default.
 HBRUSH ControlBrush(HWND control, HDC dc, UINT ctlColorMessage);
+// NM_CUSTOMDRAW (CDDS_PREPAINT, the control's whole client area) sent to target, which may paint
+// the control's background into dc; the DC's state is restored afterwards.
+void SendPrePaint(HWND control, HWND target, HDC dc);
 // The height of a line of the font: tmHeight.
 int FontHeight(HFONT font);
 // Text without the '&' prefix marks ("&&" stays one '&'), and the mnemonic letter (0 for none).

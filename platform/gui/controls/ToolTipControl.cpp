@@ -1,6 +1,7 @@
 // The tooltip control: tools by window and id with a rectangle and a text, fed by the mouse
 // messages their windows relay; the tip shows after the pointer rested in one tool, below the
 // pointer, and goes when the pointer leaves the tool, a button goes down, or the pop delay ends.
+// A tool with LPSTR_TEXTCALLBACK asks its window for the text each time (TTN_GETDISPINFOA).
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -25,7 +26,14 @@ struct Tool {
     UINT_PTR id = 0;
     RECT rect{};
     std::string text;
+    bool askWindow = false;  // LPSTR_TEXTCALLBACK: the text comes from the window when shown
 };
+
+Tool ToolFrom(const TOOLINFO& info)
+{
+    const bool ask = info.lpszText == LPSTR_TEXTCALLBACK;
+    return Tool{info.hwnd, info.uId, info.rect, ask || !info.lpszText ? "" : info.lpszText, ask};
+}
 
 class ToolTip : public ControlState {
 public:
@@ -38,6 +46,7 @@ private:
     bool PointerInCurrent() const;
     void Relay(const MSG& msg);
     void Show();
+    std::string TextOf(Tool& tool);
     void Hide();
     void Cancel();
     void Paint(HDC dc);
@@ -124,14 +133,16 @@ void ToolTip::Show()
 {
     KillTimer(hwnd, kShowTimer);
     if (m_current < 0 || !m_active) return;
-    const Tool& tool = m_tools[static_cast<size_t>(m_current)];
-    const bool ownerActive = GetActiveWindow() == GetAncestor(tool.window, GA_ROOT);
-    if (tool.text.empty() || (!(Style() & TTS_ALWAYSTIP) && !ownerActive)) return;
-    SetWindowText(hwnd, tool.text.c_str());
+    const size_t index = static_cast<size_t>(m_current);
+    const bool ownerActive = GetActiveWindow() == GetAncestor(m_tools[index].window, GA_ROOT);
+    if (!(Style() & TTS_ALWAYSTIP) && !ownerActive) return;
+    const std::string shown = TextOf(m_tools[index]);
+    if (shown.empty() || m_current < 0) return;
+    SetWindowText(hwnd, shown.c_str());
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, Font());
     RECT text{0, 0, 0, 0};
-    DrawText(dc, tool.text.c_str(), -1, &text, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    DrawText(dc, shown.c_str(), -1, &text, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, old);
     DeleteDC(dc);
     const SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -143,6 +154,27 @@ void ToolTip::Show()
     SetWindowPos(hwnd, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     m_shown = true;
     SetTimer(hwnd, kPopTimer, m_popMs, nullptr);
+}
+
+std::string ToolTip::TextOf(Tool& tool)
+{
+    if (!tool.askWindow) return tool.text;
+    NMTTDISPINFOA info;
+    info.hdr.hwndFrom = hwnd;
+    info.hdr.idFrom = tool.id;
+    info.hdr.code = TTN_GETDISPINFOA;
+    info.lpszText = info.szText;
+    const HWND window = tool.window;
+    const UINT_PTR id = tool.id;
+    SendMessage(window, WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&info));
+    std::string text;
+    if (info.lpszText && info.lpszText != LPSTR_TEXTCALLBACK && !IS_INTRESOURCE(info.lpszText)) text = info.lpszText;
+    // The window may have changed the tools while it answered.
+    if (Tool* still = Find(window, id); still && (info.uFlags & TTF_DI_SETITEM)) {
+        still->text = text;
+        still->askWindow = false;
+    }
+    return text;
 }
 
 void ToolTip::Paint(HDC dc)
@@ -181,8 +213,8 @@ LRESULT ToolTip::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case TTM_ADDTOOL:
         if (!info) return FALSE;
-        if (Tool* existing = Find(info->hwnd, info->uId)) *existing = Tool{info->hwnd, info->uId, info->rect, info->lpszText ? info->lpszText : ""};
-        else m_tools.push_back(Tool{info->hwnd, info->uId, info->rect, info->lpszText ? info->lpszText : ""});
+        if (Tool* existing = Find(info->hwnd, info->uId)) *existing = ToolFrom(*info);
+        else m_tools.push_back(ToolFrom(*info));
         return TRUE;
     case TTM_DELTOOL:
         if (!info) return 0;
@@ -196,7 +228,9 @@ LRESULT ToolTip::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case TTM_UPDATETIPTEXT:
         if (Tool* t = info ? Find(info->hwnd, info->uId) : nullptr) {
-            t->text = info->lpszText ? info->lpszText : "";
+            const Tool updated = ToolFrom(*info);
+            t->text = updated.text;
+            t->askWindow = updated.askWindow;
             if (m_shown && t == &m_tools[static_cast<size_t>(m_current)]) Show();
         }
         return 0;

@@ -131,11 +131,26 @@ void CFrameWnd::RecalcLayout(BOOL)
     }
 }
 
-CControlBar* CFrameWnd::GetControlBar(UINT id) const
+namespace {
+
+CControlBar* BarAmongChildren(HWND parent, UINT id)
 {
-    for (HWND child = ::GetTopWindow(m_hWnd); child; child = ::GetNextWindow(child, GW_HWNDNEXT)) {
+    for (HWND child = ::GetTopWindow(parent); child; child = ::GetNextWindow(child, GW_HWNDNEXT)) {
         if (static_cast<UINT>(::GetDlgCtrlID(child)) != id) continue;
         if (auto* bar = dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(child))) return bar;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// A bar docked at the frame, else one in a band of a docked bar (a toolbar in the rebar).
+CControlBar* CFrameWnd::GetControlBar(UINT id) const
+{
+    if (CControlBar* bar = BarAmongChildren(m_hWnd, id)) return bar;
+    for (HWND child = ::GetTopWindow(m_hWnd); child; child = ::GetNextWindow(child, GW_HWNDNEXT)) {
+        if (!dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(child))) continue;
+        if (CControlBar* bar = BarAmongChildren(child, id)) return bar;
     }
     return nullptr;
 }

@@ -46,7 +46,8 @@ public:
                 LPCSTR menuName = nullptr, DWORD exStyle = 0);
 
     virtual void RecalcLayout(BOOL notify = TRUE);
-    // The visible or hidden bar with that id among the frame's children, or null.
+    // The visible or hidden bar with that id among the frame's children or in a band of one of
+    // its bars, or null.
     CControlBar* GetControlBar(UINT id) const;
     void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay);
 
