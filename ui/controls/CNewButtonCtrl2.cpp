@@ -212,7 +212,7 @@ void CNewButtonCtrl2::SetHot(BOOL hot)
 }
 
 // Entering takes the capture (only when no other window holds it) to hear the pointer leave;
-// the Part's retaking of a capture another window holds would end open menus and drags.
+// taking a capture another window holds would end its open menus and drags.
 void CNewButtonCtrl2::OnMouseMove(UINT flags, CPoint point)
 {
     CRect client;
