@@ -20,7 +20,7 @@ const POINT kOrigin{20, 20};  // the control in its parent, which stands at (0, 
 constexpr SIZE kClient{500, 300};
 
 // The options page's first tiles.
-constexpr uitest::TileSpec kTiles[] = {
+constexpr uitest::TileEntry kTiles[] = {
     {32794, "Terminal", 0}, {32780, "Kartenleser", 1}, {32784, "Steuerung", 2}, {32788, "Clouddrive", 3},
     {53252, "Sprache", 4},
 };

@@ -30,14 +30,14 @@ const Group kGroups[] = {
     {"Familie", 0},       {"Wochenende", 0},
 };
 
-struct BoxSpec {
+struct BoxSample {
     UINT id;
     const char* caption;
     int state;
     BOOL triState, enabled;
 };
 
-const BoxSpec kBoxes[] = {
+const BoxSample kBoxes[] = {
     {1040, "<b>Nur Gruppen mit Geb\xFChr", 2, TRUE, TRUE},
     {1041, "Autostart", 1, FALSE, TRUE},
     {1042, "<blue>Nur am Wochenende", 0, FALSE, FALSE},
@@ -64,12 +64,12 @@ TEST_F(CheckControlsSample, TouchLook)
     CNewCheckBox boxes[std::size(kBoxes)];
     int y = 212;
     for (size_t i = 0; i < std::size(kBoxes); ++i) {
-        const BoxSpec& spec = kBoxes[i];
-        uitest::CreateOwnerDrawnButton(page, spec.id, RECT{16, y, 456, y + 30}, spec.caption);
-        ASSERT_TRUE(boxes[i].SubclassDlgItem(spec.id, &page));
-        boxes[i].m_triState = spec.triState;
-        boxes[i].m_state = spec.state;
-        boxes[i].EnableWindow(spec.enabled);
+        const BoxSample& sample = kBoxes[i];
+        uitest::CreateOwnerDrawnButton(page, sample.id, RECT{16, y, 456, y + 30}, sample.caption);
+        ASSERT_TRUE(boxes[i].SubclassDlgItem(sample.id, &page));
+        boxes[i].m_triState = sample.triState;
+        boxes[i].m_state = sample.state;
+        boxes[i].EnableWindow(sample.enabled);
         y += 36;
     }
 

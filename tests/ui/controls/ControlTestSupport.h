@@ -40,7 +40,7 @@ private:
 };
 
 // A start tile to add.
-struct TileSpec {
+struct TileEntry {
     UINT command;
     const char* caption;
     int image;

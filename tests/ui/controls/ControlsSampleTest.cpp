@@ -20,7 +20,7 @@ constexpr COLORREF kDialogGround = 0x282828;  // the terminal's tile colour, the
 constexpr COLORREF kStartGreen = 0x328C50;
 constexpr int kWidth = 760, kHeight = 560, kBand = 140;
 
-struct ButtonSpec {
+struct ButtonSample {
     UINT id, bitmap;
     const char* caption;
     RECT units;  // x, y, width, height in dialog units
@@ -29,7 +29,7 @@ struct ButtonSpec {
 };
 
 // Minus, plus and start as the start confirmation's template places them (in one row here).
-const ButtonSpec kButtons[] = {
+const ButtonSample kButtons[] = {
     {1004, 316, "", {8, 10, 45, 40}, kDialogGround, TRUE},
     {1005, 317, "", {60, 10, 45, 40}, kDialogGround, TRUE},
     {1, 314, "Starten", {120, 5, 55, 50}, kStartGreen, TRUE},
@@ -38,7 +38,7 @@ const ButtonSpec kButtons[] = {
 };
 
 // The options page's tiles with images of the touch strip.
-const uitest::TileSpec kTiles[] = {
+const uitest::TileEntry kTiles[] = {
     {32794, "Terminal", 4}, {32780, "Kartenleser", 13}, {32784, "Steuerung", 9}, {32788, "Clouddrive", 2},
     {53252, "Sprache", 25}, {32798, "Handbuch", 14},   {0, "", -1},             {0, "", -1},
     {0, "", -1},            {32796, "Starten", 27},    {57665, "Beenden", 3},
@@ -59,23 +59,23 @@ TEST_F(ControlsSample, TouchLook)
 
     MetroImageButton buttons[std::size(kButtons)];
     for (size_t i = 0; i < std::size(kButtons); ++i) {
-        const ButtonSpec& spec = kButtons[i];
-        RECT r{spec.units.left, spec.units.top, spec.units.left + spec.units.right,
-               spec.units.top + spec.units.bottom};
+        const ButtonSample& sample = kButtons[i];
+        RECT r{sample.units.left, sample.units.top, sample.units.left + sample.units.right,
+               sample.units.top + sample.units.bottom};
         MapDialogUnitsToPixels(r);
-        uitest::CreateOwnerDrawnButton(page, spec.id, r, spec.caption);
-        ASSERT_TRUE(buttons[i].SubclassDlgItem(spec.id, &page));
-        buttons[i].m_buttonColor = spec.face;
+        uitest::CreateOwnerDrawnButton(page, sample.id, r, sample.caption);
+        ASSERT_TRUE(buttons[i].SubclassDlgItem(sample.id, &page));
+        buttons[i].m_buttonColor = sample.face;
         buttons[i].m_outerBackground = kDialogGround;
-        buttons[i].m_touchLook = spec.touch;
-        ASSERT_TRUE(buttons[i].SetImage(spec.bitmap));
+        buttons[i].m_touchLook = sample.touch;
+        ASSERT_TRUE(buttons[i].SetImage(sample.bitmap));
     }
 
     uitest::CreateOwnerDrawnButton(page, 1021, RECT{20, kBand + 20, 20 + 480, kHeight - 20});
     CMetroStartCtrl2 tiles;
     ASSERT_TRUE(tiles.SubclassDlgItem(1021, &page));
     tiles.m_columns = 3;
-    for (const uitest::TileSpec& t : kTiles) tiles.AddItem(t.command, t.caption, t.image);
+    for (const uitest::TileEntry& t : kTiles) tiles.AddItem(t.command, t.caption, t.image);
     tiles.m_items.GetAt(3).m_enabled = FALSE;
     tiles.m_items.GetAt(5).m_alert = TRUE;
     host.Pump();
