@@ -135,6 +135,12 @@ void Relais::ClearAll()
 
 bool Relais::StartWorker()
 {
+    {
+        // The first pass sends the state as it stands, all off at start-up: relays that a run
+        // ended without its shut-down (a crash, a power cut) left on go off before any start.
+        std::lock_guard guard(m_lock);
+        m_sendNeeded = true;
+    }
     m_worker.Start([this](platform::StoppableThread& self) { WorkerLoop(self); });
     return m_worker.IsRunning();
 }

@@ -63,7 +63,8 @@ public:
     // Every channel off at once (settings stay).
     void ClearAll();
 
-    // False when the worker could not be started.
+    // Starts the worker, whose first pass sends the relay state once (at start-up: all off,
+    // whatever an earlier run left switched on). False when the worker could not be started.
     bool StartWorker();
     // Ends the worker (waiting at most WorkerStopWaitMs), switches every channel off and sends
     // the all-off state, waiting at most AllOffWaitMs for its first try; when that failed it

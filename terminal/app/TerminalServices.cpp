@@ -87,6 +87,11 @@ void LoadTerminalState()
 
 void StartTerminalDevices()
 {
+    // First, so that relays an earlier run left on go off without waiting for anything below
+    // (a card reader's error box, say).
+    Relais& relais = GetRelais();
+    relais.LoadSettings();
+    relais.StartWorker();
     if (GetApiSession().IsEmpty())
         ShowCloudOffline();
     Stammdaten settings;
@@ -100,9 +105,6 @@ void StartTerminalDevices()
         reader.SetBaudRate(settings.GetBaudrate());
         reader.Open(port, false);
     }
-    Relais& relais = GetRelais();
-    relais.LoadSettings();
-    relais.StartWorker();
 }
 
 void StopTerminalServices()

@@ -38,9 +38,9 @@ bool RetryCloudOptions();
 // The member cache and the terminal type.
 void LoadTerminalState();
 
-// The offline notice and the reconnect thread when there is no session, the terminal's NFC id,
-// the live service, the card reader on "Leser" at "Baudrate" (none for 0), the relay settings
-// and the relay worker.
+// The relay settings and the relay worker (whose first pass switches every relay off), then the
+// offline notice and the reconnect thread when there is no session, the terminal's NFC id, the
+// live service and the card reader on "Leser" at "Baudrate" (none for 0).
 void StartTerminalDevices();
 
 // The shut-down of the services: the live service's subscribed flag, the reconnect thread, the
