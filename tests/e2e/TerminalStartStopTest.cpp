@@ -84,24 +84,31 @@ bool TapAt(const std::string& display, int x, int y)
     return XdoTool(display, {"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
 }
 
-// Starts the demo launcher on the screen, with a folder and an application profile of the test's
-// own, and waits until vek has read the studio's options: the member service's control port,
-// 0 when vek did not get that far.
-int StartDemo(E2eProcess& launcher, const VirtualScreen& screen, const platform::TempDir& folder,
-              const platform::TempDir& profile)
-{
-    if (!launcher.Start({"/usr/bin/python3", std::string(VEK_SOURCE_DIR) + "/tools/run_demo.py", "--folder",
-                         folder.Path(), "--vek", VEK_PROGRAM, "--settings-tool", VEK_SETTINGS_TOOL},
-                        {{"DISPLAY", screen.Display()}, {"XDG_CONFIG_HOME", profile.Path()}}, true) ||
-        !launcher.WaitForOutput("console:", 30000))
-        return 0;
-    const int controlPort =
-        std::atoi(ReadWholeFile(std::filesystem::path(folder.Path()) / "member_service.control").c_str());
-    const bool optionsRead = controlPort > 0 && Eventually([&] {
-        return Get(controlPort, "/requests?script=getopt.php").find("status=200") != std::string::npos;
-    }, 20000);
-    return optionsRead ? controlPort : 0;
-}
+// The demo launcher on a virtual screen of its own, with a folder and an application profile of
+// the test's own (not the user's).
+struct DemoRun {
+    // Starts it and waits until vek has read the studio's options; false when Xvfb or the demo did
+    // not get that far.
+    bool Start()
+    {
+        if (screen.Display().empty() ||
+            !launcher.Start({"/usr/bin/python3", std::string(VEK_SOURCE_DIR) + "/tools/run_demo.py", "--folder",
+                             folder.Path(), "--vek", VEK_PROGRAM, "--settings-tool", VEK_SETTINGS_TOOL},
+                            {{"DISPLAY", screen.Display()}, {"XDG_CONFIG_HOME", profile.Path()}}, true) ||
+            !launcher.WaitForOutput("console:", 30000))
+            return false;
+        controlPort = std::atoi(ReadWholeFile(std::filesystem::path(folder.Path()) / "member_service.control").c_str());
+        return controlPort > 0 && Eventually([&] {
+            return Get(controlPort, "/requests?script=getopt.php").find("status=200") != std::string::npos;
+        }, 20000);
+    }
+
+    VirtualScreen screen;
+    platform::TempDir folder;
+    platform::TempDir profile;
+    E2eProcess launcher;
+    int controlPort = 0;  // the member service's control port
+};
 
 // Anna's card at the demo reader, a tap on the tile of channel 3 ("Kabine 3", priced) and on
 // "Starten": the channel's relay goes on. Positions are those of the demo's three channels on the
@@ -124,20 +131,17 @@ void StartChannel3(E2eProcess& launcher, const std::string& display, int control
 
 TEST(TerminalStartStopTest, TheDemoLogsInShowsTheWindowAndEndsWithTheRelaysOff)
 {
-    VirtualScreen screen;
-    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
-    platform::TempDir folder;
-    platform::TempDir profile;  // the application profile of this run, not the user's
-    E2eProcess launcher;
-    const int controlPort = StartDemo(launcher, screen, folder, profile);
-    ASSERT_GT(controlPort, 0) << launcher.Output();
+    DemoRun demo;
+    ASSERT_TRUE(demo.Start()) << demo.launcher.Output();
+    E2eProcess& launcher = demo.launcher;
+    const int controlPort = demo.controlPort;
     EXPECT_NE(Get(controlPort, "/requests?script=apilogin.php").find("status=200"), std::string::npos)
         << "vek logged in";
     EXPECT_TRUE(Eventually(
         [&] {
             E2eProcess search;
             return search.Start({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^vek$"},
-                                {{"DISPLAY", screen.Display()}}) &&
+                                {{"DISPLAY", demo.screen.Display()}}) &&
                    search.Wait(5000) == 0;
         },
         20000))
@@ -157,19 +161,16 @@ TEST(TerminalStartStopTest, TheDemoLogsInShowsTheWindowAndEndsWithTheRelaysOff)
 // member app.
 TEST(TerminalStartStopTest, ACardATileAndStartBookTheFeeAndSwitchTheRelay)
 {
-    VirtualScreen screen;
-    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
-    platform::TempDir folder;
-    platform::TempDir profile;
-    E2eProcess launcher;
-    const int controlPort = StartDemo(launcher, screen, folder, profile);
-    ASSERT_GT(controlPort, 0) << launcher.Output();
+    DemoRun demo;
+    ASSERT_TRUE(demo.Start()) << demo.launcher.Output();
+    E2eProcess& launcher = demo.launcher;
+    const int controlPort = demo.controlPort;
 
-    StartChannel3(launcher, screen.Display(), controlPort);
+    StartChannel3(launcher, demo.screen.Display(), controlPort);
     const auto bookings = Get(controlPort, "/requests?script=addbon.php");
     EXPECT_EQ(bookings.find("status=200"), bookings.rfind("status=200")) << "booked once";
-    EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(std::filesystem::path(folder.Path()) / "daten/vek.vdt"); },
-                           5000))
+    EXPECT_TRUE(Eventually(
+        [&] { return std::filesystem::exists(std::filesystem::path(demo.folder.Path()) / "daten/vek.vdt"); }, 5000))
         << "the use went into the usage-record store";
 
     // The same road from the member app: the live service's event at the terminal's tag.
@@ -177,9 +178,9 @@ TEST(TerminalStartStopTest, ACardATileAndStartBookTheFeeAndSwitchTheRelay)
     ASSERT_TRUE(launcher.Write("app app-ben\n"));
     ASSERT_TRUE(launcher.WaitForOutput("app check-in of app-ben", 10000)) << launcher.Output();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(TapAt(screen.Display(), 248, 387)) << "the tile of channel 1, priced for Ben";
+    ASSERT_TRUE(TapAt(demo.screen.Display(), 248, 387)) << "the tile of channel 1, priced for Ben";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(TapAt(screen.Display(), 790, 560));
+    ASSERT_TRUE(TapAt(demo.screen.Display(), 790, 560));
     EXPECT_TRUE(launcher.WaitForOutput("member service booking: member 1002 article -21 price 150", 20000))
         << launcher.Output();
 
@@ -192,14 +193,11 @@ TEST(TerminalStartStopTest, ACardATileAndStartBookTheFeeAndSwitchTheRelay)
 // switches it off before it serves anybody.
 TEST(TerminalStartStopTest, AfterACrashTheRestartSwitchesTheRelaysOff)
 {
-    VirtualScreen screen;
-    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
-    platform::TempDir folder;
-    platform::TempDir profile;
-    E2eProcess launcher;
-    const int controlPort = StartDemo(launcher, screen, folder, profile);
-    ASSERT_GT(controlPort, 0) << launcher.Output();
-    StartChannel3(launcher, screen.Display(), controlPort);
+    DemoRun demo;
+    ASSERT_TRUE(demo.Start()) << demo.launcher.Output();
+    E2eProcess& launcher = demo.launcher;
+    const int controlPort = demo.controlPort;
+    StartChannel3(launcher, demo.screen.Display(), controlPort);
 
     const size_t before = launcher.Output().size();
     ASSERT_TRUE(launcher.Write("crash\n"));
