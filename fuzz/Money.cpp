@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (ReadMoney(FormatMoney(cents), "EUR") != cents)
         std::abort();
     const int hundredths = ParseHundredths(text);
-    if (ParseHundredths(FormatHundredths(hundredths)) != hundredths || ParseHundredths(FormatMoney(hundredths)) != hundredths)
+    if (ParseHundredths(FormatHundredths(hundredths)) != hundredths ||
+        ParseHundredths(FormatMoney(hundredths)) != hundredths)
         std::abort();
     return 0;
 }

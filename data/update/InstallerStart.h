@@ -1,14 +1,14 @@
 #pragma once
 // The last steps of an update: the downloaded installer is checked and started.
 //
-// The installer lies under its own name (the product descriptor's installerFileName, never a
-// name the server gives) in the program folder. Its detached signature "download/<name>.sig"
-// is fetched from the maker's web host into memory (at most kSignatureLimit bytes); the
-// installer's bytes are read once into a sealed in-memory copy (SealedFile.h, at most
-// kInstallerLimitBytes), the signature is verified over the announced version's line and that
-// copy against the profile's key (InstallerSignature.h) and the copy is what starts (DetachedStart.h): argv[0] the installer's full path and no parameters, the
-// program folder as working folder, the process's environment with "NubiloUpdate" set to the
-// program folder. Nothing of this passes through a shell.
+// The installer lies under its own name (the product descriptor's installerFileName, never a name
+// the server gives) in the program folder. Its detached signature "download/<name>.sig" is fetched
+// from the maker's web host into memory (at most kSignatureLimit bytes); the installer's bytes are
+// read once into a sealed in-memory copy (SealedFile.h, at most kInstallerLimitBytes), the
+// signature is verified over the announced version's line and that copy against the profile's key
+// (InstallerSignature.h) and the copy is what starts (DetachedStart.h): argv[0] the installer's
+// full path and no parameters, the program folder as working folder, the process's environment with
+// "NubiloUpdate" set to the program folder. Nothing of this passes through a shell.
 #include <cstddef>
 
 #include "platform/CString.h"
