@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "data/HttpSettings.h"
+#include "data/http/HttpSettings.h"
 #include "devices/relay/WebRelay.h"
 
 namespace {
