@@ -506,9 +506,15 @@ LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_WINDOWPOSCHANGED: {
         if (OwnerDrawn()) Remeasure();
         const LRESULT result = DefWindowProc(hwnd, message, wParam, lParam);
-        LayoutHeader();
+        // A new frame (a border, a scroll bar) changes the client area without a WM_SIZE.
+        const auto* place = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (place && (place->flags & SWP_FRAMECHANGED)) UpdateScrollBars();
+        else LayoutHeader();
         return result;
     }
+    case WM_DESTROY:
+        m_header = nullptr;  // it goes with the list
+        break;
     case WM_SIZE:
         UpdateScrollBars();
         Redraw();
