@@ -6,6 +6,24 @@
 
 #include "platform/gui/gdi/CImageList.h"
 
+namespace {
+
+LVITEM MakeItem(UINT mask, int item, int subItem, LPCSTR text, int image, UINT state, UINT stateMask, LPARAM lParam)
+{
+    LVITEM info;
+    info.mask = mask;
+    info.iItem = item;
+    info.iSubItem = subItem;
+    info.pszText = const_cast<LPSTR>(text);
+    info.iImage = image;
+    info.state = state;
+    info.stateMask = stateMask;
+    info.lParam = lParam;
+    return info;
+}
+
+} // namespace
+
 CListCtrl::CListCtrl() = default;
 
 CListCtrl::~CListCtrl()
@@ -58,29 +76,14 @@ int CListCtrl::InsertItem(int item, LPCSTR text, int image)
 
 int CListCtrl::InsertItem(UINT mask, int item, LPCSTR text, UINT state, UINT stateMask, int image, LPARAM lParam)
 {
-    LVITEM info;
-    info.mask = mask;
-    info.iItem = item;
-    info.pszText = const_cast<LPSTR>(text);
-    info.state = state;
-    info.stateMask = stateMask;
-    info.iImage = image;
-    info.lParam = lParam;
+    const LVITEM info = MakeItem(mask, item, 0, text, image, state, stateMask, lParam);
     return InsertItem(&info);
 }
 
 BOOL CListCtrl::SetItem(int item, int subItem, UINT mask, LPCSTR text, int image, UINT state, UINT stateMask,
                         LPARAM lParam)
 {
-    LVITEM info;
-    info.mask = mask;
-    info.iItem = item;
-    info.iSubItem = subItem;
-    info.pszText = const_cast<LPSTR>(text);
-    info.iImage = image;
-    info.state = state;
-    info.stateMask = stateMask;
-    info.lParam = lParam;
+    const LVITEM info = MakeItem(mask, item, subItem, text, image, state, stateMask, lParam);
     return SetItem(&info);
 }
 

@@ -119,33 +119,29 @@ void Header::AskFormat()
     m_unicode = parent && SendMessage(parent, WM_NOTIFYFORMAT, reinterpret_cast<WPARAM>(hwnd), NF_QUERY) == NFR_UNICODE;
 }
 
+// An NMHEADERA or NMHEADERW with its HDITEMA or HDITEMW, sent to the header's parent.
+template <class Notification, class ItemType>
+LRESULT SendHeaderNotify(HWND hwnd, HWND parent, UINT code, int index, UINT mask, int width, int format, LPARAM data)
+{
+    ItemType item;
+    item.mask = mask;
+    item.cxy = width;
+    item.fmt = format;
+    item.lParam = data;
+    Notification header;
+    header.hdr = NMHDR{hwnd, static_cast<UINT_PTR>(GetDlgCtrlID(hwnd)), code};
+    header.iItem = index;
+    header.pitem = &item;
+    return SendMessage(parent, WM_NOTIFY, header.hdr.idFrom, reinterpret_cast<LPARAM>(&header));
+}
+
 LRESULT Header::Notify(UINT codeA, UINT codeW, int index, UINT mask, const Item& values) const
 {
     HWND parent = GetParent(hwnd);
     if (!parent) return 0;
-    const auto id = static_cast<UINT_PTR>(Id());
-    if (m_unicode) {
-        HDITEMW item;
-        item.mask = mask;
-        item.cxy = values.width;
-        item.fmt = values.format;
-        item.lParam = values.data;
-        NMHEADERW header;
-        header.hdr = NMHDR{hwnd, id, codeW};
-        header.iItem = index;
-        header.pitem = &item;
-        return SendMessage(parent, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&header));
-    }
-    HDITEMA item;
-    item.mask = mask;
-    item.cxy = values.width;
-    item.fmt = values.format;
-    item.lParam = values.data;
-    NMHEADERA header;
-    header.hdr = NMHDR{hwnd, id, codeA};
-    header.iItem = index;
-    header.pitem = &item;
-    return SendMessage(parent, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&header));
+    if (m_unicode)
+        return SendHeaderNotify<NMHEADERW, HDITEMW>(hwnd, parent, codeW, index, mask, values.width, values.format, values.data);
+    return SendHeaderNotify<NMHEADERA, HDITEMA>(hwnd, parent, codeA, index, mask, values.width, values.format, values.data);
 }
 
 bool Header::Change(int index, const HDITEMA& change)
