@@ -137,10 +137,8 @@ std::vector<int> RowsByText(const CStringArray& texts)
 {
     const std::vector<CString> lowered = PackAll(texts, SortText);
     std::vector<int> rows = Identity(int(lowered.size()));
-    std::sort(rows.begin(), rows.end(), [&lowered](int a, int b) {
-        const int order = lowered[size_t(a)].str().compare(lowered[size_t(b)].str());
-        return order != 0 ? order < 0 : a < b;
-    });
+    // Equal texts in no particular order.
+    std::sort(rows.begin(), rows.end(), [&lowered](int a, int b) { return lowered[size_t(a)] < lowered[size_t(b)]; });
     return rows;
 }
 
