@@ -135,19 +135,12 @@ void Relais::ClearAll()
 
 bool Relais::StartWorker()
 {
-    {
-        // The first pass sends the state as it stands, all off at start-up: relays that a run
-        // ended without its shut-down (a crash, a power cut) left on go off before any start.
-        std::lock_guard guard(m_lock);
-        m_sendNeeded = true;
-    }
     m_worker.Start([this](platform::StoppableThread& self) { WorkerLoop(self); });
     return m_worker.IsRunning();
 }
 
-void Relais::StopWorker()
+std::optional<uint64_t> Relais::SubmitAllOff()
 {
-    m_worker.Stop(WorkerStopWaitMs);
     ClearAll();
     std::optional<RelaisOutput> allOff;
     {
@@ -156,9 +149,17 @@ void Relais::StopWorker()
         allOff = ConfiguredOutput();
     }
     if (!allOff)
-        return;
-    const uint64_t ticket = m_sender->Submit(*allOff);
-    if (m_sender->WaitForAttempt(ticket, AllOffWaitMs) || !platform::IsUiThread())
+        return std::nullopt;
+    return m_sender->Submit(*allOff);
+}
+
+void Relais::SwitchAllOff() { SubmitAllOff(); }
+
+void Relais::StopWorker()
+{
+    m_worker.Stop(WorkerStopWaitMs);
+    const std::optional<uint64_t> ticket = SubmitAllOff();
+    if (!ticket || m_sender->WaitForAttempt(*ticket, AllOffWaitMs) || !platform::IsUiThread())
         return;
     int port = 0, error = 0;
     {

@@ -25,6 +25,13 @@
 #include "foundation/translation/Translation.h"
 #include "platform/UiServices.h"
 
+void SwitchRelaysOffAtStart()
+{
+    Relais& relais = GetRelais();
+    relais.LoadSettings();
+    relais.SwitchAllOff();
+}
+
 void OpenRecordStore()
 {
     CVarData record(0);
@@ -87,11 +94,6 @@ void LoadTerminalState()
 
 void StartTerminalDevices()
 {
-    // First, so that relays an earlier run left on go off without waiting for anything below
-    // (a card reader's error box, say).
-    Relais& relais = GetRelais();
-    relais.LoadSettings();
-    relais.StartWorker();
     if (GetApiSession().IsEmpty())
         ShowCloudOffline();
     Stammdaten settings;
@@ -105,6 +107,9 @@ void StartTerminalDevices()
         reader.SetBaudRate(settings.GetBaudrate());
         reader.Open(port, false);
     }
+    Relais& relais = GetRelais();
+    relais.LoadSettings();
+    relais.StartWorker();
 }
 
 void StopTerminalServices()

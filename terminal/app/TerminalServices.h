@@ -13,6 +13,10 @@ inline constexpr const char* kRecordStoreFile = "vek.vdt";
 inline constexpr const char* kTakeoverDoneKey = "CorvanUebertragen";
 inline constexpr unsigned kTakeoverQuestionId = 178;
 
+// Reads the relay settings and switches every relay off (Relais::SwitchAllOff), before the
+// first window: nothing an earlier run left on stays on while the terminal starts.
+void SwitchRelaysOffAtStart();
+
 // Gives the process-wide record store its file in "daten".
 void OpenRecordStore();
 
@@ -38,9 +42,9 @@ bool RetryCloudOptions();
 // The member cache and the terminal type.
 void LoadTerminalState();
 
-// The relay settings and the relay worker (whose first pass switches every relay off), then the
-// offline notice and the reconnect thread when there is no session, the terminal's NFC id, the
-// live service and the card reader on "Leser" at "Baudrate" (none for 0).
+// The offline notice and the reconnect thread when there is no session, the terminal's NFC id,
+// the live service, the card reader on "Leser" at "Baudrate" (none for 0), the relay settings
+// and the relay worker.
 void StartTerminalDevices();
 
 // The shut-down of the services: the live service's subscribed flag, the reconnect thread, the
