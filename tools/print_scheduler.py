@@ -1,6 +1,7 @@
 """A private CUPS scheduler for the printing tests (Debian's /usr/bin/python3).
 
     print_scheduler.py --folder DIR [--queue NAME[=MEDIA]]... [--rejecting NAME]... [--default NAME]
+                       [--limit-request-body BYTES]
 
 Starts, everything below DIR and bound to the loopback only:
   - an IPP printer (ippeveprinter) that keeps every document it gets in DIR/kept/ ("<n>-<title>.pdf"),
@@ -9,6 +10,7 @@ Starts, everything below DIR and bound to the loopback only:
   - one raw queue per --queue, sending to that printer: a job's PDF reaches DIR/kept/ as it was
     sent; MEDIA (a PWG name, default iso_a4_210x297mm) is the queue's default media. A --rejecting
     queue exists but refuses jobs. --default makes a queue the scheduler's default destination.
+    --limit-request-body makes cupsd refuse larger documents, as a full spool does.
 Writes "PORT <n>" (cupsd's port; clients set CUPS_SERVER=127.0.0.1:<n>) as the first line on stdout
 once the queues are there, and runs until SIGTERM, which ends the scheduler, the printer and the bus.
 Each child also ends when this script dies.
@@ -21,6 +23,7 @@ As root, cupsd runs its backends as user lp, which must reach the spool: DIR is 
 import argparse
 import ctypes
 import os
+import shutil
 import signal
 import socket
 import subprocess
@@ -35,6 +38,8 @@ PROGRAMS = {
     'dbus-daemon': '/usr/bin/dbus-daemon',
 }
 START_SECONDS = 15
+# A free port may be taken by another process before ours binds it: then the start is tried anew.
+START_ATTEMPTS = 3
 PR_SET_PDEATHSIG = 1
 
 
@@ -74,8 +79,9 @@ def listening(port):
 
 
 class Scheduler:
-    def __init__(self, folder):
+    def __init__(self, folder, limit_request_body=0):
         self.folder = os.path.abspath(folder)
+        self.limit_request_body = limit_request_body
         self.cups = os.path.join(self.folder, 'cups')
         self.kept = os.path.join(self.folder, 'kept')
         self.children = []
@@ -92,6 +98,8 @@ class Scheduler:
         return child
 
     def prepare(self):
+        shutil.rmtree(self.cups, ignore_errors=True)
+        shutil.rmtree(self.kept, ignore_errors=True)
         for sub in ('conf', 'spool', 'tmp', 'cache', 'state', 'log'):
             os.makedirs(self.path(sub), exist_ok=True)
         os.makedirs(self.kept, exist_ok=True)
@@ -117,6 +125,7 @@ class Scheduler:
         with open(self.path('conf', 'cupsd.conf'), 'w') as conf:
             conf.write(f'''Listen 127.0.0.1:{self.port}
 LogLevel info
+LimitRequestBody {self.limit_request_body}
 Browsing No
 WebInterface No
 DefaultAuthType None
@@ -143,7 +152,13 @@ Printcap {self.path('state', 'printcap')}
 ''')
         cupsd = self.spawn([PROGRAMS['cupsd'], '-f', '-c', self.path('conf', 'cupsd.conf'),
                             '-s', self.path('conf', 'cups-files.conf')], 'cupsd.log')
-        wait_until(listening(self.port), cupsd, 'cupsd')
+        # Its own listener, not another's on the same port.
+        def ours():
+            log = self.error_log()
+            if 'Unable to open listen socket' in log:
+                raise StartError(f'cupsd could not listen on port {self.port}')
+            return f'Listening to 127.0.0.1:{self.port} on fd' in log and listening(self.port)()
+        wait_until(ours, cupsd, 'cupsd')
 
     def admin(self, *argv):
         env = dict(os.environ, CUPS_SERVER=f'127.0.0.1:{self.port}')
@@ -158,6 +173,19 @@ Printcap {self.path('state', 'printcap')}
                    '-o', 'media-default=' + (media or 'iso_a4_210x297mm'), '-o', 'printer-is-shared=false')
         if rejecting:
             self.admin(PROGRAMS['cupsreject'], name)
+
+    def start(self, queues, rejecting, default):
+        self.prepare()
+        self.start_printer()
+        self.start_scheduler()
+        for queue in queues:
+            self.add_queue(queue)
+        for queue in rejecting:
+            self.add_queue(queue, rejecting=True)
+        if default:
+            self.admin(PROGRAMS['lpadmin'], '-d', default)
+        if any(child.poll() is not None for child in self.children):
+            raise StartError('a program ended at its start (a port taken by another?)')
 
     def stop(self):
         for child in reversed(self.children):  # the bus last: the printer ends when it goes
@@ -184,6 +212,7 @@ def main():
     parser.add_argument('--queue', action='append', default=[])
     parser.add_argument('--rejecting', action='append', default=[])
     parser.add_argument('--default')
+    parser.add_argument('--limit-request-body', type=int, default=0, help='bytes; 0: no limit')
     args = parser.parse_args()
 
     missing = [path for path in PROGRAMS.values() if not os.access(path, os.X_OK)]
@@ -192,18 +221,17 @@ def main():
               ' (Debian cups-daemon, cups-client, cups-ipp-utils, dbus-daemon)', file=sys.stderr)
         return 77
 
-    scheduler = Scheduler(args.folder)
+    scheduler = Scheduler(args.folder, args.limit_request_body)
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     try:
-        scheduler.prepare()
-        scheduler.start_printer()
-        scheduler.start_scheduler()
-        for queue in args.queue:
-            scheduler.add_queue(queue)
-        for queue in args.rejecting:
-            scheduler.add_queue(queue, rejecting=True)
-        if args.default:
-            scheduler.admin(PROGRAMS['lpadmin'], '-d', args.default)
+        for attempt in range(START_ATTEMPTS):
+            try:
+                scheduler.start(args.queue, args.rejecting, args.default)
+                break
+            except StartError:
+                scheduler.stop()
+                if attempt + 1 == START_ATTEMPTS:
+                    raise
         print(f'PORT {scheduler.port}', flush=True)
         while True:
             signal.pause()

@@ -32,16 +32,16 @@ PrintScheduler::~PrintScheduler()
     }
 }
 
-bool PrintScheduler::Start()
+bool PrintScheduler::Start(int documentLimitBytes)
 {
     if (m_folder.Path().empty()) {
         m_problem = "no folder for the print scheduler";
         return false;
     }
-    if (!m_process.Start("print_scheduler.py", {"--folder", m_folder.Path(), "--queue", "Ablage", "--queue",
-                                                "Brief=na_letter_8.5x11in", "--rejecting", "Gesperrt", "--default",
-                                                "Ablage"},
-                         30000)) {
+    const std::vector<std::string> args {"--folder", m_folder.Path(), "--queue", "Ablage", "--queue",
+                                         "Brief=na_letter_8.5x11in", "--rejecting", "Gesperrt", "--default", "Ablage",
+                                         "--limit-request-body", std::to_string(documentLimitBytes)};
+    if (!m_process.Start("print_scheduler.py", args, 30000)) {
         m_problem = "the private CUPS scheduler cannot run here (tools/print_scheduler.py: see its message above)";
         return false;
     }

@@ -23,8 +23,8 @@ public:
     PrintScheduler& operator=(const PrintScheduler&) = delete;
 
     // False when the scheduler cannot run here (the reason in Problem(), the script's own
-    // message on stderr).
-    bool Start();
+    // message on stderr). A limit makes it refuse larger documents, as a full spool does.
+    bool Start(int documentLimitBytes = 0);
     const std::string& Problem() const { return m_problem; }
     const TempFolder& Folder() const { return m_folder; }
 

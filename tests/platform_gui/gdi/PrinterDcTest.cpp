@@ -160,4 +160,24 @@ TEST_F(PrinterDc, ADocumentEndsWithoutBeingSentWhenTheJobFailsOrTheDcGoes)
     EXPECT_TRUE(cups.KeptDocuments().empty());
 }
 
+TEST(PrinterDcWithAFullSpool, ADocumentTheSchedulerRefusesFailsAndItsJobIsCancelled)
+{
+    PrintScheduler cups;
+    if (!cups.Start(2000))
+        GTEST_SKIP() << cups.Problem();
+    HDC dc = CreateDCA("WINSPOOL", "Ablage", nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    ASSERT_GT(StartDocA(dc, nullptr), 0);
+    for (int sheet = 0; sheet < 3; ++sheet) {  // well beyond the limit with its font
+        ASSERT_GT(StartPage(dc), 0);
+        TextOut(dc, 300, 300, "Eine Seite, die nicht angenommen wird", 37);
+        ASSERT_GT(EndPage(dc), 0);
+    }
+    EXPECT_EQ(EndDoc(dc), SP_ERROR);
+    DeleteDC(dc);
+    ASSERT_TRUE(cups.WaitUntilIdle());
+    EXPECT_EQ(cups.NewestJobState("Ablage"), IPP_JSTATE_CANCELED);
+    EXPECT_TRUE(cups.KeptDocuments().empty());
+}
+
 } // namespace
