@@ -28,46 +28,11 @@ import datetime
 import re
 
 import cloudsim
+from textescapes import escape_option, unescape_option
 
 LOGIN_PATHS = ('/sqlphp_m1/sqlphplogin.php', '/sqlphp/sqlphplogin.php')
 PROTOCOL_VERSION = '2'
 COUNT_LINE = re.compile(rb'count==(\d{10})\n')
-ESCAPES = {0x09: b'\\t', 0x0a: b'\\n', 0x0d: b'\\r', 0x22: b'\\"', 0x27: b"\\'", 0x5c: b'\\\\'}
-UNESCAPES = {ord(e[1:]): b for b, e in ESCAPES.items()}
-
-
-def escape_value(raw):
-    out = bytearray()
-    for b in raw:
-        if b in ESCAPES:
-            out += ESCAPES[b]
-        elif b < 0x20 or b >= 0x7f:
-            out += b'\\x%02x' % b
-        else:
-            out.append(b)
-    return bytes(out).replace(b'=', b'&#61;')
-
-
-def unescape_value(raw):
-    """The reverse of escape_value; a bad escape is dropped, as the client drops it."""
-    raw = raw.replace(b'&#61;', b'=')
-    out = bytearray()
-    i = 0
-    while i < len(raw):
-        if raw[i] != 0x5c or i + 1 == len(raw):
-            out.append(raw[i])
-            i += 1
-        elif raw[i + 1] in UNESCAPES:
-            out.append(UNESCAPES[raw[i + 1]])
-            i += 2
-        elif raw[i + 1] == ord('x'):
-            digits = raw[i + 2:i + 4]
-            if re.fullmatch(rb'[0-9a-fA-F]{2}', digits):
-                out.append(int(digits, 16))
-            i += 2 + len(digits)
-        else:
-            i += 2
-    return bytes(out)
 
 
 def read_command(body):
@@ -81,7 +46,7 @@ def read_command(body):
     for line in body[head.end():].split(b'\n'):
         key, sep, value = line.partition(b'==')
         if sep and key:
-            fields[key.decode('latin-1')] = unescape_value(value)
+            fields[key.decode('latin-1')] = unescape_option(value)
     name = fields.pop('cmd', b'').decode('latin-1')
     return name, fields
 
@@ -131,7 +96,7 @@ class Handler(cloudsim.CloudHandler):
         row = account['row']
         now = datetime.datetime.now().strftime('%Y-%m-%d %H:%M:%S').encode('ascii')
         return lines(('result', b'1'), ('now', now), ('names', b','.join(row.keys())),
-                     ('data', b'\t'.join(escape_value(v) for v in row.values())))
+                     ('data', b'\t'.join(escape_option(v) for v in row.values())))
 
     def answer_fault(self, fault, route, method, path, body):
         return 200, lines(('result', str(fault['value'] or 0).encode('ascii')))
