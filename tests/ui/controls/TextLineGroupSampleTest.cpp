@@ -23,12 +23,9 @@ constexpr COLORREF kPanel = 0xFFFFFF;
 
 class TextLineGroupSample : public uitest::UiTest {
 protected:
-    template <class Control>
-    Control& Item(Control& control, UINT id, RECT r, const char* caption)
+    void Item(CWnd& control, UINT id, RECT r, const char* caption)
     {
-        uitest::CreateOwnerDrawnButton(page, id, r, caption);
-        EXPECT_TRUE(control.SubclassDlgItem(id, &page));
-        return control;
+        EXPECT_TRUE(uitest::TakeOverOwnerDrawnButton(control, page, id, r, caption));
     }
 
     uitest::SamplePage page{[](CDC& dc) { dc.FillSolidRect(0, 0, kWidth, kHeight, kPanel); }};

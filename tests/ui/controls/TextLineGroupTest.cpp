@@ -31,9 +31,7 @@ protected:
     // The control takes over an owner-drawn button at the rectangle (parent coordinates).
     void Attach(CWnd& control, const RECT& rect, const char* caption = "", CWnd* on = nullptr)
     {
-        CWnd& owner = on ? *on : parent;
-        uitest::CreateOwnerDrawnButton(owner, kId, rect, caption);
-        ASSERT_TRUE(control.SubclassDlgItem(kId, &owner));
+        ASSERT_TRUE(uitest::TakeOverOwnerDrawnButton(control, on ? *on : parent, kId, rect, caption));
     }
     template <class Control>
     static std::vector<COLORREF> Drawn(Control& control, int width, int height)

@@ -28,8 +28,7 @@ protected:
 
     void Make(RECT rect = RECT{10, 10, 10 + kWidth, 10 + kHeight})
     {
-        uitest::CreateOwnerDrawnButton(parent, kId, rect);
-        ASSERT_TRUE(strip.SubclassDlgItem(kId, &parent));
+        ASSERT_TRUE(uitest::TakeOverOwnerDrawnButton(strip, parent, kId, rect));
         strip.SetFont(&windowFont);
     }
     std::vector<COLORREF> Drawn() { return uitest::DrawnEntry(strip, ODT_BUTTON, 0, ODA_DRAWENTIRE, 0, 0, kWidth, kHeight); }
