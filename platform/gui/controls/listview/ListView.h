@@ -222,6 +222,7 @@ private:
     bool m_redraw = true;       // WM_SETREDRAW
     bool m_redrawDue = false;   // something changed while redrawing was off
     int m_wheel = 0;            // wheel turns short of a notch
+    bool m_erased = false;      // this paint's background is the list's own: rows need no filling
 
     // LVS_OWNERDATA, fixed when the list is made: the count and the states the list keeps.
     bool m_ownerData = false;

@@ -440,16 +440,19 @@ LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_PAINT: {
         PAINTSTRUCT ps;
+        m_erased = false;  // BeginPaint's WM_ERASEBKGND may come to the list's own handling
         HDC dc = BeginPaint(hwnd, &ps);
         if (dc) Paint(dc, ps.rcPaint);
         EndPaint(hwnd, &ps);
         return 0;
     }
     case WM_PRINTCLIENT:
+        m_erased = false;
         Paint(reinterpret_cast<HDC>(wParam), Client());
         return 0;
     case WM_ERASEBKGND:
         EraseBackground(reinterpret_cast<HDC>(wParam));
+        m_erased = true;
         return TRUE;
     case WM_SETFONT:
         font = reinterpret_cast<HFONT>(wParam);

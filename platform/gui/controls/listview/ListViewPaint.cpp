@@ -87,7 +87,7 @@ void ListView::DrawPlainRow(HDC dc, int row)
     const RECT client = Client();
     const RECT bounds = Bounds(row);
     const RECT line{client.left, bounds.top, client.right, bounds.bottom};
-    FillRect(dc, &line, GetSysColorBrush(COLOR_WINDOW));
+    if (!m_erased) FillRect(dc, &line, GetSysColorBrush(COLOR_WINDOW));
     const int saved = SaveDC(dc);
     SelectObject(dc, Font());
     SetBkMode(dc, TRANSPARENT);
