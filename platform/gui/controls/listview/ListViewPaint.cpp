@@ -87,6 +87,10 @@ void ListView::DrawPlainRow(HDC dc, int row)
     const RECT client = Client();
     const RECT bounds = Bounds(row);
     const RECT line{client.left, bounds.top, client.right, bounds.bottom};
+    // Column 0 is read once: its text also sizes the highlight.
+    const bool stateImages = m_images[LVSIL_STATE] != nullptr;
+    const CellView first = Fetch(row, 0, LVIF_TEXT | LVIF_IMAGE | (stateImages ? LVIF_STATE : 0));
+    if (!IsWindow(hwnd)) return;
     if (!m_erased) FillRect(dc, &line, GetSysColorBrush(COLOR_WINDOW));
     const int saved = SaveDC(dc);
     SelectObject(dc, Font());
@@ -97,10 +101,6 @@ void ListView::DrawPlainRow(HDC dc, int row)
     const UINT state = State(row);
     const bool strong = (state & LVIS_DROPHILITED) || ((state & LVIS_SELECTED) && Focused());
     const bool shown = strong || ((state & LVIS_SELECTED) && (Style() & LVS_SHOWSELALWAYS));
-    // Column 0 is read once: its text also sizes the highlight.
-    const bool stateImages = m_images[LVSIL_STATE] != nullptr;
-    const CellView first = Fetch(row, 0, LVIF_TEXT | LVIF_IMAGE | (stateImages ? LVIF_STATE : 0));
-    if (!IsWindow(hwnd)) return;
     RECT highlight = bounds;
     if (!FullRowSelect()) {
         // Only the text of column 0.
@@ -120,10 +120,10 @@ void ListView::DrawPlainRow(HDC dc, int row)
             continue;
         }
         const CellView cell = Fetch(row, column, LVIF_TEXT | (SubItemImages() ? LVIF_IMAGE : 0));
-        if (!IsWindow(hwnd)) return;
+        if (!IsWindow(hwnd)) break;
         DrawCell(dc, row, column, cell, inHighlight && strong);
     }
-    if ((state & LVIS_FOCUSED) && Focused()) DrawFocusRect(dc, &highlight);
+    if ((state & LVIS_FOCUSED) && Focused() && IsWindow(hwnd)) DrawFocusRect(dc, &highlight);
     RestoreDC(dc, saved);
 }
 
