@@ -14,6 +14,7 @@
 #include <string>
 #include <tuple>
 
+#include "bench/PeerScreen.h"
 #include "bench/RatioReporter.h"
 #include "platform/CodePage.h"
 #include "platform/gui/controls/CListCtrl.h"
@@ -249,12 +250,7 @@ struct PeerList {
         cairo_destroy(cr);
         texts.NextFrame();
 
-        cairo_t* present = cairo_create(screen);
-        cairo_set_source_surface(present, frame, 0, 0);
-        cairo_set_operator(present, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(present);
-        cairo_destroy(present);
-        cairo_surface_flush(screen);
+        PresentPeerFrame(frame, screen);
     }
 };
 
