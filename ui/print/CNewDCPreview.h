@@ -35,7 +35,7 @@ public:
     int m_zoom = 0;
     int m_landscape = 0;
     int m_scrollPos = 0;  // pixels
-    CRect m_pageRect;     // the area the page took at the last paint
+    CRect m_pageRect;     // the page's area when its size last changed; its height sets the scroll range
     int m_fitFlags;
 
 protected:
