@@ -137,7 +137,7 @@ void CNewFrame::OnDestroy()
 bool CNewFrame::ShowPage(int pageId, bool fromBack)
 {
     if (pageId != m_currentPageId && !fromBack) m_history.Add(static_cast<DWORD>(m_currentPageId));
-    // Page 100 (framework options) comes with its Part; until then it fails as unknown pages do.
+    // Page 100 (the framework option page) is not built yet: it fails as unknown pages do.
     CMainChildDlg* page = nullptr;
     if (pageId == kPrintPage) page = new CUniDruckenDlg;
     else if (pageId != kOptionPage) page = CreatePage(pageId);
