@@ -85,6 +85,12 @@ void LoadTerminalState()
     SetTerminalType(settings.GetTerminalTyp());
 }
 
+namespace {
+
+bool g_relaySettingsLoaded = false;
+
+} // namespace
+
 void StartTerminalDevices()
 {
     if (GetApiSession().IsEmpty())
@@ -102,16 +108,21 @@ void StartTerminalDevices()
     }
     Relais& relais = GetRelais();
     relais.LoadSettings();
+    g_relaySettingsLoaded = true;
     relais.StartWorker();
 }
 
-void StopTerminalServices()
+void StopTerminalServices(bool relaysOff)
 {
     LiveSocket& live = GetLiveSocket();
     live.SetSubscribed(false);
     StopApiPingThread();
     GetCardReader().Close();
-    GetRelais().StopWorker();
+    Relais& relais = GetRelais();
+    if (relaysOff && !g_relaySettingsLoaded)
+        relais.LoadSettings();
+    relais.StopWorker();
+    g_relaySettingsLoaded = false;
     // Stops the connection thread (at most 5000 ms) and resets the address to the closed state.
     live.Close();
     MemberDirectory& members = GetMemberDirectory();
