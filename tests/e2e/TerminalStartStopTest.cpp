@@ -69,46 +69,6 @@ std::string LastLineWith(const std::string& text, const std::string& part)
     return found;
 }
 
-TEST(TerminalStartStopTest, TheDemoLogsInShowsTheWindowAndEndsWithTheRelaysOff)
-{
-    VirtualScreen screen;
-    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
-    platform::TempDir folder;
-    platform::TempDir profile;  // the application profile of this run, not the user's
-    E2eProcess launcher;
-    ASSERT_TRUE(launcher.Start({"/usr/bin/python3", std::string(VEK_SOURCE_DIR) + "/tools/run_demo.py", "--folder",
-                                folder.Path(), "--vek", VEK_PROGRAM, "--settings-tool", VEK_SETTINGS_TOOL},
-                               {{"DISPLAY", screen.Display()}, {"XDG_CONFIG_HOME", profile.Path()}}, true));
-    ASSERT_TRUE(launcher.WaitForOutput("console:", 30000)) << launcher.Output();
-
-    const std::filesystem::path portFile = std::filesystem::path(folder.Path()) / "member_service.control";
-    const int controlPort = std::atoi(ReadWholeFile(portFile).c_str());
-    ASSERT_GT(controlPort, 0);
-    EXPECT_TRUE(Eventually([&] { return Get(controlPort, "/requests?script=apilogin.php").find("status=200") !=
-                                        std::string::npos; },
-                           20000))
-        << "vek logged in";
-    EXPECT_TRUE(Eventually([&] { return Get(controlPort, "/requests?script=getopt.php").find("status=200") !=
-                                        std::string::npos; },
-                           20000));
-    EXPECT_TRUE(Eventually(
-        [&] {
-            E2eProcess search;
-            return search.Start({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^vek$"},
-                                {{"DISPLAY", screen.Display()}}) &&
-                   search.Wait(5000) == 0;
-        },
-        20000))
-        << "vek's window is on the screen";
-
-    launcher.Signal(SIGTERM);
-    EXPECT_EQ(launcher.Wait(30000), 0) << launcher.Output();
-    const std::string output = launcher.Output();
-    EXPECT_NE(output.find("vek ended (0)"), std::string::npos) << output;
-    EXPECT_NE(LastLineWith(output, "relay board:").find("01 00 00 01 (ok); channels on: none"), std::string::npos)
-        << output;
-}
-
 // xdotool on the virtual screen: true when it ran and ended with 0.
 bool XdoTool(const std::string& display, const std::vector<std::string>& arguments)
 {
@@ -123,23 +83,78 @@ bool TapAt(const std::string& display, int x, int y)
     return XdoTool(display, {"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
 }
 
+// The demo with its simulators on a virtual screen of its own; extra: launcher options.
+class DemoRun {
+public:
+    explicit DemoRun(std::vector<std::string> extra = {})
+    {
+        if (screen.Display().empty()) return;
+        std::vector<std::string> argv{"/usr/bin/python3", std::string(VEK_SOURCE_DIR) + "/tools/run_demo.py", "--folder",
+                                      folder.Path(), "--vek", VEK_PROGRAM, "--settings-tool", VEK_SETTINGS_TOOL};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        started = launcher.Start(argv, {{"DISPLAY", screen.Display()}, {"XDG_CONFIG_HOME", profile.Path()}}, true) &&
+                  launcher.WaitForOutput("console:", 30000);
+        controlPort = std::atoi(ReadWholeFile(std::filesystem::path(folder.Path()) / "member_service.control").c_str());
+    }
+    bool WindowShown()
+    {
+        return Eventually(
+            [&] {
+                E2eProcess search;
+                return search.Start({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^vek$"},
+                                    {{"DISPLAY", screen.Display()}}) &&
+                       search.Wait(5000) == 0;
+            },
+            20000);
+    }
+    // SIGTERM as a service manager sends it: vek ends with 0 and its last relay frame is all off.
+    void EndsWithTheRelaysOff(int signal = SIGTERM)
+    {
+        if (signal) launcher.Signal(signal);
+        EXPECT_EQ(launcher.Wait(30000), 0) << launcher.Output();
+        const std::string output = launcher.Output();
+        EXPECT_NE(output.find("vek ended (0)"), std::string::npos) << output;
+        EXPECT_NE(LastLineWith(output, "relay board:").find("01 00 00 01 (ok); channels on: none"), std::string::npos)
+            << output;
+    }
+
+    VirtualScreen screen;
+    platform::TempDir folder;
+    platform::TempDir profile;  // the application profile of this run, not the user's
+    E2eProcess launcher;
+    bool started = false;
+    int controlPort = 0;
+};
+
+TEST(TerminalStartStopTest, TheDemoLogsInShowsTheWindowAndEndsWithTheRelaysOff)
+{
+    DemoRun demo;
+    ASSERT_FALSE(demo.screen.Display().empty()) << "Xvfb did not start";
+    ASSERT_TRUE(demo.started) << demo.launcher.Output();
+    ASSERT_GT(demo.controlPort, 0);
+    EXPECT_TRUE(Eventually([&] { return Get(demo.controlPort, "/requests?script=apilogin.php").find("status=200") !=
+                                        std::string::npos; },
+                           20000))
+        << "vek logged in";
+    EXPECT_TRUE(Eventually([&] { return Get(demo.controlPort, "/requests?script=getopt.php").find("status=200") !=
+                                        std::string::npos; },
+                           20000));
+    EXPECT_TRUE(demo.WindowShown()) << "vek's window is on the screen";
+    demo.EndsWithTheRelaysOff();
+}
+
 // The customer's road as `make run` shows it: a card at the demo reader checks the member in, a
 // tap on a priced tile opens the start confirmation, "Starten" books the fee at the member
 // service, switches the relay board's channel on and records the use; then the same from the
 // member app. Positions are those of the demo's three channels on the 1280 x 800 screen.
 TEST(TerminalStartStopTest, ACardATileAndStartBookTheFeeAndSwitchTheRelay)
 {
-    VirtualScreen screen;
-    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
-    platform::TempDir folder;
-    platform::TempDir profile;
-    E2eProcess launcher;
-    ASSERT_TRUE(launcher.Start({"/usr/bin/python3", std::string(VEK_SOURCE_DIR) + "/tools/run_demo.py", "--folder",
-                                folder.Path(), "--vek", VEK_PROGRAM, "--settings-tool", VEK_SETTINGS_TOOL},
-                               {{"DISPLAY", screen.Display()}, {"XDG_CONFIG_HOME", profile.Path()}}, true));
-    ASSERT_TRUE(launcher.WaitForOutput("console:", 30000)) << launcher.Output();
-    const int controlPort =
-        std::atoi(ReadWholeFile(std::filesystem::path(folder.Path()) / "member_service.control").c_str());
+    DemoRun demo;
+    ASSERT_TRUE(demo.started) << demo.launcher.Output();
+    E2eProcess& launcher = demo.launcher;
+    const int controlPort = demo.controlPort;
+    const std::string display = demo.screen.Display();
+    platform::TempDir& folder = demo.folder;
     ASSERT_TRUE(Eventually([&] { return Get(controlPort, "/requests?script=getopt.php").find("status=200") !=
                                         std::string::npos; },
                            20000))
@@ -151,9 +166,9 @@ TEST(TerminalStartStopTest, ACardATileAndStartBookTheFeeAndSwitchTheRelay)
                            20000))
         << "the check-in asked for the members";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the tiles open on the next refresh
-    ASSERT_TRUE(TapAt(screen.Display(), 835, 387)) << "the tile of channel 3";
+    ASSERT_TRUE(TapAt(display, 835, 387)) << "the tile of channel 3";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(TapAt(screen.Display(), 790, 560)) << "the start button";
+    ASSERT_TRUE(TapAt(display, 790, 560)) << "the start button";
 
     EXPECT_TRUE(launcher.WaitForOutput("member service booking: member 1001 article -21 price 150", 20000))
         << launcher.Output();
@@ -169,15 +184,59 @@ TEST(TerminalStartStopTest, ACardATileAndStartBookTheFeeAndSwitchTheRelay)
     ASSERT_TRUE(launcher.Write("app app-ben\n"));
     ASSERT_TRUE(launcher.WaitForOutput("app check-in of app-ben", 10000)) << launcher.Output();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(TapAt(screen.Display(), 248, 387)) << "the tile of channel 1, priced for Ben";
+    ASSERT_TRUE(TapAt(display, 248, 387)) << "the tile of channel 1, priced for Ben";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(TapAt(screen.Display(), 790, 560));
+    ASSERT_TRUE(TapAt(display, 790, 560));
     EXPECT_TRUE(launcher.WaitForOutput("member service booking: member 1002 article -21 price 150", 20000))
         << launcher.Output();
 
-    launcher.Signal(SIGTERM);
-    EXPECT_EQ(launcher.Wait(30000), 0) << launcher.Output();
-    EXPECT_NE(LastLineWith(launcher.Output(), "relay board:").find("channels on: none"), std::string::npos);
+    demo.EndsWithTheRelaysOff();
+}
+
+// SIGTERM while the start confirmation is open: the confirmation ends as cancelled, nothing is
+// booked, and the ordered shut-down switches the relays off.
+TEST(TerminalStartStopTest, SigtermDuringTheStartConfirmationEndsCleanlyWithTheRelaysOff)
+{
+    DemoRun demo;
+    ASSERT_TRUE(demo.started) << demo.launcher.Output();
+    ASSERT_TRUE(Eventually([&] { return Get(demo.controlPort, "/requests?script=getopt.php").find("status=200") !=
+                                        std::string::npos; },
+                           20000));
+    ASSERT_TRUE(demo.launcher.Write("12AB34CD\n"));
+    ASSERT_TRUE(Eventually([&] { return Get(demo.controlPort, "/requests?script=member.php").find("status=200") !=
+                                        std::string::npos; },
+                           20000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the tiles open on the next refresh
+    ASSERT_TRUE(TapAt(demo.screen.Display(), 835, 387)) << "the tile of channel 3";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the confirmation is up
+    demo.EndsWithTheRelaysOff();
+    EXPECT_EQ(Get(demo.controlPort, "/requests?script=addbon.php").find("status=200"), std::string::npos)
+        << "nothing booked";
+}
+
+// SIGTERM while start-up asks for the web API account: start-up ends there, and the shut-down
+// switches the relays off although start-up never got to them.
+TEST(TerminalStartStopTest, SigtermDuringAStartUpQuestionEndsCleanlyWithTheRelaysOff)
+{
+    DemoRun demo({"--no-account"});
+    ASSERT_TRUE(demo.started) << demo.launcher.Output();
+    ASSERT_TRUE(demo.WindowShown());  // the account dialog opens on it at once
+    demo.EndsWithTheRelaysOff();
+}
+
+// The options page's "Beenden" tile ends the program in its ordered shut-down.
+TEST(TerminalStartStopTest, TheExitTileOfTheOptionsPageEndsTheProgramWithTheRelaysOff)
+{
+    DemoRun demo;
+    ASSERT_TRUE(demo.started) << demo.launcher.Output();
+    ASSERT_TRUE(demo.WindowShown());
+    ASSERT_TRUE(XdoTool(demo.screen.Display(), {"key", "Escape"})) << "to the options page";
+    // The tile "Beenden" on the 1280 x 800 screen; before the options page is up, the tap finds
+    // an empty place of the terminal page.
+    EXPECT_TRUE(Eventually(
+        [&] { return TapAt(demo.screen.Display(), 268, 676) && demo.launcher.WaitForOutput("vek ended", 3000); },
+        30000));
+    demo.EndsWithTheRelaysOff(0);
 }
 
 TEST(TerminalStartStopTest, VersionWritesItsFileAndPrintsWithoutAWindow)
