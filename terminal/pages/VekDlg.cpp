@@ -297,7 +297,7 @@ void VekDlg::OnStartDevice()
     start.channel = pressed;
     start.member = member;
     start.recorded = recorded;
-    start.freeUse = m_fees[size_t(pressed)] == 0;
+    start.freeUse = dialog.m_price == 0;
     start.fee = dialog.GetFee();
     start.duration = static_cast<UINT>(std::max(dialog.m_duration, 0));
     if (recorded && start.fee > 0) {
