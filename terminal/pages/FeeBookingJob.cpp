@@ -1,6 +1,6 @@
 #include "terminal/pages/FeeBookingJob.h"
 
-#include "data/HttpAbort.h"
+#include "data/http/HttpAbort.h"
 #include "devices/members/MemberDirectory.h"
 
 FeeBookingJob::~FeeBookingJob() { m_thread.Stop(INFINITE); }

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <thread>
 
-#include "data/HttpSettings.h"
+#include "data/http/HttpSettings.h"
 #include "devices/webapi/ApiSession.h"
 #include "devices/members/MemberDirectory.h"
 #include "devices/members/UncertainBookings.h"

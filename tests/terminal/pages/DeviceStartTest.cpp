@@ -10,9 +10,9 @@
 #include <iterator>
 #include <thread>
 
-#include "data/CVarBase.h"
-#include "data/HttpSettings.h"
-#include "data/StoreBlocks.h"
+#include "data/http/HttpSettings.h"
+#include "data/store/CVarBase.h"
+#include "data/store/StoreBlocks.h"
 #include "devices/desktop/TerminalType.h"
 #include "devices/members/UnrecordedUses.h"
 #include "devices/members/VekDaten.h"
