@@ -1,5 +1,6 @@
 #include "devices/members/MemberDirectory.h"
 
+#include <algorithm>
 #include <new>
 
 #include "devices/webapi/ApiResult.h"
@@ -16,6 +17,8 @@ constexpr const char* kMemberTypes = "typ=0,2";
 // The card index is updated in place while a merge changes at most this share of the rows.
 constexpr int kIndexUpdateShare = 8;
 
+// A missing, empty or non-numeric "id" reads as 0: such a row is nobody (no booking or usage
+// record can name it), so it never becomes a member.
 DWORD IdOf(const CSqlItem& row) { return DWORD(row.GetLong("id")); }
 
 CString CachePath() { return GetDataPath(MemberDirectory::kCacheFileName); }
@@ -46,6 +49,17 @@ void MemberDirectory::IndexIds()
     }
 }
 
+bool MemberDirectory::DropRowsWithoutId()
+{
+    auto& rows = m_members.m_rows.Items();
+    const auto end = std::remove_if(rows.begin(), rows.end(),
+                                    [](const std::unique_ptr<CSqlItem>& row) { return !row || IdOf(*row) == 0; });
+    if (end == rows.end())
+        return false;
+    rows.erase(end, rows.end());
+    return true;
+}
+
 bool MemberDirectory::LoadCache()
 {
     Clear();
@@ -53,9 +67,10 @@ bool MemberDirectory::LoadCache()
         Clear();
         return false;
     }
+    const bool dropped = DropRowsWithoutId();
     IndexIds();
     CardIndex();  // at start-up rather than at the first card
-    m_changed = false;
+    m_changed = dropped;
     return true;
 }
 

@@ -56,8 +56,10 @@ public:
     // location (0 for a member the directory does not hold).
     FeeBookingRequest PrepareBooking(DWORD memberId, int article, int price, int vatIndex) const;
 
-    // Loads the cache file from the data folder, replacing everything. False, with the
-    // directory empty, for a missing or damaged file; true clears the changed flag.
+    // Loads the cache file from the data folder, replacing everything; rows without a usable
+    // "id" (missing, empty, not a number: it reads as 0) are left out, as a refresh leaves them
+    // out. False, with the directory empty, for a missing or damaged file; true clears the
+    // changed flag unless rows were left out.
     bool LoadCache();
     // Writes the cache file (deletes it when there are no members) and clears the changed flag.
     // False when it cannot be written; the old file then stays.
@@ -93,6 +95,8 @@ public:
     bool IsChanged() const { return m_changed; }
 
 private:
+    // Removes the rows whose "id" reads as 0; true when there were any.
+    bool DropRowsWithoutId();
     // Rebuilds the id lookup after rows were loaded or removed.
     void IndexIds();
     // After rows at these indices were replaced or appended.

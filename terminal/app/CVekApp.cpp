@@ -44,9 +44,11 @@ BOOL CVekApp::InitInstance()
         return FALSE;
     }
 
-    // Before the first window: the folders with the default pictures, the DPI, the HTTP client.
+    // Before the first window: the folders with the default pictures, the DPI, the HTTP client,
+    // and the relays off, whatever a run that ended without its shut-down left on.
     PrepareBaseFolders();
     ApplyTerminalSettings();
+    SwitchRelaysOffAtStart();
 
     // The frame deletes itself with its window, which also clears m_pMainWnd.
     CMainFrame* frame = new CMainFrame;
@@ -55,7 +57,6 @@ BOOL CVekApp::InitInstance()
         m_pMainWnd = nullptr;
         return FALSE;
     }
-    m_frameMade = true;
     m_uiServices = std::make_unique<UniUiServices>();
     m_uiServices->SetMainWindow(frame->m_hWnd);
     platform::InstallUiServices(m_uiServices.get());
@@ -107,7 +108,7 @@ int CVekApp::ExitInstance()
     // destroyed it otherwise.
     if (m_pMainWnd)
         m_pMainWnd->DestroyWindow();
-    StopTerminalServices(m_frameMade);
+    StopTerminalServices();
     InstallCloudOfflineNotice(nullptr);
     platform::InstallUiServices(nullptr);
     m_uiServices.reset();  // on the UI thread, while the window system is still there

@@ -32,8 +32,6 @@ public:
 
 private:
     CString m_commandLine;
-    // Set once the main frame was made: the terminal may have touched the relays.
-    bool m_frameMade = false;
     // The user interface's services for the layers below (message boxes, the main window), in
     // from the frame's creation, out after the last service thread stopped.
     std::unique_ptr<UniUiServices> m_uiServices;

@@ -25,6 +25,13 @@
 #include "foundation/translation/Translation.h"
 #include "platform/UiServices.h"
 
+void SwitchRelaysOffAtStart()
+{
+    Relais& relais = GetRelais();
+    relais.LoadSettings();
+    relais.SwitchAllOff();
+}
+
 void OpenRecordStore()
 {
     CVarData record(0);
@@ -85,12 +92,6 @@ void LoadTerminalState()
     SetTerminalType(settings.GetTerminalTyp());
 }
 
-namespace {
-
-bool g_relaySettingsLoaded = false;
-
-} // namespace
-
 void StartTerminalDevices()
 {
     if (GetApiSession().IsEmpty())
@@ -108,21 +109,16 @@ void StartTerminalDevices()
     }
     Relais& relais = GetRelais();
     relais.LoadSettings();
-    g_relaySettingsLoaded = true;
     relais.StartWorker();
 }
 
-void StopTerminalServices(bool relaysOff)
+void StopTerminalServices()
 {
     LiveSocket& live = GetLiveSocket();
     live.SetSubscribed(false);
     StopApiPingThread();
     GetCardReader().Close();
-    Relais& relais = GetRelais();
-    if (relaysOff && !g_relaySettingsLoaded)
-        relais.LoadSettings();
-    relais.StopWorker();
-    g_relaySettingsLoaded = false;
+    GetRelais().StopWorker();
     // Stops the connection thread (at most 5000 ms) and resets the address to the closed state.
     live.Close();
     MemberDirectory& members = GetMemberDirectory();

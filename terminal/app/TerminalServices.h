@@ -13,6 +13,10 @@ inline constexpr const char* kRecordStoreFile = "vek.vdt";
 inline constexpr const char* kTakeoverDoneKey = "CorvanUebertragen";
 inline constexpr unsigned kTakeoverQuestionId = 178;
 
+// Reads the relay settings and switches every relay off (Relais::SwitchAllOff), before the
+// first window: nothing an earlier run left on stays on while the terminal starts.
+void SwitchRelaysOffAtStart();
+
 // Gives the process-wide record store its file in "daten".
 void OpenRecordStore();
 
@@ -46,11 +50,8 @@ void StartTerminalDevices();
 // The shut-down of the services: the live service's subscribed flag, the reconnect thread, the
 // card reader, the relay worker (every relay off), the live service's connection, the member
 // cache when it changed, the customer group and location caches. Also after a start that
-// ended early: objects never started are built and stopped as they are. With relaysOff the
-// relay settings are loaded first when start-up never got to them, so that the all-off state
-// reaches the configured relays all the same (a terminal that ends during a start-up question);
-// a run that never showed the terminal ("/version") leaves relays it did not touch alone.
-void StopTerminalServices(bool relaysOff = false);
+// ended early: objects never started are built and stopped as they are.
+void StopTerminalServices();
 
 // True when a service thread outlived its bounded stop and still runs.
 bool ServiceThreadsStillRunning();

@@ -1,7 +1,9 @@
 // The whole terminal as `make run` starts it: the demo launcher (tools/run_demo.py) runs the
 // real vek on a virtual screen against the simulated member service, live service, card reader
 // and relay board. It logs in, shows its window, serves a customer from card to relay, and ends
-// on SIGTERM with exit code 0 and every relay off. "/version" opens no window.
+// on SIGTERM with exit code 0 and every relay off, also while the start confirmation or a
+// start-up question is open, and from the options page's exit tile; killed, it switches the
+// relays off at its next start. "/version" opens no window.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -83,18 +85,29 @@ bool TapAt(const std::string& display, int x, int y)
     return XdoTool(display, {"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
 }
 
-// The demo with its simulators on a virtual screen of its own; extra: launcher options.
-class DemoRun {
-public:
-    explicit DemoRun(std::vector<std::string> extra = {})
+// The demo launcher on a virtual screen of its own, with a folder and an application profile of
+// the test's own (not the user's).
+struct DemoRun {
+    // Starts it and waits until vek has read the studio's options; false when Xvfb or the demo did
+    // not get that far.
+    bool Start()
     {
-        if (screen.Display().empty()) return;
+        return Launch() && Eventually([&] {
+            return Get(controlPort, "/requests?script=getopt.php").find("status=200") != std::string::npos;
+        }, 20000);
+    }
+    // Starts it with the launcher's options extra; false when Xvfb or the demo did not start.
+    bool Launch(const std::vector<std::string>& extra = {})
+    {
         std::vector<std::string> argv{"/usr/bin/python3", std::string(VEK_SOURCE_DIR) + "/tools/run_demo.py", "--folder",
                                       folder.Path(), "--vek", VEK_PROGRAM, "--settings-tool", VEK_SETTINGS_TOOL};
         argv.insert(argv.end(), extra.begin(), extra.end());
-        started = launcher.Start(argv, {{"DISPLAY", screen.Display()}, {"XDG_CONFIG_HOME", profile.Path()}}, true) &&
-                  launcher.WaitForOutput("console:", 30000);
+        if (screen.Display().empty() ||
+            !launcher.Start(argv, {{"DISPLAY", screen.Display()}, {"XDG_CONFIG_HOME", profile.Path()}}, true) ||
+            !launcher.WaitForOutput("console:", 30000))
+            return false;
         controlPort = std::atoi(ReadWholeFile(std::filesystem::path(folder.Path()) / "member_service.control").c_str());
+        return controlPort > 0;
     }
     bool WindowShown()
     {
@@ -107,7 +120,7 @@ public:
             },
             20000);
     }
-    // SIGTERM as a service manager sends it: vek ends with 0 and its last relay frame is all off.
+    // Sends the signal (none: 0) and expects vek to end with 0 and every relay off.
     void EndsWithTheRelaysOff(int signal = SIGTERM)
     {
         if (signal) launcher.Signal(signal);
@@ -120,46 +133,16 @@ public:
 
     VirtualScreen screen;
     platform::TempDir folder;
-    platform::TempDir profile;  // the application profile of this run, not the user's
+    platform::TempDir profile;
     E2eProcess launcher;
-    bool started = false;
-    int controlPort = 0;
+    int controlPort = 0;  // the member service's control port
 };
 
-TEST(TerminalStartStopTest, TheDemoLogsInShowsTheWindowAndEndsWithTheRelaysOff)
+// Anna's card at the demo reader and a tap on the tile of channel 3 ("Kabine 3", priced): the
+// start confirmation opens. Positions are those of the demo's three channels on the 1280 x 800
+// screen.
+void ConfirmChannel3(E2eProcess& launcher, const std::string& display, int controlPort)
 {
-    DemoRun demo;
-    ASSERT_FALSE(demo.screen.Display().empty()) << "Xvfb did not start";
-    ASSERT_TRUE(demo.started) << demo.launcher.Output();
-    ASSERT_GT(demo.controlPort, 0);
-    EXPECT_TRUE(Eventually([&] { return Get(demo.controlPort, "/requests?script=apilogin.php").find("status=200") !=
-                                        std::string::npos; },
-                           20000))
-        << "vek logged in";
-    EXPECT_TRUE(Eventually([&] { return Get(demo.controlPort, "/requests?script=getopt.php").find("status=200") !=
-                                        std::string::npos; },
-                           20000));
-    EXPECT_TRUE(demo.WindowShown()) << "vek's window is on the screen";
-    demo.EndsWithTheRelaysOff();
-}
-
-// The customer's road as `make run` shows it: a card at the demo reader checks the member in, a
-// tap on a priced tile opens the start confirmation, "Starten" books the fee at the member
-// service, switches the relay board's channel on and records the use; then the same from the
-// member app. Positions are those of the demo's three channels on the 1280 x 800 screen.
-TEST(TerminalStartStopTest, ACardATileAndStartBookTheFeeAndSwitchTheRelay)
-{
-    DemoRun demo;
-    ASSERT_TRUE(demo.started) << demo.launcher.Output();
-    E2eProcess& launcher = demo.launcher;
-    const int controlPort = demo.controlPort;
-    const std::string display = demo.screen.Display();
-    platform::TempDir& folder = demo.folder;
-    ASSERT_TRUE(Eventually([&] { return Get(controlPort, "/requests?script=getopt.php").find("status=200") !=
-                                        std::string::npos; },
-                           20000))
-        << launcher.Output();
-
     ASSERT_TRUE(launcher.Write("12AB34CD\n"));
     ASSERT_TRUE(Eventually([&] { return Get(controlPort, "/requests?script=member.php").find("status=200") !=
                                         std::string::npos; },
@@ -168,15 +151,44 @@ TEST(TerminalStartStopTest, ACardATileAndStartBookTheFeeAndSwitchTheRelay)
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the tiles open on the next refresh
     ASSERT_TRUE(TapAt(display, 835, 387)) << "the tile of channel 3";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(TapAt(display, 790, 560)) << "the start button";
+}
 
+// Then "Starten": the channel's relay goes on.
+void StartChannel3(E2eProcess& launcher, const std::string& display, int controlPort)
+{
+    ConfirmChannel3(launcher, display, controlPort);
+    ASSERT_TRUE(TapAt(display, 790, 560)) << "the start button";
     EXPECT_TRUE(launcher.WaitForOutput("member service booking: member 1001 article -21 price 150", 20000))
         << launcher.Output();
-    EXPECT_TRUE(launcher.WaitForOutput("relay board: 01 00 04 05 (ok); channels on: 3", 20000)) << launcher.Output();
+    ASSERT_TRUE(launcher.WaitForOutput("relay board: 01 00 04 05 (ok); channels on: 3", 20000)) << launcher.Output();
+}
+
+TEST(TerminalStartStopTest, TheDemoLogsInShowsTheWindowAndEndsWithTheRelaysOff)
+{
+    DemoRun demo;
+    ASSERT_TRUE(demo.Start()) << demo.launcher.Output();
+    EXPECT_NE(Get(demo.controlPort, "/requests?script=apilogin.php").find("status=200"), std::string::npos)
+        << "vek logged in";
+    EXPECT_TRUE(demo.WindowShown()) << "vek's window is on the screen";
+    demo.EndsWithTheRelaysOff();
+}
+
+// The customer's road as `make run` shows it: a card at the demo reader checks the member in, a
+// tap on a priced tile opens the start confirmation, "Starten" books the fee at the member
+// service, switches the relay board's channel on and records the use; then the same from the
+// member app.
+TEST(TerminalStartStopTest, ACardATileAndStartBookTheFeeAndSwitchTheRelay)
+{
+    DemoRun demo;
+    ASSERT_TRUE(demo.Start()) << demo.launcher.Output();
+    E2eProcess& launcher = demo.launcher;
+    const int controlPort = demo.controlPort;
+
+    StartChannel3(launcher, demo.screen.Display(), controlPort);
     const auto bookings = Get(controlPort, "/requests?script=addbon.php");
     EXPECT_EQ(bookings.find("status=200"), bookings.rfind("status=200")) << "booked once";
-    EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(std::filesystem::path(folder.Path()) / "daten/vek.vdt"); },
-                           5000))
+    EXPECT_TRUE(Eventually(
+        [&] { return std::filesystem::exists(std::filesystem::path(demo.folder.Path()) / "daten/vek.vdt"); }, 5000))
         << "the use went into the usage-record store";
 
     // The same road from the member app: the live service's event at the terminal's tag.
@@ -184,13 +196,43 @@ TEST(TerminalStartStopTest, ACardATileAndStartBookTheFeeAndSwitchTheRelay)
     ASSERT_TRUE(launcher.Write("app app-ben\n"));
     ASSERT_TRUE(launcher.WaitForOutput("app check-in of app-ben", 10000)) << launcher.Output();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(TapAt(display, 248, 387)) << "the tile of channel 1, priced for Ben";
+    ASSERT_TRUE(TapAt(demo.screen.Display(), 248, 387)) << "the tile of channel 1, priced for Ben";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(TapAt(display, 790, 560));
+    ASSERT_TRUE(TapAt(demo.screen.Display(), 790, 560));
     EXPECT_TRUE(launcher.WaitForOutput("member service booking: member 1002 article -21 price 150", 20000))
         << launcher.Output();
 
-    demo.EndsWithTheRelaysOff();
+    launcher.Signal(SIGTERM);
+    EXPECT_EQ(launcher.Wait(30000), 0) << launcher.Output();
+    EXPECT_NE(LastLineWith(launcher.Output(), "relay board:").find("channels on: none"), std::string::npos);
+}
+
+// A run killed while a cabin is on leaves its relay on (no shut-down runs); the next start
+// switches it off before it serves anybody.
+TEST(TerminalStartStopTest, AfterACrashTheRestartSwitchesTheRelaysOff)
+{
+    DemoRun demo;
+    ASSERT_TRUE(demo.Start()) << demo.launcher.Output();
+    E2eProcess& launcher = demo.launcher;
+    const int controlPort = demo.controlPort;
+    StartChannel3(launcher, demo.screen.Display(), controlPort);
+
+    const size_t before = launcher.Output().size();
+    ASSERT_TRUE(launcher.Write("crash\n"));
+    size_t restarted = std::string::npos;
+    ASSERT_TRUE(Eventually([&] { return (restarted = launcher.Output().find("starting it again", before)) !=
+                                        std::string::npos; },
+                           10000))
+        << launcher.Output();
+    EXPECT_EQ(LastLineWith(launcher.Output(), "relay board:").find("channels on: none"), std::string::npos)
+        << "the killed run switched nothing off";
+    EXPECT_TRUE(Eventually([&] { return launcher.Output().find("relay board: 01 00 00 01 (ok); channels on: none",
+                                                               restarted) != std::string::npos; },
+                           2000))
+        << launcher.Output();
+
+    launcher.Signal(SIGTERM);
+    EXPECT_EQ(launcher.Wait(30000), 0) << launcher.Output();
 }
 
 // SIGTERM while the start confirmation is open: the confirmation ends as cancelled, nothing is
@@ -198,28 +240,19 @@ TEST(TerminalStartStopTest, ACardATileAndStartBookTheFeeAndSwitchTheRelay)
 TEST(TerminalStartStopTest, SigtermDuringTheStartConfirmationEndsCleanlyWithTheRelaysOff)
 {
     DemoRun demo;
-    ASSERT_TRUE(demo.started) << demo.launcher.Output();
-    ASSERT_TRUE(Eventually([&] { return Get(demo.controlPort, "/requests?script=getopt.php").find("status=200") !=
-                                        std::string::npos; },
-                           20000));
-    ASSERT_TRUE(demo.launcher.Write("12AB34CD\n"));
-    ASSERT_TRUE(Eventually([&] { return Get(demo.controlPort, "/requests?script=member.php").find("status=200") !=
-                                        std::string::npos; },
-                           20000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the tiles open on the next refresh
-    ASSERT_TRUE(TapAt(demo.screen.Display(), 835, 387)) << "the tile of channel 3";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the confirmation is up
+    ASSERT_TRUE(demo.Start()) << demo.launcher.Output();
+    ConfirmChannel3(demo.launcher, demo.screen.Display(), demo.controlPort);
     demo.EndsWithTheRelaysOff();
     EXPECT_EQ(Get(demo.controlPort, "/requests?script=addbon.php").find("status=200"), std::string::npos)
         << "nothing booked";
 }
 
 // SIGTERM while start-up asks for the web API account: start-up ends there, and the shut-down
-// switches the relays off although start-up never got to them.
+// switches the relays off.
 TEST(TerminalStartStopTest, SigtermDuringAStartUpQuestionEndsCleanlyWithTheRelaysOff)
 {
-    DemoRun demo({"--no-account"});
-    ASSERT_TRUE(demo.started) << demo.launcher.Output();
+    DemoRun demo;
+    ASSERT_TRUE(demo.Launch({"--no-account"})) << demo.launcher.Output();
     ASSERT_TRUE(demo.WindowShown());  // the account dialog opens on it at once
     demo.EndsWithTheRelaysOff();
 }
@@ -228,7 +261,7 @@ TEST(TerminalStartStopTest, SigtermDuringAStartUpQuestionEndsCleanlyWithTheRelay
 TEST(TerminalStartStopTest, TheExitTileOfTheOptionsPageEndsTheProgramWithTheRelaysOff)
 {
     DemoRun demo;
-    ASSERT_TRUE(demo.started) << demo.launcher.Output();
+    ASSERT_TRUE(demo.Start()) << demo.launcher.Output();
     ASSERT_TRUE(demo.WindowShown());
     ASSERT_TRUE(XdoTool(demo.screen.Display(), {"key", "Escape"})) << "to the options page";
     // The tile "Beenden" on the 1280 x 800 screen; before the options page is up, the tap finds

@@ -114,8 +114,8 @@ TEST_F(CVekAppTest, AStartWithTheAccountLogsInAndTheEndStopsEveryService)
 }
 
 // SIGTERM (ID_APP_EXIT) while the account dialog of the start-up waits: the dialog ends as
-// cancelled with the frame still there, start-up ends, and the shut-down switches the relay
-// board off although start-up never got to the relays.
+// cancelled with the frame still there, start-up ends, and the whole shut-down runs: the relay
+// board gets the all-off state at the start and again at the end.
 TEST_F(CVekAppTest, AnExitDuringAStartUpQuestionEndsTheStartAndSwitchesTheRelaysOff)
 {
     constexpr int kRelayPort = 6;
@@ -138,7 +138,7 @@ TEST_F(CVekAppTest, AnExitDuringAStartUpQuestionEndsTheStartAndSwitchesTheRelays
     EXPECT_TRUE(app.IsExitRequested());
     End();
     const std::string allOff{char(0x01), char(0x00), char(0x00), char(0x01)};
-    EXPECT_TRUE(board.WaitReceived(allOff, 5000)) << "the relay board got the all-off frame";
+    EXPECT_TRUE(board.WaitReceived(allOff + allOff, 5000)) << "the all-off frame at the start and at the end";
     EXPECT_EQ(app.m_pMainWnd, nullptr);
     EXPECT_TRUE(service.Requests("apilogin.php").empty());
     ComPortPaths::Get().SetOverride(nullptr);
