@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <new>
 
+#include "data/rows/RowCacheFile.h"
 #include "devices/webapi/ApiResult.h"
 #include "devices/webapi/ApiSession.h"
 #include "devices/members/CardIdMatching.h"
-#include "devices/members/MemberCache.h"
 #include "devices/members/MemberScan.h"
 #include "foundation/system/Folders.h"
 #include "platform/Clock.h"
@@ -63,7 +63,7 @@ bool MemberDirectory::DropRowsWithoutId()
 bool MemberDirectory::LoadCache()
 {
     Clear();
-    if (!ReadMemberCache(CachePath(), m_stamp, m_members)) {
+    if (!ReadRowCacheFile(CachePath(), m_stamp, m_members)) {
         Clear();
         return false;
     }
@@ -83,7 +83,7 @@ bool MemberDirectory::SaveCache()
         return true;
     }
     // Other terminals on the data folder save the same file.
-    if (!WithDataFolderLock([&] { return WriteMemberCache(path, m_stamp, m_members); }))
+    if (!WithDataFolderLock([&] { return WriteRowCacheFile(path, m_stamp, m_members); }))
         return false;
     m_changed = false;
     return true;

@@ -2,7 +2,7 @@
 // The terminal's copy of the studio's members as the member service's web API delivers them:
 // one row (CSqlItem) per member, in the order they first arrived, with their "id" values in
 // the same order. Refresh asks only for the members changed since the last server time stamp
-// and drops members the service no longer lists; the cache file (MemberCache.h) carries the
+// and drops members the service no longer lists; the cache file (data/rows/RowCacheFile.h) carries the
 // rows from one run to the next. FindByCardId matches a read card ID or app code with a member
 // (rules in MemberScan.h), through an index that is rebuilt after the rows change.
 //

@@ -79,11 +79,11 @@ HWND MouseTarget(POINT screen, int& hit)
         return nullptr;
     }
     hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0, MAKEPOINTLPARAM(screen.x, screen.y)));
-    // A window that is transparent for hits passes the point to its parent.
+    // A window that is transparent for hits passes the point to the window under it: a sibling
+    // lower in the Z order, else its parent.
     while (hit == HTTRANSPARENT) {
-        WindowRecord* w = Lookup(target);
-        if (!w || !w->IsChild()) return nullptr;
-        target = w->parent;
+        target = WindowUnderAt(target, screen);
+        if (!target) return nullptr;
         hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0, MAKEPOINTLPARAM(screen.x, screen.y)));
     }
     return target;

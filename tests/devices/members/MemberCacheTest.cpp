@@ -11,6 +11,7 @@
 #include "platform/files/CTime.h"
 #include "tests/devices/MemberRows.h"
 #include "tests/foundation/SettingsFolder.h"
+#include "tests/support/RecordBytes.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -38,14 +39,9 @@ protected:
     }
 };
 
-std::string Word(uint32_t value)
-{
-    return std::string{char(value), char(value >> 8), char(value >> 16), char(value >> 24)};
-}
-
-std::string Record(const std::string& bytes) { return Word(uint32_t(bytes.size())) + bytes; }
-
-std::string Text(const std::string& text) { return text + std::string(1, '\0'); }
+using recordbytes::Record;
+using recordbytes::Text;
+using recordbytes::Word;
 
 } // namespace
 
