@@ -22,6 +22,7 @@
 #include "ui/dialogs/CUniInfoDlg.h"
 #include "ui/dialogs/MessageBox.h"
 #include "ui/print/CUniDruckenDlg.h"
+#include "ui/text/WebLinkAddress.h"
 #include "ui/theme/UniTables.h"
 
 namespace {
@@ -221,9 +222,16 @@ void CNewFrame::OnInfo()
     PostMessage(WM_COMMAND, ID_APP_ABOUT);
 }
 
+// The maker's host comes from the shared settings file: it is opened only as the web address
+// of that host (a bare host is reached over https), never as a file or an option of the opener.
 void CNewFrame::OnHomePage()
 {
-    platform::OpenWithShell(GetProductDescriptor().edition != 0 ? GetMakerHost() : GetPortalUrl());
+    CString target = GetProductDescriptor().edition != 0 ? GetMakerHost() : GetPortalUrl();
+    CString lower = target;
+    lower.MakeLower();
+    if (lower.Find("://") < 0 && !target.IsEmpty()) target = "https://" + target;
+    CString address;
+    if (WebLinkAddress(target, address)) platform::OpenWithShell(address);
 }
 
 void CNewFrame::OnManual()
