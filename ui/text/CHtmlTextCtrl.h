@@ -107,6 +107,9 @@ public:
     int m_pictureSize = 32;
     int m_measuredWidth = 0;
     int m_measuredHeight = 0;
+    // A text of one link is hit anywhere in the control, as a button is: for a link that a
+    // finger must find, where the letters alone make too small a target.
+    BOOL m_wholeControlLink = FALSE;
 
 protected:
     BOOL OnEraseBkgnd(CDC* dc);
@@ -134,6 +137,9 @@ private:
 
     void PaintContent(CDC* dc, CRect rect, bool transparent);
     void PressAt(CPoint point);
+    // The link a press at the point means: the one under it, or with m_wholeControlLink the only
+    // one anywhere in the client area.
+    int TouchedLink(CPoint point) const;
     void SpinClick(int x, int y);
     void StopRepeat();
     void Notify();

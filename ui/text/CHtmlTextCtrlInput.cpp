@@ -163,7 +163,7 @@ BOOL CHtmlTextCtrl::OnEraseBkgnd(CDC*)
 void CHtmlTextCtrl::OnMouseMove(UINT flags, CPoint point)
 {
     const bool onSpin = m_spin && m_spinEnabled && m_spinRects.HitTest(point.x, point.y) != -1;
-    if (onSpin || LinkHitTest(point.x, point.y) != -1) ::SetCursor(m_hand);
+    if (onSpin || TouchedLink(point) != -1) ::SetCursor(m_hand);
     HookButton::OnMouseMove(flags, point);
 }
 
@@ -173,7 +173,7 @@ void CHtmlTextCtrl::OnMouseMove(UINT flags, CPoint point)
 void CHtmlTextCtrl::PressAt(CPoint point)
 {
     m_pressedSpin = m_spin && m_spinEnabled ? m_spinRects.HitTest(point.x, point.y) : -1;
-    m_clickedLink = LinkHitTest(point.x, point.y);
+    m_clickedLink = TouchedLink(point);
     if (m_pressedSpin == -1) return;
     m_spinHeld = TRUE;
     SpinClick(point.x, point.y);
@@ -238,12 +238,21 @@ void CHtmlTextCtrl::OnLButtonUp(UINT, CPoint point)
         StopRepeat();
         return;
     }
-    const int link = LinkHitTest(point.x, point.y);
+    const int link = TouchedLink(point);
     const bool sameLink = link != -1 && link == m_clickedLink;
     m_clickedLink = link;
     CRect client;
     GetClientRect(&client);
     if (sameLink || (!TextHasLink() && client.PtInRect(point))) Notify();
+}
+
+int CHtmlTextCtrl::TouchedLink(CPoint point) const
+{
+    const int link = LinkHitTest(point.x, point.y);
+    if (link != -1 || !m_wholeControlLink || m_linkRects.GetCount() != 1) return link;
+    CRect client;
+    GetClientRect(&client);
+    return client.PtInRect(point) ? 0 : -1;
 }
 
 void CHtmlTextCtrl::Notify()
