@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/translation/Translation.h"
+#include "foundation/translation/TranslationTable.h"
 #include "platform/gui/host/Snapshot.h"
 #include "platform/gui/window/Input.h"
 #include "terminal/dialogs/StartDlg.h"
@@ -127,6 +129,33 @@ TEST_F(StartDlgTest, ANarrowParentScalesTheControlsButNotTheStartButton)
     EXPECT_LT(window.right - window.left, 400);
     EXPECT_GT(window.right - window.left, 360);
     EXPECT_EQ(start.right - start.left, before.right - before.left);
+}
+
+TEST_F(StartDlgTest, InEveryLanguageShippedTheConfirmationShowsNoGerman)
+{
+    // The words of the confirmation, each in its own row; where a language says one alike
+    // (Dutch "Starten") it may stay.
+    const char* const german[] = {"Abbrechen", "Starten", "Minuten"};
+    for (int language = 1; language <= 4; ++language) {
+        SetCurrentLanguage(language);
+        ASSERT_TRUE(GetTranslationTable().LoadBuiltIn("lang_vek_de.ini"));
+        Open(60, 600, 600, 500);
+        std::string shown;
+        for (UINT id : {1u, 2u, 1001u, 1003u, 1006u}) shown += Text(id) + "|";
+        for (const char* text : german) {
+            const CString translated = GetTranslationTable().Lookup(text, language);
+            ASSERT_NE(shown.find(std::string(translated)), std::string::npos) << language << ": " << shown;
+            if (translated != text) EXPECT_EQ(shown.find(text), std::string::npos) << language << ": " << shown;
+        }
+        EXPECT_EQ(shown.find("berechnet"), std::string::npos) << language << ": " << shown;
+        if (language == 2) {
+            EXPECT_EQ(Text(IDCANCEL), "<h1><link>Cancel</link>");
+            EXPECT_EQ(Text(IDOK), "Start");
+        }
+        dialog->DestroyWindow();
+    }
+    SetCurrentLanguage(0);
+    GetTranslationTable().Clear();
 }
 
 // The cancel link's letters are a small target; a tap anywhere on its control cancels, as a tap
