@@ -321,4 +321,28 @@ TEST_F(Settings, InEnglishEveryTextOfTheDialogIsTranslated)
     }
 }
 
+// On Linux the program starts with the desktop session, whatever the language says.
+TEST_F(Settings, TheAutostartBoxNamesTheDesktopSessionInEveryLanguage)
+{
+    const struct {
+        int language;
+        const char* session;
+    } cases[] = {{0, "Desktop-Sitzung"}, {1, "bureaubladsessie"}, {2, "desktop session"}, {3, "session du bureau"},
+                 {4, "sesi\xC3\xB3n de escritorio"}};
+    for (const auto& c : cases) {
+        SetCurrentLanguage(c.language);
+        ASSERT_TRUE(GetTranslationTable().LoadBuiltIn("lang_vek_de.ini"));
+        CString box;
+        Script({[&](HWND d) {
+            box = TextOf(d, kAutostart);
+            Tap(d, IDCANCEL);
+        }});
+        EditTerminalSettings(&owner);
+        EXPECT_EQ(box.Find("Windows"), -1) << box.GetString();
+        EXPECT_NE(box.Find(CString(platform::Utf8ToAnsi(c.session).c_str())), -1) << box.GetString();
+    }
+    SetCurrentLanguage(0);
+    GetTranslationTable().Clear();
+}
+
 } // namespace
