@@ -83,11 +83,11 @@ TEST_F(TouchTilesTest, TilesStandInTheLargeOrTheCompactLayout)
          {{1, {470, 219, 780, 379}}, {5, {120, 419, 430, 579}}},
          {470, 50, 780, 179},
          {{470, 419, 780, 579}}},
-        {"one tile of the last four in a small window: one column, first row",
+        {"one tile of the last four in a small window: one column, first row; the notice keeps two thirds above it",
          {600, 400},
          {6},
          {{6, {120, 170, 580, 255}}},
-         {120, 50, 580, 130},
+         {446, 50, 580, 130},
          {{120, 295, 580, 380}}},
     };
     for (const LayoutCase& c : cases) {
@@ -330,6 +330,32 @@ TEST_F(TouchTilesTest, TheNoticeShrinksToTheUpperQuarterBesideTheCancelTile)
     tiles.SetTextColor(0x323232);
     Redraw();
     EXPECT_EQ(FindInk(pixel, upper, kBackground).darkest, ColorLuminance(0x323232)) << "the page's text colour";
+}
+
+// One column under the cancel tile leaves the notice no width between tile 0 and the cancel
+// tile: it takes two thirds of the width above the tiles, the cancel tile the rest.
+TEST_F(TouchTilesTest, OnOneColumnTheNoticeSharesTheWidthAboveTheTilesWithTheCancelTile)
+{
+    Name({0});
+    tiles.GetTile(TouchCtrl::CANCEL_TILE).enabled = true;
+    tiles.SetBigText("Bitte w\xE4hlen Sie ein Ger\xE4t...");
+    Show(640, 480);
+    auto pixel = [this](int x, int y) { return Pixel(x, y); };
+    const RECT tile = tiles.GetTile(0).rect;
+    const RECT cancel = tiles.GetTile(TouchCtrl::CANCEL_TILE).rect;
+    const LONG twoThirds = tile.left + (tile.right - tile.left) * 2 / 3;
+    const Ink notice = FindInk(pixel, RECT{0, 0, cancel.left, tile.top}, kBackground);
+    EXPECT_FALSE(notice.Empty()) << "the notice is shown";
+    EXPECT_GE(notice.bounds.left, tile.left);
+    EXPECT_LE(notice.bounds.right, twoThirds);
+    EXPECT_EQ(cancel.left, twoThirds + 20) << "the cancel tile keeps the last third";
+    EXPECT_EQ(cancel.right, tile.right);
+    EXPECT_TRUE(Near(Pixel(InsideCorner(cancel)), kCancelColor));
+    Press(Centre(cancel));
+    Release(Centre(cancel));
+    host.Pump();
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0], TouchCtrl::CANCEL_TILE) << "where it is drawn, it is hit";
 }
 
 // The picture drawn straight, as the Part scales it: covering, centred, cut at the edges.
