@@ -120,13 +120,16 @@ void CHtmlTextCtrl::PaintContent(CDC* dc, CRect r, bool transparent)
 
     CString windowText;
     GetWindowText(windowText);
+    FitOneLine(dc, r, windowText);
+    const CString shown = m_fit.shown.IsEmpty() ? windowText : m_fit.shown;
+    m_fitActive = true;
     if (windowText != m_cachedText || m_cachedHeight == 0) {
-        m_cachedHeight = Render(dc, 1, "", r);
+        m_cachedHeight = Render(dc, 1, shown, r);
         m_cachedText = windowText;
     }
 
     if (right || m_hCenter) {
-        const int width = Render(dc, 2, "", r) + (!transparent && m_symbolIndex != -1 ? symbolAdvance : 0);
+        const int width = Render(dc, 2, shown, r) + (!transparent && m_symbolIndex != -1 ? symbolAdvance : 0);
         if (right) r.left = std::max<int>(r.left, r.right - 2 * m_margin - width);
         else r.left += std::max(0, (r.right - width - r.left) / 2 - m_margin);
     }
@@ -134,7 +137,8 @@ void CHtmlTextCtrl::PaintContent(CDC* dc, CRect r, bool transparent)
 
     if (m_bottom && r.Height() > m_cachedHeight) r.top = r.bottom - m_cachedHeight - 1;
     else if (m_vCenter && r.Height() > m_cachedHeight) r.top += (r.Height() - m_cachedHeight) / 2;
-    Render(dc, 0, "", r);
+    Render(dc, 0, shown, r);
+    m_fitActive = false;
     dc->RestoreDC(saved);
 }
 
