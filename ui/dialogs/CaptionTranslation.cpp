@@ -1,6 +1,8 @@
 #include "ui/dialogs/CaptionTranslation.h"
 
+#include "foundation/translation/Translation.h"
 #include "foundation/translation/TranslationTable.h"
+#include "platform/gui/dialogs/DialogTexts.h"
 
 namespace {
 
@@ -35,4 +37,13 @@ CString TranslateCaption(const CString& caption, int language)
         at = close + 1;
     }
     return translated;
+}
+
+void InstallDialogTextTranslator()
+{
+    platform::gui::SetDialogTextTranslator([](const std::string& german) {
+        const int language = CurrentLanguage();
+        if (language == 0 || !GetTranslationTable().IsLoaded()) return german;
+        return GetTranslationTable().Lookup(CString(german.c_str()), language).str();
+    });
 }

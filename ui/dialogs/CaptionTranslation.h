@@ -6,3 +6,7 @@
 #include "platform/CString.h"
 
 CString TranslateCaption(const CString& caption, int language);
+
+// The window system's own dialogs (open and save, its plain box) take their texts from the
+// translation table too, in the language shown when they open. The framework's start calls it.
+void InstallDialogTextTranslator();
