@@ -16,7 +16,7 @@ constexpr int kSizeStep = 10;        // tenths of a point
 constexpr int kUnboundedWidth = 1 << 20;
 constexpr const char* kEllipsis = "...";
 
-// A tag of the table, or -1 for text: the piece of text at at that a tag starts there.
+// One past the ">" of the table's tag that starts at `at`; npos where text starts there.
 size_t TagEnd(const CString& text, int at)
 {
     if (text[at] != '<') return std::string_view::npos;
@@ -121,7 +121,10 @@ void CHtmlTextCtrl::FitOneLine(CDC* dc, const CRect& area, const CString& text)
     int fits = 0, wider = VisibleLength(text);
     while (wider - fits > 1) {
         const int middle = (fits + wider) / 2;
-        (LineWidth(dc, Elided(text, middle), area) <= room ? fits : wider) = middle;
+        if (LineWidth(dc, Elided(text, middle), area) <= room)
+            fits = middle;
+        else
+            wider = middle;
     }
     m_fit.shown = Elided(text, fits);
 }
