@@ -10,6 +10,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/files/NativePath.h"
+#include "platform/gui/dialogs/CommonDialogError.h"
 #include "platform/gui/dialogs/CommonDialogs.h"
 #include "platform/gui/dialogs/DialogTexts.h"
 #include "platform/gui/WinGdi.h"
@@ -29,8 +30,6 @@ constexpr int kNameCaption = 1106;
 constexpr int kTypeCaption = 1107;
 
 int g_touchTenthsOfMillimetre = 0;
-
-thread_local DWORD t_lastError = 0;
 
 // The dialog's controls, in dialog units; their texts are set in the application's language.
 const DialogItemResource kItems[] = {
@@ -349,7 +348,7 @@ bool FileDialog::Finish(std::string path)
             return false;
     }
     if (!m_ofn.lpstrFile || path.size() + 1 > m_ofn.nMaxFile) {
-        t_lastError = FNERR_BUFFERTOOSMALL;
+        SetCommonDialogError(FNERR_BUFFERTOOSMALL);
         EndDialog(m_dialog, IDABORT);
         return true;
     }
@@ -446,9 +445,9 @@ INT_PTR FileDialog::Run()
 
 BOOL Run(LPOPENFILENAME ofn, bool open)
 {
-    t_lastError = 0;
+    SetCommonDialogError(0);
     if (!ofn || ofn->lStructSize != sizeof(OPENFILENAME)) {
-        t_lastError = CDERR_STRUCTSIZE;
+        SetCommonDialogError(CDERR_STRUCTSIZE);
         return FALSE;
     }
     FileDialog dialog(*ofn, open);
@@ -474,7 +473,18 @@ BOOL GetSaveFileName(LPOPENFILENAME ofn)
     return platform::gui::Run(ofn, false);
 }
 
+namespace {
+
+thread_local DWORD t_lastError = 0;
+
+} // namespace
+
+void platform::gui::SetCommonDialogError(DWORD error)
+{
+    t_lastError = error;
+}
+
 DWORD CommDlgExtendedError()
 {
-    return platform::gui::t_lastError;
+    return t_lastError;
 }

@@ -236,6 +236,17 @@ TEST_F(ControlFactoryTest, EditsListsCombosAndStaticsFollowTheirClassRules)
     EXPECT_EQ(CWnd::FromHandlePermanent(dialog.Item(2214)), nullptr);
     EXPECT_TRUE(::GetWindowLong(dialog.Item(2214), GWL_STYLE) & WS_BORDER);
 
+    // A list view of the template is a real one; the factory gives it the thin border and names it.
+    HWND listView = dialog.Item(2218);
+    ASSERT_NE(listView, nullptr);
+    char listClass[32] = {};
+    ::GetClassName(listView, listClass, sizeof listClass);
+    EXPECT_STREQ(listClass, "SysListView32");
+    EXPECT_NE(::SendMessage(listView, LVM_GETHEADER, 0, 0), 0) << "with its header";
+    EXPECT_TRUE(::GetWindowLong(listView, GWL_STYLE) & WS_BORDER);
+    EXPECT_FALSE(::GetWindowLong(listView, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+    EXPECT_EQ(dialog.m_listControlId, 2218);
+
     auto* combo = Object<CBitmapCombo>(dialog, 2215);
     ASSERT_NE(combo, nullptr);
     EXPECT_TRUE(combo->m_autoDelete);
