@@ -1,6 +1,7 @@
 #include "terminal/tiles/TouchCtrl.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/gui/DrawingHelpers.h"
 #include "foundation/translation/Translation.h"
@@ -197,8 +198,9 @@ void TouchCtrl::ScalePicture(int width, int height)
     m_scaled.FillSolidRect(0, 0, width, height, m_backgroundColor);
     const double scale =
         std::max(static_cast<double>(width) / m_pictureSize.cx, static_cast<double>(height) / m_pictureSize.cy);
-    const int drawnWidth = static_cast<int>(m_pictureSize.cx * scale);
-    const int drawnHeight = static_cast<int>(m_pictureSize.cy * scale);
+    // Rounded up: a size truncated a pixel short leaves a line of background at an edge.
+    const int drawnWidth = std::max(width, static_cast<int>(std::ceil(m_pictureSize.cx * scale)));
+    const int drawnHeight = std::max(height, static_cast<int>(std::ceil(m_pictureSize.cy * scale)));
     const int left = (width - drawnWidth) / 2, top = (height - drawnHeight) / 2;
     m_picture.DrawFitBottom(&m_scaled, m_backgroundColor, RECT{left, top, left + drawnWidth, top + drawnHeight});
     m_scaledSize = SIZE{width, height};

@@ -2,6 +2,7 @@
 // stand in the large and the compact layout, what a press does, the tiles' looks, the progress
 // bar, the notice's size and the picture kept scaled between paints.
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -358,7 +359,7 @@ TEST_F(TouchTilesTest, OnOneColumnTheNoticeSharesTheWidthAboveTheTilesWithTheCan
     EXPECT_EQ(clicks[0], TouchCtrl::CANCEL_TILE) << "where it is drawn, it is hit";
 }
 
-// The picture drawn straight, as the Part scales it: covering, centred, cut at the edges.
+// The picture drawn straight: covering to the edges, centred, cut at the edges.
 std::vector<COLORREF> DirectPicture(const char* name, int width, int height, const std::vector<POINT>& at)
 {
     CNewImage picture;
@@ -367,7 +368,8 @@ std::vector<COLORREF> DirectPicture(const char* name, int width, int height, con
     dc.FillSolidRect(0, 0, width, height, kBackground);
     const double scale = std::max(static_cast<double>(width) / picture.GetWidth(),
                                   static_cast<double>(height) / picture.GetHeight());
-    const int w = static_cast<int>(picture.GetWidth() * scale), h = static_cast<int>(picture.GetHeight() * scale);
+    const int w = std::max(width, static_cast<int>(std::ceil(picture.GetWidth() * scale)));
+    const int h = std::max(height, static_cast<int>(std::ceil(picture.GetHeight() * scale)));
     picture.DrawFitBottom(&dc, kBackground, RECT{(width - w) / 2, (height - h) / 2, (width - w) / 2 + w, (height - h) / 2 + h});
     std::vector<COLORREF> pixels;
     for (POINT p : at) pixels.push_back(dc.GetPixel(p.x, p.y));
@@ -396,12 +398,10 @@ TEST_F(TouchTilesTest, ThePictureCoversTheAreaWithTheSamePixelsOnEveryPaint)
     std::vector<POINT> at = Samples(1024, 768);
     const std::vector<COLORREF> sky = DirectPicture("vek_sky.jpg", 1024, 768, at);
     EXPECT_EQ(painted(at), sky) << "first paint";
-    for (size_t i = 0; i < at.size(); ++i) {
-        // The truncated sizes may leave one row or column of background at an edge.
-        if (at[i].x > 0 && at[i].y > 1 && at[i].x < 1023 && at[i].y < 767) {
-            EXPECT_NE(sky[i], kBackground) << "covering, at " << at[i].x << "," << at[i].y;
-        }
-    }
+    for (size_t i = 0; i < at.size(); ++i)
+        EXPECT_NE(sky[i], kBackground) << "covering to the edges, at " << at[i].x << "," << at[i].y;
+    for (POINT edge : {POINT{512, 0}, POINT{1023, 384}, POINT{0, 384}, POINT{512, 767}})
+        EXPECT_NE(Pixel(edge), kBackground) << "no line of background at " << edge.x << "," << edge.y;
     Redraw();
     EXPECT_EQ(painted(at), sky) << "kept between paints";
 
