@@ -27,8 +27,8 @@ constexpr COLORREF kCloudButtonColor = RGB(10, 20, 30);
 constexpr COLORREF kTouchDialogBackground = 0x3C3C3C;
 
 constexpr int kListFontSize = 100;  // tenths of a point
-constexpr int kFingerTenthsOfMillimetre = 90;  // the open dialog's rows and buttons, for a finger
 constexpr int kListRowSpacing = 9;  // pixels
+constexpr int kFingerTenthsOfMillimetre = 90;  // the open dialog's rows and buttons, for a finger
 
 enum Language { kFrench = 3, kSpanish = 4, kPolish = 6 };
 

@@ -268,8 +268,6 @@ void FileDialog::LayOutForTouch()
     place(IDOK, right - 2 * buttonWidth - gap, y, buttonWidth, finger);
     y += finger + gap;
 
-    RECT window{};
-    GetWindowRect(m_dialog, &window);
     const int w = width + frameWidth, h = y + frameHeight;
     SetWindowPos(m_dialog, nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2, std::max(0, (GetSystemMetrics(SM_CYSCREEN) - h) / 2),
                  w, h, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -123,8 +123,8 @@ bool IsSet(const char* variable)
 } // namespace
 
 const char* const SdlHost::kNoDisplay =
-    "found no display: start vek on the desktop (DISPLAY or WAYLAND_DISPLAY names it) or on a virtual screen, "
-    "e.g. xvfb-run vek";
+    "found no display: start the program on the desktop (DISPLAY or WAYLAND_DISPLAY names it) or on a virtual "
+    "screen, e.g. with xvfb-run";
 
 std::unique_ptr<SdlHost> SdlHost::Create(const Options& options, std::string* error)
 {
