@@ -6,8 +6,7 @@ two serial devices on pseudo-terminals (a card reader and a relay board), writes
 folder (default build/demo/) whose daten/data.ini points the terminal at them, starts `vek` there
 and ends the simulators and itself when it ends, whatever the console still holds. vek needs a
 screen: the desktop's (DISPLAY or WAYLAND_DISPLAY) or a virtual one (xvfb-run). The test CA and
-server certificate are made once, in
-<folder>/certs/, with the openssl command.
+server certificate are made once, in <folder>/certs/, with the openssl command.
 
 The console (standard input) plays the customer:
   <hex digits>   a card with that number is held to the reader
