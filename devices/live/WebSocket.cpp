@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/http/HttpAbort.h"
-#include "devices/live/WebSocketHandshake.h"
+#include "data/net/WebSocketHandshake.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -85,26 +85,10 @@ int WebSocket::Flush()
     return 0;
 }
 
-CString WebSocket::BuildHandshakeRequest(const WebSocketUrl& url, const CString& key)
-{
-    CString request;
-    request.Format("GET /%s HTTP/1.1\r\n", url.GetPath().GetString());
-    if (url.GetPort() == WebSocketUrl::kDefaultPort)
-        request.AppendFormat("Host: %s\r\n", url.GetHost().GetString());
-    else
-        request.AppendFormat("Host: %s:%d\r\n", url.GetHost().GetString(), url.GetPort());
-    request += "Upgrade: websocket\r\n";
-    request += "Connection: Upgrade\r\n";
-    request.AppendFormat("Sec-WebSocket-Key: %s\r\n", key.GetString());
-    request += "Sec-WebSocket-Version: 13\r\n";
-    request += "\r\n";
-    return request;
-}
-
 bool WebSocket::Handshake(const std::atomic<bool>& stop)
 {
     const CString key = NewWebSocketKey();
-    const CString request = BuildHandshakeRequest(m_url, key);
+    const CString request = BuildWebSocketRequest(m_url, key);
     if (m_connection.Send(request.GetString(), size_t(request.GetLength())) < 1) {
         m_state = kFailed;
         m_connection.Close();

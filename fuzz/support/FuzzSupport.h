@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "devices/live/WebSocketFrame.h"
+#include "data/net/WebSocketFrame.h"
 #include "foundation/system/Folders.h"
 
 // A program folder of this process below /tmp (made once, made current for the data folder);

@@ -1,4 +1,4 @@
-#include "devices/live/WebSocketUrl.h"
+#include "data/net/WebSocketUrl.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

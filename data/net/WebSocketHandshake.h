@@ -4,6 +4,11 @@
 // the server's answer. Any thread.
 #include "platform/CString.h"
 
+class WebSocketUrl;
+
+// The opening request for the URL with the given Sec-WebSocket-Key, CR LF after each line.
+CString BuildWebSocketRequest(const WebSocketUrl& url, const CString& key);
+
 // A new Sec-WebSocket-Key: 16 random bytes in Base64.
 CString NewWebSocketKey();
 

@@ -1,4 +1,4 @@
-#include "devices/live/TcpSocket.h"
+#include "data/net/TcpSocket.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "devices/live/WebSocketUrl.h"
+#include "data/net/WebSocketUrl.h"
 #include "platform/Clock.h"
 
 namespace {

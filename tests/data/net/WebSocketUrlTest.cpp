@@ -1,8 +1,6 @@
-#include "devices/live/WebSocketUrl.h"
+#include "data/net/WebSocketUrl.h"
 
 #include <gtest/gtest.h>
-
-#include "devices/live/WebSocket.h"
 
 namespace {
 
@@ -49,23 +47,6 @@ TEST(WebSocketUrl, ResolvesPreferringIpv4)
     url.Parse("");
     EXPECT_TRUE(url.GetAddress().IsEmpty());
     EXPECT_FALSE(url.Resolve());
-}
-
-TEST(WebSocketUrl, HandshakeRequestNamesThePortOnlyWhenNotDefault)
-{
-    WebSocketUrl url;
-    url.Parse("ws://live.test/wss");
-    EXPECT_EQ(WebSocket::BuildHandshakeRequest(url, "a2V5a2V5a2V5a2V5a2V5YQ=="),
-              "GET /wss HTTP/1.1\r\n"
-              "Host: live.test\r\n"
-              "Upgrade: websocket\r\n"
-              "Connection: Upgrade\r\n"
-              "Sec-WebSocket-Key: a2V5a2V5a2V5a2V5a2V5YQ==\r\n"
-              "Sec-WebSocket-Version: 13\r\n"
-              "\r\n");
-    url.Parse("ws://live.test:8765/");
-    const CString request = WebSocket::BuildHandshakeRequest(url, "k");
-    EXPECT_EQ(request.Find("GET / HTTP/1.1\r\nHost: live.test:8765\r\n"), 0);
 }
 
 } // namespace

@@ -1,9 +1,10 @@
-#include "devices/live/WebSocketHandshake.h"
+#include "data/net/WebSocketHandshake.h"
 
 #include <openssl/evp.h>
 
 #include "data/http/HttpResponseHead.h"
-#include "devices/live/RandomBytes.h"
+#include "data/net/RandomBytes.h"
+#include "data/net/WebSocketUrl.h"
 #include "foundation/bytes/ByteArray.h"
 
 namespace {
@@ -13,6 +14,22 @@ constexpr int kSwitchingProtocols = 101;
 constexpr size_t kKeyBytes = 16;
 
 } // namespace
+
+CString BuildWebSocketRequest(const WebSocketUrl& url, const CString& key)
+{
+    CString request;
+    request.Format("GET /%s HTTP/1.1\r\n", url.GetPath().GetString());
+    if (url.GetPort() == WebSocketUrl::kDefaultPort)
+        request.AppendFormat("Host: %s\r\n", url.GetHost().GetString());
+    else
+        request.AppendFormat("Host: %s:%d\r\n", url.GetHost().GetString(), url.GetPort());
+    request += "Upgrade: websocket\r\n";
+    request += "Connection: Upgrade\r\n";
+    request.AppendFormat("Sec-WebSocket-Key: %s\r\n", key.GetString());
+    request += "Sec-WebSocket-Version: 13\r\n";
+    request += "\r\n";
+    return request;
+}
 
 CString NewWebSocketKey()
 {
