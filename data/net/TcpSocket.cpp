@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "data/net/WebSocketUrl.h"
@@ -24,6 +25,13 @@ constexpr DWORD kConnectSliceMs = 100;
 TcpSocket::~TcpSocket()
 {
     Close();
+}
+
+CString TcpSocket::GetErrorText() const
+{
+    if (m_lastError == 0)
+        return CString();
+    return FormatString("%s (%d)", std::strerror(m_lastError), m_lastError);
 }
 
 int TcpSocket::Wait(bool readable, DWORD timeoutMs)

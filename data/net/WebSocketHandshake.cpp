@@ -2,6 +2,8 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
+
 #include "data/http/HttpResponseHead.h"
 #include "data/net/RandomBytes.h"
 #include "data/net/WebSocketUrl.h"
@@ -19,7 +21,7 @@ CString BuildWebSocketRequest(const WebSocketUrl& url, const CString& key)
 {
     CString request;
     request.Format("GET /%s HTTP/1.1\r\n", url.GetPath().GetString());
-    if (url.GetPort() == WebSocketUrl::kDefaultPort)
+    if (url.GetPort() == url.GetDefaultPort())
         request.AppendFormat("Host: %s\r\n", url.GetHost().GetString());
     else
         request.AppendFormat("Host: %s:%d\r\n", url.GetHost().GetString(), url.GetPort());
@@ -29,6 +31,13 @@ CString BuildWebSocketRequest(const WebSocketUrl& url, const CString& key)
     request += "Sec-WebSocket-Version: 13\r\n";
     request += "\r\n";
     return request;
+}
+
+int FindAnswerHeadEnd(const unsigned char* bytes, size_t size)
+{
+    static constexpr char kHeadEnd[] = "\r\n\r\n";
+    const unsigned char* found = std::search(bytes, bytes + size, kHeadEnd, kHeadEnd + 4);
+    return found == bytes + size ? -1 : int(found - bytes);
 }
 
 CString NewWebSocketKey()

@@ -1,13 +1,19 @@
 #pragma once
-// The client's side of the web-socket opening handshake (RFC 6455 section 4.1) on text alone:
-// the key the client sends, the accept value the server must derive from it, and the check of
-// the server's answer. Any thread.
+// The client's side of the web-socket opening handshake (RFC 6455 section 4.1) on text alone: the
+// request, the key the client sends, the accept value the server must derive from it, and the
+// check of the server's answer. Any thread.
+#include <cstddef>
+
 #include "platform/CString.h"
 
 class WebSocketUrl;
 
 // The opening request for the URL with the given Sec-WebSocket-Key, CR LF after each line.
 CString BuildWebSocketRequest(const WebSocketUrl& url, const CString& key);
+
+// Where the answer's head ends: the offset of its empty line's "\r\n\r\n"; -1 while the bytes do not
+// hold it.
+int FindAnswerHeadEnd(const unsigned char* bytes, size_t size);
 
 // A new Sec-WebSocket-Key: 16 random bytes in Base64.
 CString NewWebSocketKey();

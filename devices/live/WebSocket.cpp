@@ -10,14 +10,6 @@ namespace {
 
 constexpr DWORD kDefaultPausesMs[] = {5000, 60000, 300000};
 constexpr int64_t kPassPollMicroseconds = 250;
-constexpr const char* kHeaderEnd = "\r\n\r\n";
-
-int FindHeaderEnd(const ByteArray& bytes)
-{
-    const auto& data = bytes.Vector();
-    const auto found = std::search(data.begin(), data.end(), kHeaderEnd, kHeaderEnd + 4);
-    return found == data.end() ? -1 : int(found - data.begin());
-}
 
 } // namespace
 
@@ -109,7 +101,7 @@ bool WebSocket::Handshake(const std::atomic<bool>& stop)
         if (m_connection.Receive(answer, wait) < 0)
             failed = true;
         else
-            headerEnd = FindHeaderEnd(answer);
+            headerEnd = FindAnswerHeadEnd(answer.GetData(), size_t(answer.GetSize()));
     }
     if (stop)
         return false;

@@ -58,9 +58,18 @@ TEST(WebSocketHandshake, RequestNamesThePortOnlyWhenNotDefault)
               "Sec-WebSocket-Key: a2V5a2V5a2V5a2V5a2V5YQ==\r\n"
               "Sec-WebSocket-Version: 13\r\n"
               "\r\n");
-    url.Parse("ws://live.test:8765/");
-    const CString request = BuildWebSocketRequest(url, "k");
-    EXPECT_EQ(request.Find("GET / HTTP/1.1\r\nHost: live.test:8765\r\n"), 0);
+    const struct {
+        const char* url;
+        const char* start;
+    } cases[] = {
+        {"ws://live.test:8765/", "GET / HTTP/1.1\r\nHost: live.test:8765\r\n"},
+        {"wss://live.test", "GET / HTTP/1.1\r\nHost: live.test\r\n"},
+        {"wss://live.test:80", "GET / HTTP/1.1\r\nHost: live.test:80\r\n"},
+    };
+    for (const auto& c : cases) {
+        url.Parse(c.url);
+        EXPECT_EQ(BuildWebSocketRequest(url, "k").Find(c.start), 0) << c.url;
+    }
 }
 
 } // namespace

@@ -12,12 +12,16 @@ TEST(WebSocketUrl, ParsesHostPortAndPath)
         int port;
         const char* path;
         const char* text;
+        bool secure = false;
     } cases[] = {
         {"  ws://Live.Example.COM:8080/WSS ", "live.example.com", 8080, "wss", "ws://live.example.com:8080/wss"},
         {"ws://host/", "host", 80, "", "ws://host:80"},
         {"plainhost", "plainhost", 80, "", "ws://plainhost:80"},
         {"ws://host:/wss", "host", 80, "wss", "ws://host:80/wss"},
         {"ws://host/a/b", "host/a", 80, "b", "ws://host/a:80/b"},
+        {"WSS://Drive.Example", "drive.example", 443, "", "wss://drive.example:443", true},
+        {"wss://drive.example:8443/live", "drive.example", 8443, "live", "wss://drive.example:8443/live", true},
+        {"wss://drive.example:", "drive.example", 443, "", "wss://drive.example:443", true},
     };
     for (const auto& c : cases) {
         WebSocketUrl url;
@@ -26,6 +30,7 @@ TEST(WebSocketUrl, ParsesHostPortAndPath)
         EXPECT_EQ(url.GetPort(), c.port) << c.url;
         EXPECT_EQ(url.GetPath(), c.path) << c.url;
         EXPECT_EQ(url.ToText(), c.text) << c.url;
+        EXPECT_EQ(url.IsSecure(), c.secure) << c.url;
     }
 }
 
