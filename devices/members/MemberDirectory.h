@@ -2,7 +2,7 @@
 // The terminal's copy of the studio's members as the member service's web API delivers them:
 // one row (CSqlItem) per member, in the order they first arrived, with their "id" values in
 // the same order. Refresh asks only for the members changed since the last server time stamp
-// and drops members the service no longer lists; the cache file (MemberCache.h) carries the
+// and drops members the service no longer lists; the cache file (data/rows/RowCacheFile.h) carries the
 // rows from one run to the next. FindByCardId matches a read card ID or app code with a member
 // (rules in MemberScan.h), through an index that is rebuilt after the rows change.
 //
@@ -54,8 +54,10 @@ public:
     // (UncertainBookings.h), so that no member is charged twice for one choice.
     bool BookFee(DWORD memberId, int article, int price, int vatIndex);
 
-    // Loads the cache file from the data folder, replacing everything. False, with the
-    // directory empty, for a missing or damaged file; true clears the changed flag.
+    // Loads the cache file from the data folder, replacing everything; rows without a usable
+    // "id" (missing, empty, not a number: it reads as 0) are left out, as a refresh leaves them
+    // out. False, with the directory empty, for a missing or damaged file; true clears the
+    // changed flag unless rows were left out.
     bool LoadCache();
     // Writes the cache file (deletes it when there are no members) and clears the changed flag.
     // False when it cannot be written; the old file then stays.
@@ -91,6 +93,8 @@ public:
     bool IsChanged() const { return m_changed; }
 
 private:
+    // Removes the rows whose "id" reads as 0; true when there were any.
+    bool DropRowsWithoutId();
     // Rebuilds the id lookup after rows were loaded or removed.
     void IndexIds();
     // After rows at these indices were replaced or appended.

@@ -44,9 +44,11 @@ BOOL CVekApp::InitInstance()
         return FALSE;
     }
 
-    // Before the first window: the folders with the default pictures, the DPI, the HTTP client.
+    // Before the first window: the folders with the default pictures, the DPI, the HTTP client,
+    // and the relays off, whatever a run that ended without its shut-down left on.
     PrepareBaseFolders();
     ApplyTerminalSettings();
+    SwitchRelaysOffAtStart();
 
     // The frame deletes itself with its window, which also clears m_pMainWnd.
     CMainFrame* frame = new CMainFrame;

@@ -1,7 +1,8 @@
 // The whole terminal as `make run` starts it: the demo launcher (tools/run_demo.py) runs the
 // real vek on a virtual screen against the simulated member service, live service, card reader
 // and relay board. It logs in, shows its window, serves a customer from card to relay, and ends
-// on SIGTERM with exit code 0 and every relay off. "/version" opens no window.
+// on SIGTERM with exit code 0 and every relay off; killed, it switches the relays off at its next
+// start. "/version" opens no window.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -69,46 +70,6 @@ std::string LastLineWith(const std::string& text, const std::string& part)
     return found;
 }
 
-TEST(TerminalStartStopTest, TheDemoLogsInShowsTheWindowAndEndsWithTheRelaysOff)
-{
-    VirtualScreen screen;
-    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
-    platform::TempDir folder;
-    platform::TempDir profile;  // the application profile of this run, not the user's
-    E2eProcess launcher;
-    ASSERT_TRUE(launcher.Start({"/usr/bin/python3", std::string(VEK_SOURCE_DIR) + "/tools/run_demo.py", "--folder",
-                                folder.Path(), "--vek", VEK_PROGRAM, "--settings-tool", VEK_SETTINGS_TOOL},
-                               {{"DISPLAY", screen.Display()}, {"XDG_CONFIG_HOME", profile.Path()}}, true));
-    ASSERT_TRUE(launcher.WaitForOutput("console:", 30000)) << launcher.Output();
-
-    const std::filesystem::path portFile = std::filesystem::path(folder.Path()) / "member_service.control";
-    const int controlPort = std::atoi(ReadWholeFile(portFile).c_str());
-    ASSERT_GT(controlPort, 0);
-    EXPECT_TRUE(Eventually([&] { return Get(controlPort, "/requests?script=apilogin.php").find("status=200") !=
-                                        std::string::npos; },
-                           20000))
-        << "vek logged in";
-    EXPECT_TRUE(Eventually([&] { return Get(controlPort, "/requests?script=getopt.php").find("status=200") !=
-                                        std::string::npos; },
-                           20000));
-    EXPECT_TRUE(Eventually(
-        [&] {
-            E2eProcess search;
-            return search.Start({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^vek$"},
-                                {{"DISPLAY", screen.Display()}}) &&
-                   search.Wait(5000) == 0;
-        },
-        20000))
-        << "vek's window is on the screen";
-
-    launcher.Signal(SIGTERM);
-    EXPECT_EQ(launcher.Wait(30000), 0) << launcher.Output();
-    const std::string output = launcher.Output();
-    EXPECT_NE(output.find("vek ended (0)"), std::string::npos) << output;
-    EXPECT_NE(LastLineWith(output, "relay board:").find("01 00 00 01 (ok); channels on: none"), std::string::npos)
-        << output;
-}
-
 // xdotool on the virtual screen: true when it ran and ended with 0.
 bool XdoTool(const std::string& display, const std::vector<std::string>& arguments)
 {
@@ -123,45 +84,93 @@ bool TapAt(const std::string& display, int x, int y)
     return XdoTool(display, {"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
 }
 
-// The customer's road as `make run` shows it: a card at the demo reader checks the member in, a
-// tap on a priced tile opens the start confirmation, "Starten" books the fee at the member
-// service, switches the relay board's channel on and records the use; then the same from the
-// member app. Positions are those of the demo's three channels on the 1280 x 800 screen.
-TEST(TerminalStartStopTest, ACardATileAndStartBookTheFeeAndSwitchTheRelay)
-{
+// The demo launcher on a virtual screen of its own, with a folder and an application profile of
+// the test's own (not the user's).
+struct DemoRun {
+    // Starts it and waits until vek has read the studio's options; false when Xvfb or the demo did
+    // not get that far.
+    bool Start()
+    {
+        if (screen.Display().empty() ||
+            !launcher.Start({"/usr/bin/python3", std::string(VEK_SOURCE_DIR) + "/tools/run_demo.py", "--folder",
+                             folder.Path(), "--vek", VEK_PROGRAM, "--settings-tool", VEK_SETTINGS_TOOL},
+                            {{"DISPLAY", screen.Display()}, {"XDG_CONFIG_HOME", profile.Path()}}, true) ||
+            !launcher.WaitForOutput("console:", 30000))
+            return false;
+        controlPort = std::atoi(ReadWholeFile(std::filesystem::path(folder.Path()) / "member_service.control").c_str());
+        return controlPort > 0 && Eventually([&] {
+            return Get(controlPort, "/requests?script=getopt.php").find("status=200") != std::string::npos;
+        }, 20000);
+    }
+
     VirtualScreen screen;
-    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
     platform::TempDir folder;
     platform::TempDir profile;
     E2eProcess launcher;
-    ASSERT_TRUE(launcher.Start({"/usr/bin/python3", std::string(VEK_SOURCE_DIR) + "/tools/run_demo.py", "--folder",
-                                folder.Path(), "--vek", VEK_PROGRAM, "--settings-tool", VEK_SETTINGS_TOOL},
-                               {{"DISPLAY", screen.Display()}, {"XDG_CONFIG_HOME", profile.Path()}}, true));
-    ASSERT_TRUE(launcher.WaitForOutput("console:", 30000)) << launcher.Output();
-    const int controlPort =
-        std::atoi(ReadWholeFile(std::filesystem::path(folder.Path()) / "member_service.control").c_str());
-    ASSERT_TRUE(Eventually([&] { return Get(controlPort, "/requests?script=getopt.php").find("status=200") !=
-                                        std::string::npos; },
-                           20000))
-        << launcher.Output();
+    int controlPort = 0;  // the member service's control port
+};
 
+// Anna's card at the demo reader, a tap on the tile of channel 3 ("Kabine 3", priced) and on
+// "Starten": the channel's relay goes on. Positions are those of the demo's three channels on the
+// 1280 x 800 screen.
+void StartChannel3(E2eProcess& launcher, const std::string& display, int controlPort)
+{
     ASSERT_TRUE(launcher.Write("12AB34CD\n"));
     ASSERT_TRUE(Eventually([&] { return Get(controlPort, "/requests?script=member.php").find("status=200") !=
                                         std::string::npos; },
                            20000))
         << "the check-in asked for the members";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the tiles open on the next refresh
-    ASSERT_TRUE(TapAt(screen.Display(), 835, 387)) << "the tile of channel 3";
+    ASSERT_TRUE(TapAt(display, 835, 387)) << "the tile of channel 3";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(TapAt(screen.Display(), 790, 560)) << "the start button";
-
+    ASSERT_TRUE(TapAt(display, 790, 560)) << "the start button";
     EXPECT_TRUE(launcher.WaitForOutput("member service booking: member 1001 article -21 price 150", 20000))
         << launcher.Output();
-    EXPECT_TRUE(launcher.WaitForOutput("relay board: 01 00 04 05 (ok); channels on: 3", 20000)) << launcher.Output();
+    ASSERT_TRUE(launcher.WaitForOutput("relay board: 01 00 04 05 (ok); channels on: 3", 20000)) << launcher.Output();
+}
+
+TEST(TerminalStartStopTest, TheDemoLogsInShowsTheWindowAndEndsWithTheRelaysOff)
+{
+    DemoRun demo;
+    ASSERT_TRUE(demo.Start()) << demo.launcher.Output();
+    E2eProcess& launcher = demo.launcher;
+    const int controlPort = demo.controlPort;
+    EXPECT_NE(Get(controlPort, "/requests?script=apilogin.php").find("status=200"), std::string::npos)
+        << "vek logged in";
+    EXPECT_TRUE(Eventually(
+        [&] {
+            E2eProcess search;
+            return search.Start({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^vek$"},
+                                {{"DISPLAY", demo.screen.Display()}}) &&
+                   search.Wait(5000) == 0;
+        },
+        20000))
+        << "vek's window is on the screen";
+
+    launcher.Signal(SIGTERM);
+    EXPECT_EQ(launcher.Wait(30000), 0) << launcher.Output();
+    const std::string output = launcher.Output();
+    EXPECT_NE(output.find("vek ended (0)"), std::string::npos) << output;
+    EXPECT_NE(LastLineWith(output, "relay board:").find("01 00 00 01 (ok); channels on: none"), std::string::npos)
+        << output;
+}
+
+// The customer's road as `make run` shows it: a card at the demo reader checks the member in, a
+// tap on a priced tile opens the start confirmation, "Starten" books the fee at the member
+// service, switches the relay board's channel on and records the use; then the same from the
+// member app.
+TEST(TerminalStartStopTest, ACardATileAndStartBookTheFeeAndSwitchTheRelay)
+{
+    DemoRun demo;
+    ASSERT_TRUE(demo.Start()) << demo.launcher.Output();
+    E2eProcess& launcher = demo.launcher;
+    const int controlPort = demo.controlPort;
+
+    StartChannel3(launcher, demo.screen.Display(), controlPort);
     const auto bookings = Get(controlPort, "/requests?script=addbon.php");
     EXPECT_EQ(bookings.find("status=200"), bookings.rfind("status=200")) << "booked once";
-    EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(std::filesystem::path(folder.Path()) / "daten/vek.vdt"); },
-                           5000))
+    EXPECT_TRUE(Eventually(
+        [&] { return std::filesystem::exists(std::filesystem::path(demo.folder.Path()) / "daten/vek.vdt"); }, 5000))
         << "the use went into the usage-record store";
 
     // The same road from the member app: the live service's event at the terminal's tag.
@@ -169,15 +178,43 @@ TEST(TerminalStartStopTest, ACardATileAndStartBookTheFeeAndSwitchTheRelay)
     ASSERT_TRUE(launcher.Write("app app-ben\n"));
     ASSERT_TRUE(launcher.WaitForOutput("app check-in of app-ben", 10000)) << launcher.Output();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(TapAt(screen.Display(), 248, 387)) << "the tile of channel 1, priced for Ben";
+    ASSERT_TRUE(TapAt(demo.screen.Display(), 248, 387)) << "the tile of channel 1, priced for Ben";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(TapAt(screen.Display(), 790, 560));
+    ASSERT_TRUE(TapAt(demo.screen.Display(), 790, 560));
     EXPECT_TRUE(launcher.WaitForOutput("member service booking: member 1002 article -21 price 150", 20000))
         << launcher.Output();
 
     launcher.Signal(SIGTERM);
     EXPECT_EQ(launcher.Wait(30000), 0) << launcher.Output();
     EXPECT_NE(LastLineWith(launcher.Output(), "relay board:").find("channels on: none"), std::string::npos);
+}
+
+// A run killed while a cabin is on leaves its relay on (no shut-down runs); the next start
+// switches it off before it serves anybody.
+TEST(TerminalStartStopTest, AfterACrashTheRestartSwitchesTheRelaysOff)
+{
+    DemoRun demo;
+    ASSERT_TRUE(demo.Start()) << demo.launcher.Output();
+    E2eProcess& launcher = demo.launcher;
+    const int controlPort = demo.controlPort;
+    StartChannel3(launcher, demo.screen.Display(), controlPort);
+
+    const size_t before = launcher.Output().size();
+    ASSERT_TRUE(launcher.Write("crash\n"));
+    size_t restarted = std::string::npos;
+    ASSERT_TRUE(Eventually([&] { return (restarted = launcher.Output().find("starting it again", before)) !=
+                                        std::string::npos; },
+                           10000))
+        << launcher.Output();
+    EXPECT_EQ(LastLineWith(launcher.Output(), "relay board:").find("channels on: none"), std::string::npos)
+        << "the killed run switched nothing off";
+    EXPECT_TRUE(Eventually([&] { return launcher.Output().find("relay board: 01 00 00 01 (ok); channels on: none",
+                                                               restarted) != std::string::npos; },
+                           2000))
+        << launcher.Output();
+
+    launcher.Signal(SIGTERM);
+    EXPECT_EQ(launcher.Wait(30000), 0) << launcher.Output();
 }
 
 TEST(TerminalStartStopTest, VersionWritesItsFileAndPrintsWithoutAWindow)

@@ -125,6 +125,22 @@ TEST_F(InputTest, TheDisabledOwnerOfAModalWindowTakesNoClicks)
     EXPECT_EQ(modal.Count(WM_LBUTTONDOWN), 1);
 }
 
+TEST_F(InputTest, AGroupBoxAboveAControlLetsTheClickThroughToTheControlAndElseToItsParent)
+{
+    CWnd box;  // first in Z order, as the first item of a dialog template
+    box.CreateEx(0, "BUTTON", "Gruppe", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, RECT{0, 0, 150, 150}, &top, 2);
+    ::SetWindowPos(box.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ASSERT_EQ(::GetTopWindow(top.m_hWnd), box.m_hWnd);
+    host.Click(POINT{100 + 10 + 5, 100 + 10 + 7});
+    ASSERT_GE(mouse.size(), 3u) << "the control beneath the group box takes the click";
+    EXPECT_EQ(mouse[1].message, WM_LBUTTONDOWN);
+    EXPECT_EQ(GET_X_LPARAM(mouse[1].lParam), 5);
+    mouse.clear();
+    host.Click(POINT{100 + 100, 100 + 100});
+    EXPECT_TRUE(mouse.empty());
+    EXPECT_EQ(top.Count(WM_LBUTTONDOWN), 1) << "beside the control the group box's parent takes it";
+}
+
 TEST_F(InputTest, TheCloseBoxOfACaptionClosesTheWindow)
 {
     ProbeWnd framed;
