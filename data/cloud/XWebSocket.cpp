@@ -47,9 +47,9 @@ CString BytesAsText(const ByteArray& bytes, int count)
 struct XWebSocket::Channel {
     WebSocketUrl url;
     std::unique_ptr<ByteStream> stream;
-    ByteArray received;        // bytes read and not yet decoded
-    bool framesBuffered = false; // received may hold whole frames that no read has taken yet
-    WebSocketMessage message;  // the data message being collected from its fragments
+    ByteArray received;           // bytes read and not yet decoded
+    bool framesBuffered = false;  // received may hold whole frames that no read has taken yet
+    WebSocketMessage message;     // the data message being collected from its fragments
 
     CString StreamError() const
     {
