@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <vector>
 
 #include "platform/CodePage.h"
 #include "platform/gui/host/Host.h"
@@ -66,35 +65,6 @@ void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     PostMessage(hwnd, message, wParam, lParam);
 }
 
-// The window below `window` (whose rectangle holds the point) that takes the mouse there, with its
-// hit-test code: the children first, topmost first, and then the window itself. A window answering
-// HTTRANSPARENT (a group box, a static without SS_NOTIFY) lets the point through to the siblings
-// beneath it, as on Windows, so that the buttons inside a group box that lies above them can be
-// tapped; only when every one of them is transparent there does the parent get it. Null when the
-// window and everything beneath the point in it are transparent.
-HWND HitTarget(HWND window, POINT screen, int& hit)
-{
-    WindowRecord* w = Lookup(window);
-    if (!w) return nullptr;
-    RECT client{};
-    ::GetClientRect(window, &client);
-    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
-    if (PtInRect(&client, screen)) {
-        const std::vector<HWND> children = w->children;  // a hit test may change the tree
-        for (HWND child : children) {
-            WindowRecord* c = Lookup(child);
-            if (!c || !(c->style & WS_VISIBLE) || (c->exStyle & WS_EX_TRANSPARENT)) continue;
-            RECT r{};
-            ::GetWindowRect(child, &r);
-            if (!PtInRect(&r, screen)) continue;
-            if (c->style & WS_DISABLED) break;  // input over a disabled child goes nowhere deeper
-            if (HWND found = HitTarget(child, screen, hit)) return found;
-        }
-    }
-    hit = static_cast<int>(SendMessage(window, WM_NCHITTEST, 0, MAKEPOINTLPARAM(screen.x, screen.y)));
-    return hit == HTTRANSPARENT ? nullptr : window;
-}
-
 // The window that gets mouse input at the point, and the hit-test code there.
 HWND MouseTarget(POINT screen, int& hit)
 {
@@ -103,13 +73,19 @@ HWND MouseTarget(POINT screen, int& hit)
         hit = HTCLIENT;
         return s.capture;
     }
-    const HWND under = WindowFromPoint(screen);
-    if (!OwnedByThisThread(under)) {
+    HWND target = WindowFromPoint(screen);
+    if (!OwnedByThisThread(target)) {
         hit = HTNOWHERE;
         return nullptr;
     }
-    HWND target = HitTarget(GetAncestor(under, GA_ROOT), screen, hit);
-    if (!target) hit = HTNOWHERE;
+    hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0, MAKEPOINTLPARAM(screen.x, screen.y)));
+    // A window that is transparent for hits passes the point to the window under it: a sibling
+    // lower in the Z order, else its parent.
+    while (hit == HTTRANSPARENT) {
+        target = WindowUnderAt(target, screen);
+        if (!target) return nullptr;
+        hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0, MAKEPOINTLPARAM(screen.x, screen.y)));
+    }
     return target;
 }
 
@@ -518,10 +494,12 @@ BOOL SystemParametersInfo(UINT action, UINT, LPVOID value, UINT)
     // Windows' defaults: a first repeat after 500 ms, then about 30 a second.
     constexpr int kKeyboardDelay = 1;
     constexpr DWORD kKeyboardSpeed = 31;
+    constexpr UINT kWheelLines = 3;
     if (!value) return FALSE;
     switch (action) {
     case SPI_GETKEYBOARDDELAY: *static_cast<int*>(value) = kKeyboardDelay; return TRUE;
     case SPI_GETKEYBOARDSPEED: *static_cast<DWORD*>(value) = kKeyboardSpeed; return TRUE;
+    case SPI_GETWHEELSCROLLLINES: *static_cast<UINT*>(value) = kWheelLines; return TRUE;
     default: return FALSE;
     }
 }
