@@ -225,6 +225,12 @@ BOOL CNewListCtrl2::PreTranslateMessage(MSG* msg)
     return CListCtrl::PreTranslateMessage(msg);
 }
 
+void CNewListCtrl2::SetColumnWindow(CColumnWnd* strip)
+{
+    m_columnWnd = m_seenStrip = strip;
+    m_seenStripWindow = strip ? strip->m_hWnd : nullptr;
+}
+
 CColumnWnd* CNewListCtrl2::ColumnWindow()
 {
     if (!m_columnWnd) return nullptr;

@@ -50,6 +50,8 @@ public:
     int GetItemImage(int row) const { return GetSubItemImage(row, 0); }
     // Fits the column widths to a client area of width x height (negative: the window's own).
     void FitColumns(int width, int height);
+    // Ties the strip to the list (m_columnWnd), so that the list notices when it goes with its window.
+    void SetColumnWindow(CColumnWnd* strip);
 
     // The sort of a header click: LVM_SORTITEMSEX's comparison, list the CNewListCtrl2.
     static int CALLBACK CompareRows(LPARAM a, LPARAM b, LPARAM list);

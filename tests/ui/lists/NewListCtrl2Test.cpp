@@ -170,6 +170,78 @@ TEST_F(NewListCtrl2Test, TheColumnsFitTheWindowInStepWithTheStrip)
     }
 }
 
+TEST_F(NewListCtrl2Test, SetColumnCountRebuildsTheColumnsAndTheStripsCount)
+{
+    CNewListCtrl2 list;
+    Make(list, RECT{10, 10, 310, 210}, 0);
+    CColumnWnd strip;
+    strip.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, RECT{10, 215, 310, 231}, &parent, 1303);
+    list.m_columnWnd = &strip;
+    list.SetColumnCount(3);
+    list.m_compareKinds[2] = 5;
+    strip.SetColumnText(0, "Name");
+    list.SetColumnCount(1);
+    EXPECT_EQ(list.GetHeaderCtrl()->GetItemCount(), 1);
+    EXPECT_EQ(strip.m_columnCount, 1);
+    EXPECT_EQ(strip.GetColumnText(0), "") << "the strip's captions start empty";
+    EXPECT_EQ(list.m_compareKinds, std::vector<int>{0});
+    EXPECT_EQ(list.m_baseWidths, std::vector<int>{0});
+    list.SetColumnCount(4);
+    EXPECT_EQ(list.GetHeaderCtrl()->GetItemCount(), 4);
+    EXPECT_EQ(strip.m_columnCount, 4);
+    LVCOLUMN column;
+    column.mask = LVCF_FMT;
+    ASSERT_TRUE(list.GetColumn(3, &column));
+    EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_LEFT);
+
+    strip.DestroyWindow();  // a strip that went is let go
+    list.SetColumnCount(2);
+    EXPECT_EQ(list.m_columnWnd, nullptr);
+    EXPECT_EQ(list.GetHeaderCtrl()->GetItemCount(), 2);
+}
+
+TEST_F(NewListCtrl2Test, TheSmallImagesComeFromABitmapStrip)
+{
+    CNewListCtrl2 list;
+    Make(list, RECT{10, 10, 310, 210}, 0);
+    list.ApplyListStyle();
+    EXPECT_TRUE(list.GetStyle() & LVS_SHOWSELALWAYS);
+    list.SetSmallImageBitmap(static_cast<UINT>(GetUniResourceId(3)));
+    ASSERT_NE(list.m_smallImages.GetSafeHandle(), nullptr);
+    EXPECT_EQ(list.GetImageList(LVSIL_SMALL), &list.m_smallImages);
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(list.m_smallImages, &cx, &cy);
+    EXPECT_EQ(cx, 16);
+    EXPECT_GT(list.m_smallImages.GetImageCount(), 1);
+    list.InsertItem(0, "a", 4);
+    list.SetItem(0, 0, LVIF_IMAGE, nullptr, 4, 0, 0, 0);
+    EXPECT_EQ(list.GetItemImage(0), 4);
+    EXPECT_EQ(list.GetSubItemImage(0, 7), -1) << "no such column";
+
+    list.SetSmallImageBitmap(0);
+    EXPECT_EQ(list.m_smallImages.GetSafeHandle(), nullptr);
+    EXPECT_EQ(list.SendMessage(LVM_GETIMAGELIST, LVSIL_SMALL), 0);
+    list.SetSmallImageBitmap(static_cast<UINT>(GetUniResourceId(3)));
+    list.SetSmallImageBitmap(59999);  // no such bitmap
+    EXPECT_EQ(list.m_smallImages.GetSafeHandle(), nullptr);
+    EXPECT_EQ(list.SendMessage(LVM_GETIMAGELIST, LVSIL_SMALL), 0) << "the view keeps no images that went";
+}
+
+TEST_F(NewListCtrl2Test, TheWheelScrollsOnlyWhileThePointerIsOverTheList)
+{
+    CNewListCtrl2 list;
+    Make(list, RECT{10, 10, 310, 210}, 0);
+    list.SetColumnCount(1);
+    for (int row = 0; row < 60; ++row) list.InsertItem(row, "Zeile");
+    const auto wheel = [&](POINT screen) {
+        list.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), MAKELPARAM(screen.x, screen.y));
+    };
+    wheel(OnScreen(list, 50, 240));
+    EXPECT_EQ(list.GetTopIndex(), 0) << "below the list";
+    wheel(OnScreen(list, 50, 100));
+    EXPECT_GT(list.GetTopIndex(), 0);
+}
+
 TEST_F(NewListCtrl2Test, ASizeChangeRefitsUntilADividerIsDragged)
 {
     CNewListCtrl2 list;
@@ -298,31 +370,13 @@ TEST_F(NewListCtrl2Test, KeysBecomeCommandsOfTheParent)
     EXPECT_TRUE(Taken().empty()) << "no delete command: nothing posted";
 }
 
-// A frame that keeps the commands it gets and runs a step while a menu it owns waits.
-class MenuOwner : public guitest::ProbeWnd {
-public:
-    std::vector<UINT> commands;
-    std::function<void()> whileMenuWaits;
-
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_COMMAND) commands.push_back(LOWORD(wParam));
-        if (message == WM_ENTERIDLE && wParam == MSGF_MENU && whileMenuWaits) {
-            auto step = std::move(whileMenuWaits);
-            whileMenuWaits = nullptr;
-            step();
-        }
-        return ProbeWnd::WindowProc(message, wParam, lParam);
-    }
-};
-
 TEST_F(NewListCtrl2Test, ARightClickOpensTheMenusFirstPopupForItsOwner)
 {
     constexpr UINT kMenu = 61150;  // its first pop-up: 33001, a separator, 53256
     for (int style : {UNI_STYLE_CLASSIC, UNI_STYLE_TOUCH}) {
         SCOPED_TRACE(style);
         SetUniOption(UNI_OPTION_STYLE, style);
-        MenuOwner owner;
+        guitest::MenuStepWindow<guitest::ProbeWnd> owner;
         owner.CreateTop(RECT{0, 0, 20, 20});
         CNewListCtrl2 list;
         Make(list, RECT{10, 10, 310, 210});
@@ -347,11 +401,13 @@ TEST_F(NewListCtrl2Test, ARightClickOpensTheMenusFirstPopupForItsOwner)
         if (metro) EXPECT_EQ(fontSize, 90);
         EXPECT_EQ(GetActiveMetroMenu(), nullptr);
 
-        list.m_menuId = 0;
         bool opened = false;
-        owner.whileMenuWaits = [&] { opened = true; };
-        host.Click(OnScreen(list, 30, third.top + 3), platform::gui::MouseButton::Right);
-        EXPECT_FALSE(opened) << "no menu id: no menu";
+        for (UINT id : {0u, 59999u}) {
+            list.m_menuId = id;
+            owner.whileMenuWaits = [&] { opened = true; };
+            host.Click(OnScreen(list, 30, third.top + 3), platform::gui::MouseButton::Right);
+            EXPECT_FALSE(opened) << "no menu " << id;
+        }
         list.DestroyWindow();
     }
 }
