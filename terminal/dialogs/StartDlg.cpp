@@ -44,12 +44,14 @@ StartDlg::StartDlg(CWnd* parent) : CNewDialog(kTemplateId, parent) {}
 
 StartDlg::~StartDlg() = default;
 
-int StartDlg::GetFee() const
+int PerMinuteFee(int pricePerMinute, long long seconds)
 {
-    if (!m_perMinute) return m_price;
-    const long long fee = static_cast<long long>(m_price) * m_duration / 60;
-    return static_cast<int>(std::clamp<long long>(fee, INT_MIN, INT_MAX));
+    // 128 bits: any int price times any 64-bit number of seconds fits.
+    const __int128 fee = static_cast<__int128>(pricePerMinute) * seconds / 60;
+    return static_cast<int>(std::clamp<__int128>(fee, INT_MIN, INT_MAX));
 }
+
+int StartDlg::GetFee() const { return m_perMinute ? PerMinuteFee(m_price, m_duration) : m_price; }
 
 COLORREF StartDlg::TextColor() const
 {
@@ -72,10 +74,12 @@ BOOL StartDlg::OnInitDialog()
         if (!markup) continue;
         markup->m_textSize = UnscaleForDpi(s.size, s.minimum);
         markup->m_background = m_panelBackground;
-        if (s.id == kCancelId)
+        if (s.id == kCancelId) {
             markup->m_linkColor = TextColor();
-        else
+            markup->m_wholeControlLink = TRUE;  // a finger's target, as the start button is
+        } else {
             markup->m_textColor = TextColor();
+        }
     }
     if (CHtmlTextCtrl* duration = Markup(kDurationId)) duration->m_vCenter = TRUE;
     if (CHtmlTextCtrl* fee = Markup(kFeeId)) fee->m_bigSize = UnscaleForDpi(130, 100);
