@@ -17,13 +17,14 @@
 #include "platform/gui/frames/CMDIFrameWnd.h"
 #include "platform/gui/gdi/CImageList.h"
 #include "ui/bars/MetroBarPage.h"
+#include "ui/menus/TrackedMenuOwner.h"
 
 class CMainChildDlg;
 class CMyToolbar;
 class CNewFrame;
 class CReBar;
 
-class CMainChildFrame : public CMDIChildWnd {
+class CMainChildFrame : public CMDIChildWnd, public TrackedMenuOwner {
 public:
     CMainChildFrame();
     ~CMainChildFrame() override;
@@ -57,8 +58,6 @@ public:
 
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
 
-    // Set by a page toolbar while its drop-down menu is open, so that its items can be measured.
-    CMenu* m_trackedMenu = nullptr;
 
 protected:
     void OnSize(UINT type, int cx, int cy);

@@ -8,10 +8,11 @@
 #include "platform/CodePage.h"
 #include "platform/gui/controls/CMenu.h"
 #include "platform/gui/gdi/CDC.h"
-#include "ui/app/CMainChildFrame.h"
 #include "ui/lists/CColumnWnd.h"
 #include "ui/lists/ListRowCompare.h"
 #include "ui/menus/CMetroMenu.h"
+#include "ui/menus/OwnerDrawnMenu.h"
+#include "ui/menus/TrackedMenuOwner.h"
 #include "ui/theme/ParentBackground.h"
 #include "ui/theme/UniTables.h"
 
@@ -37,14 +38,6 @@ bool RepaintsWhileDragging()
 bool KeyHeld(int key)
 {
     return ::GetKeyState(key) < 0;
-}
-
-// The child frame around the list, which keeps track of the plain menu it shows.
-CMainChildFrame* ChildFrameAround(const CWnd& list)
-{
-    for (HWND up = ::GetParent(list.m_hWnd); up; up = ::GetParent(up))
-        if (auto* frame = dynamic_cast<CMainChildFrame*>(CWnd::FromHandlePermanent(up))) return frame;
-    return nullptr;
 }
 
 } // namespace
@@ -357,13 +350,14 @@ void CNewListCtrl2::ShowContextMenu(CPoint cursor)
         CMenu menu;
         CMenu* popup = menu.LoadMenu(m_menuId) ? menu.GetSubMenu(0) : nullptr;
         if (!popup) return;
-        CMainChildFrame* frame = m_pageFlag ? ChildFrameAround(*this) : nullptr;
+        HWND frameWindow = nullptr;
+        TrackedMenuOwner* frame = m_pageFlag ? FindTrackedMenuOwner(m_hWnd, &frameWindow) : nullptr;
         if (frame) {
             frame->m_trackedMenu = popup;
-            frame->MakeMenuOwnerDrawn(popup, FALSE);
+            PrepareOwnerDrawnMenu(popup, FALSE);
         }
         popup->TrackPopupMenu(0, cursor.x, cursor.y, owner);
-        if (frame && ::IsWindow(frame->m_hWnd)) frame->m_trackedMenu = nullptr;
+        if (frame && ::IsWindow(frameWindow)) frame->m_trackedMenu = nullptr;
         return;
     }
     CMetroMenu menu;
