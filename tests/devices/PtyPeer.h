@@ -98,6 +98,15 @@ public:
                                   [&] { return m_received.find(what) != std::string::npos; });
     }
 
+    // Waits until the bytes received so far end with what: the port's last write was what.
+    bool WaitReceivedEnding(const std::string& what, int timeoutMs)
+    {
+        std::unique_lock guard(m_lock);
+        return m_changed.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] {
+            return m_received.size() >= what.size() && m_received.compare(m_received.size() - what.size(), what.size(), what) == 0;
+        });
+    }
+
 private:
     bool WriteAll(const char* data, size_t length)
     {
