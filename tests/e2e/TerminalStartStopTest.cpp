@@ -15,7 +15,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/e2e/E2eProcess.h"
@@ -123,6 +122,31 @@ bool TapAt(const std::string& display, int x, int y)
     return XdoTool(display, {"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
 }
 
+// Waits until the screen at x, y has a colour that looks(red, green, blue) accepts: what a tap
+// there is meant for is on the screen.
+template <typename Looks>
+bool WaitForColour(const VirtualScreen& screen, int x, int y, Looks looks)
+{
+    return Eventually(
+        [&] {
+            const uint32_t rgb = screen.Pixel(x, y);
+            return rgb != VirtualScreen::kNoPixel && looks(int(rgb >> 16), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
+        },
+        20000);
+}
+
+// A tile that can be chosen is filled dark grey; the others lie light over the light picture.
+bool WaitForOpenTile(const VirtualScreen& screen, int x, int y)
+{
+    return WaitForColour(screen, x, y, [](int r, int g, int b) { return r < 0x50 && g < 0x50 && b < 0x50; });
+}
+
+// The start confirmation's "Starten" button, green, at 790, 560.
+bool WaitForStartButton(const VirtualScreen& screen)
+{
+    return WaitForColour(screen, 760, 530, [](int r, int g, int b) { return g > r + 0x20 && g > b + 0x20; });
+}
+
 // The customer's road as `make run` shows it: a card at the demo reader checks the member in, a
 // tap on a priced tile opens the start confirmation, "Starten" books the fee at the member
 // service, switches the relay board's channel on and records the use; then the same from the
@@ -150,9 +174,9 @@ TEST(TerminalStartStopTest, ACardATileAndStartBookTheFeeAndSwitchTheRelay)
                                         std::string::npos; },
                            20000))
         << "the check-in asked for the members";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the tiles open on the next refresh
+    ASSERT_TRUE(WaitForOpenTile(screen, 835, 480)) << "the tile of channel 3 opens";
     ASSERT_TRUE(TapAt(screen.Display(), 835, 387)) << "the tile of channel 3";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(WaitForStartButton(screen)) << "the start confirmation shows";
     ASSERT_TRUE(TapAt(screen.Display(), 790, 560)) << "the start button";
 
     EXPECT_TRUE(launcher.WaitForOutput("member service booking: member 1001 article -21 price 150", 20000))
@@ -165,12 +189,11 @@ TEST(TerminalStartStopTest, ACardATileAndStartBookTheFeeAndSwitchTheRelay)
         << "the use went into the usage-record store";
 
     // The same road from the member app: the live service's event at the terminal's tag.
-    std::this_thread::sleep_for(std::chrono::milliseconds(3500));  // the start notice ends
     ASSERT_TRUE(launcher.Write("app app-ben\n"));
     ASSERT_TRUE(launcher.WaitForOutput("app check-in of app-ben", 10000)) << launcher.Output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(WaitForOpenTile(screen, 248, 480)) << "the tile of channel 1 opens for Ben";
     ASSERT_TRUE(TapAt(screen.Display(), 248, 387)) << "the tile of channel 1, priced for Ben";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(WaitForStartButton(screen)) << "the start confirmation shows";
     ASSERT_TRUE(TapAt(screen.Display(), 790, 560));
     EXPECT_TRUE(launcher.WaitForOutput("member service booking: member 1002 article -21 price 150", 20000))
         << launcher.Output();
