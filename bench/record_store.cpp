@@ -10,8 +10,8 @@
 #include <string>
 
 #include "bench/RatioReporter.h"
-#include "data/CVarBase.h"
-#include "data/RecordArchive.h"
+#include "data/store/CVarBase.h"
+#include "data/archive/RecordArchive.h"
 #include "devices/members/VekDaten.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "data/HttpRedirect.h"
-#include "data/HttpResponseHead.h"
+#include "data/http/HttpRedirect.h"
+#include "data/http/HttpResponseHead.h"
 
 namespace {
 

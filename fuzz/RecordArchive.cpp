@@ -8,9 +8,9 @@
 
 #include <unistd.h>
 
-#include "data/BufferedFile.h"
-#include "data/CSqlItem.h"
-#include "data/RecordArchive.h"
+#include "data/archive/BufferedFile.h"
+#include "data/rows/CSqlItem.h"
+#include "data/archive/RecordArchive.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // further line is parsed both as "name:=value" pieces and as a row of ";"-separated values.
 #include <cstdint>
 
-#include "data/SqlResult.h"
+#include "data/rows/SqlResult.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -8,10 +8,10 @@
 
 #include <unistd.h>
 
-#include "data/CVarBase.h"
-#include "data/CVarData.h"
-#include "data/RecordArchive.h"
-#include "data/StoreBlocks.h"
+#include "data/store/CVarBase.h"
+#include "data/store/CVarData.h"
+#include "data/archive/RecordArchive.h"
+#include "data/store/StoreBlocks.h"
 #include "devices/members/VekDaten.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "data/HttpResponseHead.h"
+#include "data/http/HttpResponseHead.h"
 #include "devices/live/WebSocketHandshake.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

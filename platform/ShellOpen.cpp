@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/CodePage.h"
 
@@ -34,9 +35,9 @@ std::string SearchPath()
     return path ? path : "/usr/local/bin:/usr/bin:/bin";
 }
 
-// The first executable "xdg-open" in the search path's folders; empty folders (the current
+// The first executable of that name in the search path's folders; empty folders (the current
 // folder to a shell) are skipped.
-std::string FindOpener()
+std::string FindProgram(std::string_view name)
 {
     const std::string path = SearchPath();
     std::string_view rest = path;
@@ -45,17 +46,37 @@ std::string FindOpener()
         const std::string_view folder = rest.substr(0, colon);
         rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
         if (folder.empty()) continue;
-        std::string candidate = std::string(folder) + "/" + kOpener;
+        std::string candidate = std::string(folder) + "/" + std::string(name);
         if (::access(candidate.c_str(), X_OK) == 0) return candidate;
     }
     return {};
 }
 
-void Reap(pid_t child)
+// Starts the program from the search path, its name as argv[0]; the child, or nothing when it is
+// not found or cannot be started.
+std::optional<pid_t> Spawn(const std::string& name, const std::vector<std::string>& arguments)
+{
+    const std::string program = FindProgram(name);
+    if (program.empty()) return std::nullopt;
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 2);
+    argv.push_back(const_cast<char*>(name.c_str()));
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return std::nullopt;
+    return child;
+}
+
+// Waits for the child to end; its wait status, nothing when the wait fails (the child is then
+// no longer ours to wait for).
+std::optional<int> Reap(pid_t child)
 {
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) return std::nullopt;
     }
+    return status;
 }
 
 } // namespace
@@ -63,18 +84,24 @@ void Reap(pid_t child)
 bool OpenWithShell(const CString& target)
 {
     if (target.IsEmpty() || target[0] == '-') return false;
-    const std::string program = FindOpener();
-    if (program.empty()) return false;
-    std::string argument = AnsiToUtf8(target.str());
-    char* argv[] = {const_cast<char*>(kOpener), argument.data(), nullptr};
-    pid_t child = 0;
-    if (::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+    const std::optional<pid_t> child = Spawn(kOpener, {AnsiToUtf8(target.str())});
+    if (!child) return false;
     try {
-        std::thread(Reap, child).detach();
+        std::thread([pid = *child] { Reap(pid); }).detach();
     } catch (const std::system_error&) {
-        Reap(child);  // no thread to spare: wait here rather than leave a zombie
+        Reap(*child);  // no thread to spare: wait here rather than leave a zombie
     }
     return true;
+}
+
+std::optional<int> RunProgramAndWait(const std::string& program, const std::vector<std::string>& arguments)
+{
+    const std::optional<pid_t> child = Spawn(program, arguments);
+    if (!child) return std::nullopt;
+    const std::optional<int> status = Reap(*child);
+    if (!status) return -1;
+    if (WIFSIGNALED(*status)) return 128 + WTERMSIG(*status);
+    return WEXITSTATUS(*status);
 }
 
 ScopedShellOpenPath::ScopedShellOpenPath(std::string searchPath)

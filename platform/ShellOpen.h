@@ -1,10 +1,13 @@
 #pragma once
-// Opening a file or a web address with the desktop's default program, in place of the shell's
+// Starting the desktop's helper programs without a shell. OpenWithShell stands in for the shell's
 // "open" verb: "xdg-open", found on PATH, is started with posix_spawn and gets the target as its
 // one argument, so no shell ever reads the target; a thread of its own waits for the child, so
-// none is left behind. What the target is allowed to be is the caller's decision (a link a text
-// shows is checked by the user interface first). Any thread.
+// none is left behind. RunProgramAndWait starts another program from the same search path the
+// same way and waits for it on the calling thread. What the arguments are allowed to be is the
+// caller's decision (a link a text shows is checked by the user interface first). Any thread.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/CString.h"
 
@@ -16,8 +19,16 @@ namespace platform {
 // program for the target is the desktop's matter).
 bool OpenWithShell(const CString& target);
 
-// The folders searched for xdg-open, ':'-separated as PATH, while the object lives, in place
-// of the environment's PATH (tests point it at a stub). Set it while nothing else opens a target.
+// Runs the program of that name from the search path with the arguments as they stand (the
+// caller encodes them) and waits for it to end: its exit status, 128 plus the signal's number
+// when a signal ended it, -1 when its end cannot be learnt. Nothing when the program is not on
+// the search path or cannot be started. The child is reaped before the call returns; the
+// calling thread blocks until then.
+std::optional<int> RunProgramAndWait(const std::string& program, const std::vector<std::string>& arguments);
+
+// The folders searched for xdg-open and RunProgramAndWait's programs, ':'-separated as PATH,
+// while the object lives, in place of the environment's PATH (tests point it at a stub). Set it
+// while nothing else starts a program.
 class ScopedShellOpenPath {
 public:
     explicit ScopedShellOpenPath(std::string searchPath);

@@ -5,9 +5,9 @@
 
 #include <string_view>
 
-#include "data/HttpAbort.h"
-#include "data/HttpConnection.h"
-#include "data/HttpSettings.h"
+#include "data/http/HttpAbort.h"
+#include "data/http/HttpConnection.h"
+#include "data/http/HttpSettings.h"
 #include "foundation/text/ParseHelpers.h"
 #include "platform/files/NativePath.h"
 #include "platform/files/WholeFile.h"

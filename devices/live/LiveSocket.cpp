@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "data/HttpSettings.h"
-#include "data/MyHttp.h"
+#include "data/http/HttpSettings.h"
+#include "data/http/MyHttp.h"
 #include "devices/webapi/ApiSession.h"
 #include "devices/live/LiveServiceSettings.h"
 #include "devices/Stammdaten.h"

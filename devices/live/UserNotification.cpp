@@ -1,6 +1,6 @@
 #include "devices/live/UserNotification.h"
 
-#include "data/MyHttp.h"
+#include "data/http/MyHttp.h"
 #include "devices/live/LiveServiceSettings.h"
 #include "foundation/json/JsonValue.h"
 

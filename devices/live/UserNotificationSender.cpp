@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "data/HttpAbort.h"
+#include "data/http/HttpAbort.h"
 #include "devices/live/UserNotification.h"
 #include "foundation/json/JsonValue.h"
 

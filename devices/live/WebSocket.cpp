@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "data/HttpAbort.h"
+#include "data/http/HttpAbort.h"
 #include "devices/live/WebSocketHandshake.h"
 #include "platform/Clock.h"
 

@@ -11,7 +11,7 @@
 // Threads: the owner (one thread) sets the URL and the timings, starts the thread with
 // WorkerThread::Start(WebSocket::ConnectionThread, this) and ends it with Close. The virtual
 // reactions (OnConnected ... OnClosed) run on the connection thread; Close aborts an HTTP
-// request a reaction has under way (data/HttpAbort.h). SendFrame, SendText and SendPing may be
+// request a reaction has under way (data/http/HttpAbort.h). SendFrame, SendText and SendPing may be
 // called from any thread: the send queue is guarded by a lock that gives up after 500 ms. A subclass calls Close in its destructor, so that no reaction runs on a
 // half-destroyed object; the destructor here waits for the thread without limit.
 #include <atomic>

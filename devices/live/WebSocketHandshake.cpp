@@ -2,7 +2,7 @@
 
 #include <openssl/evp.h>
 
-#include "data/HttpResponseHead.h"
+#include "data/http/HttpResponseHead.h"
 #include "devices/live/RandomBytes.h"
 #include "foundation/bytes/ByteArray.h"
 

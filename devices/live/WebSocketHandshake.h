@@ -12,6 +12,6 @@ CString NewWebSocketKey();
 CString WebSocketAcceptFor(const CString& key);
 
 // The answer's head (the bytes before its empty line) accepts the key: a well-formed head
-// (data/HttpResponseHead.h) with the status 101 and a Sec-WebSocket-Accept of exactly the
+// (data/http/HttpResponseHead.h) with the status 101 and a Sec-WebSocket-Accept of exactly the
 // value WebSocketAcceptFor gives.
 bool IsAcceptedHandshake(const CString& answerHead, const CString& key);

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "data/BufferedFile.h"
-#include "data/RecordArchive.h"
+#include "data/archive/BufferedFile.h"
+#include "data/archive/RecordArchive.h"
 #include "foundation/system/Folders.h"
 #include "foundation/containers/UniArray.h"
 #include "platform/files/AtomicFile.h"

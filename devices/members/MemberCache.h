@@ -11,7 +11,7 @@
 //
 // A member whose record would reach RecordArchive::kSize bytes is left out. Files are replaced
 // so that a crash leaves the old or the new file. Any thread, one file per caller at a time.
-#include "data/SqlResult.h"
+#include "data/rows/SqlResult.h"
 #include "foundation/time/CDateTime.h"
 #include "platform/CString.h"
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/SqlResult.h"
+#include "data/rows/SqlResult.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 

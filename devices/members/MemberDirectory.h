@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "data/SqlResult.h"
+#include "data/rows/SqlResult.h"
 #include "devices/members/MemberCardIndex.h"
 #include "foundation/time/CDateTime.h"
 #include "foundation/containers/MyDWordArray.h"

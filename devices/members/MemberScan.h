@@ -3,7 +3,7 @@
 // lookup of the member directory must give; the directory answers from its index
 // (MemberCardIndex.h) and falls back to these scans when the index cannot be built. Any thread,
 // on rows that it alone uses.
-#include "data/SqlResult.h"
+#include "data/rows/SqlResult.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
 

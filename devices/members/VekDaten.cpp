@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "data/RecordArchive.h"
+#include "data/archive/RecordArchive.h"
 
 VekDaten::VekDaten() : CVarData(kType) { ResetFields(); }
 

@@ -15,7 +15,7 @@
 // per use as VekItem.h packs it, oldest first), the eight last durations (channel 1 first).
 //
 // A value on the stack of one thread.
-#include "data/CVarData.h"
+#include "data/store/CVarData.h"
 #include "devices/members/VekItem.h"
 #include "foundation/time/CDateTime.h"
 #include "foundation/containers/ClassArray.h"

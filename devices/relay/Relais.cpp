@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/HttpSettings.h"
+#include "data/http/HttpSettings.h"
 #include "devices/relay/RelaisDialogs.h"
 #include "devices/Stammdaten.h"
 #include "platform/Clock.h"

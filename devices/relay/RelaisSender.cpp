@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "data/HttpAbort.h"
+#include "data/http/HttpAbort.h"
 
 RelaisSender::RelaisSender(SendFunction send, DWORD retryMs) : m_send(std::move(send)), m_retryMs(retryMs) {}
 

@@ -6,7 +6,7 @@
 //
 // Threads: Submit and WaitForAttempt may be called from any thread; the send function runs
 // on the sender's own thread, started by the first Submit. The destructor (owner's thread)
-// ends that thread, aborting a web relay request under way (data/HttpAbort.h) and waiting for
+// ends that thread, aborting a web relay request under way (data/http/HttpAbort.h) and waiting for
 // any other send under way.
 #include <condition_variable>
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "data/HttpConnection.h"
-#include "data/HttpSettings.h"
+#include "data/http/HttpConnection.h"
+#include "data/http/HttpSettings.h"
 #include "devices/relay/Relais.h"
 #include "foundation/bytes/ByteArray.h"
 

@@ -1,7 +1,7 @@
 #include "devices/webapi/ApiCallOnce.h"
 
-#include "data/MyHttp.h"
-#include "data/WinHttpErrors.h"
+#include "data/http/MyHttp.h"
+#include "data/http/WinHttpErrors.h"
 #include "devices/webapi/CloudOffline.h"
 
 namespace {

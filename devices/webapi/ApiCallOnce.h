@@ -18,7 +18,7 @@ enum class ApiDelivery {
 struct ApiCallOutcome {
     ApiDelivery delivery = ApiDelivery::NotSent;
     DWORD status = 0;       // HTTP status of the reply; 0 when none came
-    DWORD systemError = 0;  // WinHTTP error number of a transport failure (data/WinHttpErrors.h)
+    DWORD systemError = 0;  // WinHTTP error number of a transport failure (data/http/WinHttpErrors.h)
 
     // What went wrong, for people: "" when answered.
     CString Describe() const;

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <mutex>
 
-#include "data/HttpAbort.h"
-#include "data/HttpSettings.h"
+#include "data/http/HttpAbort.h"
+#include "data/http/HttpSettings.h"
 #include "devices/webapi/ApiLogin.h"
 #include "devices/webapi/ApiSession.h"
 #include "foundation/system/Folders.h"

@@ -1,6 +1,6 @@
 #include "devices/webapi/ApiPost.h"
 
-#include "data/MyHttp.h"
+#include "data/http/MyHttp.h"
 
 int ApiPost(const CString& url, const CString& body, CString& reply)
 {

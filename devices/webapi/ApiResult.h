@@ -2,8 +2,8 @@
 // A reply of the member service's web API: LF-separated "name=value" lines. "item" lines are
 // rows under the field names of the "names" line before them, "now" is the server time, every
 // other line a single-valued header field ("result", "url", "user", "ids", "count", ...).
-#include "data/CSqlItem.h"
-#include "data/SqlResult.h"
+#include "data/rows/CSqlItem.h"
+#include "data/rows/SqlResult.h"
 #include "platform/CString.h"
 
 class ApiResult {

@@ -1,6 +1,6 @@
 #include "terminal/app/ProcessObjects.h"
 
-#include "data/CVarData.h"
+#include "data/store/CVarData.h"
 #include "devices/live/LiveSocket.h"
 #include "devices/members/MemberDirectory.h"
 #include "devices/relay/Relais.h"

@@ -1,6 +1,6 @@
 #include "terminal/app/StartupWiring.h"
 
-#include "data/HttpSettings.h"
+#include "data/http/HttpSettings.h"
 #include "devices/Stammdaten.h"
 #include "foundation/gui/ScreenDpi.h"
 #include "foundation/json/JsonValue.h"

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "data/CVarBase.h"
-#include "data/CVarData.h"
+#include "data/store/CVarBase.h"
+#include "data/store/CVarData.h"
 #include "devices/Stammdaten.h"
 #include "devices/desktop/TerminalType.h"
 #include "devices/live/AppCheckIn.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <thread>
 
-#include "data/MyHttp.h"
+#include "data/http/MyHttp.h"
 
 namespace {
 

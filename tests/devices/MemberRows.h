@@ -2,7 +2,7 @@
 // Member rows as a "member.php" reply lists them, for tests of the member directory.
 #include <initializer_list>
 
-#include "data/SqlResult.h"
+#include "data/rows/SqlResult.h"
 #include "foundation/containers/MyStringArray.h"
 
 // rows: one "v1;v2;..." text per member under the names (";"-separated).

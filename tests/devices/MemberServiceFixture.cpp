@@ -3,8 +3,8 @@
 #include <fstream>
 #include <thread>
 
-#include "data/HttpSettings.h"
-#include "data/MyHttp.h"
+#include "data/http/HttpSettings.h"
+#include "data/http/MyHttp.h"
 #include "devices/webapi/ApiLogin.h"
 #include "devices/webapi/ApiPingThread.h"
 #include "devices/webapi/ApiSession.h"

@@ -1,7 +1,9 @@
 #pragma once
-// A stand-in for xdg-open: a shell script in a folder of its own that records the arguments of
-// each call (their count, then each one NUL-terminated) in a file of its own, written beside and
-// renamed, so that a record seen is whole. Put its folder on OpenWithShell's search path:
+// A stand-in for xdg-open (or another program the shell seam starts, such as xdg-email): a shell
+// script in a folder of its own that records the arguments of each call (their count, then each
+// one NUL-terminated) in a file of its own, named after the call's process id, written beside and
+// renamed, so that a record seen is whole; then it exits with the code it was given. Put its
+// folder on the shell seam's search path:
 //     ShellOpenStub stub;
 //     platform::ScopedShellOpenPath path(stub.Folder());
 #include <dirent.h>
@@ -18,21 +20,22 @@
 
 class ShellOpenStub {
 public:
-    ShellOpenStub()
+    explicit ShellOpenStub(const std::string& program = "xdg-open", int exitCode = 0)
     {
         ::mkdir((m_folder / "calls").c_str(), 0700);
-        const std::string script = m_folder / "xdg-open";
+        const std::string script = m_folder / program;
         TempFolder::WriteBytes(script, "#!/bin/sh\n"
                                        "record='" + m_folder.Path() + "/.call-'$$\n"
                                        "printf '%s\\n' \"$#\" > \"$record\"\n"
                                        "for a in \"$@\"; do printf '%s\\0' \"$a\" >> \"$record\"; done\n"
-                                       "mv \"$record\" '" + m_folder.Path() + "/calls/'$$\n");
+                                       "mv \"$record\" '" + m_folder.Path() + "/calls/'$$\n"
+                                       "exit " + std::to_string(exitCode) + "\n");
         ::chmod(script.c_str(), 0700);
     }
 
     const std::string& Folder() const { return m_folder.Path(); }
 
-    // The names of the calls' records so far.
+    // The names of the calls' records so far: the process ids of the calls.
     std::vector<std::string> Records() const
     {
         std::vector<std::string> names;

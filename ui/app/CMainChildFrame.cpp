@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "foundation/translation/Translation.h"
-#include "foundation/translation/TranslationTable.h"
 #include "platform/gui/frames/CReBar.h"
 #include "platform/gui/gdi/CDC.h"
 #include "platform/gui/gdi/CGdiObject.h"
@@ -15,7 +13,7 @@
 #include "ui/bars/CMyToolbar.h"
 #include "ui/menus/CMetroMenu.h"
 #include "ui/menus/MenuItemData.h"
-#include "ui/theme/CommandImageMap.h"
+#include "ui/menus/OwnerDrawnMenu.h"
 #include "ui/theme/UniTables.h"
 
 namespace {
@@ -245,32 +243,7 @@ void CMainChildFrame::SizePage()
 
 void CMainChildFrame::MakeMenuOwnerDrawn(CMenu* menu, BOOL topLevel)
 {
-    if (!menu || !menu->m_hMenu) return;
-    const bool translate = CurrentLanguage() != 0 && GetTranslationTable().IsLoaded();
-    const int count = menu->GetMenuItemCount();
-    for (int position = 0; position < count; ++position) {
-        char text[kMenuTextBuffer] = {};
-        MENUITEMINFO info;
-        info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_DATA | MIIM_STRING | MIIM_SUBMENU;
-        info.dwTypeData = text;
-        info.cch = sizeof text;
-        if (!::GetMenuItemInfo(menu->m_hMenu, static_cast<UINT>(position), TRUE, &info)) continue;
-        const UINT id = menu->GetMenuItemID(position);
-        const UINT kind = id == static_cast<UINT>(-1) ? MENU_ITEM_POPUP : id == 0 ? MENU_ITEM_SEPARATOR : MENU_ITEM_COMMAND;
-        MENUITEMINFO change;
-        change.fMask = MIIM_FTYPE | MIIM_DATA;
-        change.fType = info.fType | MFT_OWNERDRAW;
-        change.dwItemData = PackMenuItemData(topLevel != FALSE, kind, GetCommandImage(id));
-        CString translated;
-        if (translate && text[0]) {
-            translated = GetTranslationTable().Lookup(text, CurrentLanguage());
-            if (translated.GetLength() > kMenuTextBuffer - 1) translated = translated.Left(kMenuTextBuffer - 1);
-            change.fMask |= MIIM_STRING;
-            change.dwTypeData = const_cast<LPSTR>(translated.GetString());
-        }
-        ::SetMenuItemInfo(menu->m_hMenu, static_cast<UINT>(position), TRUE, &change);
-        if (info.hSubMenu) MakeMenuOwnerDrawn(CMenu::FromHandle(info.hSubMenu), FALSE);
-    }
+    PrepareOwnerDrawnMenu(menu, topLevel);
 }
 
 void CMainChildFrame::DrawMenuItem(CMenu* menu, LPDRAWITEMSTRUCT item)
@@ -433,7 +406,7 @@ BOOL CMainChildFrame::ShowToolbarMenu(UINT command)
 {
     CNewFrame* frame = Frame();
     if (!frame) return FALSE;
-    if (GetUniOption(UNI_OPTION_STYLE) <= 0) return m_toolbar ? m_toolbar->ShowDropDown(command, this) : FALSE;
+    if (GetUniOption(UNI_OPTION_STYLE) <= 0) return m_toolbar ? m_toolbar->ShowDropDown(command, this, m_trackedMenu) : FALSE;
     CMetroBarCtrl& strip = frame->GetMetroBar().GetCommandStrip();
     if (strip.m_hWnd) strip.ShowItemMenu(command, this);
     return TRUE;

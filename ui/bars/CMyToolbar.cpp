@@ -10,8 +10,8 @@
 #include "platform/gui/dialogs/AfxMessageBox.h"
 #include "platform/gui/gdi/CDC.h"
 #include "platform/gui/WinControls.h"
-#include "ui/app/CMainChildFrame.h"
 #include "ui/bars/CommandLabel.h"
+#include "ui/menus/OwnerDrawnMenu.h"
 #include "ui/theme/CommandImageMap.h"
 #include "ui/theme/UniTables.h"
 
@@ -163,7 +163,7 @@ void CMyToolbar::SetDropDownMenu(UINT command, UINT menuId)
     m_dropDownMenus.Add(menuId);
 }
 
-BOOL CMyToolbar::ShowDropDown(UINT command, CMainChildFrame* owner)
+BOOL CMyToolbar::ShowDropDown(UINT command, CWnd* owner, CMenu*& trackedMenu)
 {
     INT_PTR slot = -1;
     for (INT_PTR i = 0; i < m_dropDownCommands.GetSize(); ++i) {
@@ -187,10 +187,10 @@ BOOL CMyToolbar::ShowDropDown(UINT command, CMainChildFrame* owner)
     GetItemRect(index, &button);
     ClientToScreen(&button);
     SendMessage(TB_CHECKBUTTON, command, MAKELONG(TRUE, 0));
-    owner->MakeMenuOwnerDrawn(popup, FALSE);
-    owner->m_trackedMenu = popup;
+    PrepareOwnerDrawnMenu(popup, FALSE);
+    trackedMenu = popup;
     popup->TrackPopupMenu(0, button.left, button.bottom, owner);
-    owner->m_trackedMenu = nullptr;
+    trackedMenu = nullptr;
     if (m_hWnd && ::IsWindow(m_hWnd)) SendMessage(TB_CHECKBUTTON, command, MAKELONG(FALSE, 0));
     menu.DestroyMenu();
     return TRUE;

@@ -15,7 +15,8 @@
 #include "platform/gui/frames/CToolBar.h"
 #include "platform/gui/gdi/CImageList.h"
 
-class CMainChildFrame;
+class CMenu;
+class CWnd;
 
 class CMyToolbar : public CToolBar {
 public:
@@ -33,11 +34,12 @@ public:
     // The first button of the command becomes a drop-down button; the command and its menu are
     // remembered in any case.
     void SetDropDownMenu(UINT command, UINT menuId);
-    // Opens the first pop-up of the command's menu below its button, owner-drawn by owner, which
-    // gets the chosen command; the button is checked while the menu is open. FALSE when the
+    // Opens the first pop-up of the command's menu below its button, owner-drawn for owner, which
+    // gets the chosen command; trackedMenu (the owner's) names the pop-up while it is open, so that
+    // the owner can measure its items; the button is checked while the menu is open. FALSE when the
     // command has no drop-down or no button, or its menu is 0 (which says so in a message box) or
     // cannot be loaded.
-    BOOL ShowDropDown(UINT command, CMainChildFrame* owner);
+    BOOL ShowDropDown(UINT command, CWnd* owner, CMenu*& trackedMenu);
 
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 

@@ -1,22 +1,19 @@
 #include "ui/menus/CMetroMenu.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "foundation/gui/CNewBitmapX.h"
 #include "foundation/gui/CXFont.h"
 #include "foundation/gui/DpiScaling.h"
 #include "foundation/gui/DrawingHelpers.h"
 #include "foundation/gui/ScreenDC.h"
-#include "foundation/translation/Translation.h"
-#include "foundation/translation/TranslationTable.h"
 #include "platform/gui/gdi/CDC.h"
 #include "platform/gui/window/CCmdUI.h"
 #include "platform/gui/window/CWinApp.h"
 #include "platform/gui/window/CWnd.h"
 #include "platform/gui/WinMenus.h"
 #include "ui/menus/MenuItemData.h"
-#include "ui/theme/CommandImageMap.h"
+#include "ui/menus/OwnerDrawnMenu.h"
 #include "ui/theme/DarkTheme.h"
 #include "ui/theme/UniTables.h"
 
@@ -34,7 +31,6 @@ constexpr COLORREF kGreyedText = 0xA0A0A0;
 constexpr COLORREF kGreyedHighlightedText = 0xD2D2D2;
 constexpr COLORREF kShortcutText = 0x828282;
 constexpr int kMinimumImageSize = 20;
-constexpr int kItemTextBuffer = 200;  // the prepared item texts: at most 199 characters
 
 CMetroMenu* g_activeMenu = nullptr;
 
@@ -53,36 +49,6 @@ HMENU MenuOfItem(HMENU fallback)
 {
     HMENU menu = platform::gui::MenuOfOwnerDrawItem();
     return menu ? menu : fallback;
-}
-
-void PrepareMenu(HMENU menu, bool topLevel)
-{
-    const bool translate = CurrentLanguage() != 0 && GetTranslationTable().IsLoaded();
-    const int count = ::GetMenuItemCount(menu);
-    for (int position = 0; position < count; ++position) {
-        const UINT id = ::GetMenuItemID(menu, position);
-        char text[kItemTextBuffer] = {};
-        MENUITEMINFO info;
-        info.fMask = MIIM_FTYPE | MIIM_DATA | MIIM_STRING | MIIM_SUBMENU;
-        info.dwTypeData = text;
-        info.cch = sizeof text;
-        if (!::GetMenuItemInfo(menu, static_cast<UINT>(position), TRUE, &info)) continue;
-
-        const UINT kind = id == static_cast<UINT>(-1) ? MENU_ITEM_POPUP : id == 0 ? MENU_ITEM_SEPARATOR : MENU_ITEM_COMMAND;
-        MENUITEMINFO change;
-        change.fMask = MIIM_FTYPE | MIIM_DATA;
-        change.fType = info.fType | MFT_OWNERDRAW;
-        change.dwItemData = PackMenuItemData(topLevel, kind, GetCommandImage(id));
-        char translated[kItemTextBuffer] = {};
-        if (translate && text[0]) {
-            const CString found = GetTranslationTable().Lookup(text, CurrentLanguage());
-            std::strncpy(translated, found, sizeof translated - 1);
-            change.fMask |= MIIM_STRING;
-            change.dwTypeData = translated;
-        }
-        ::SetMenuItemInfo(menu, static_cast<UINT>(position), TRUE, &change);
-        if (info.hSubMenu) PrepareMenu(info.hSubMenu, false);
-    }
 }
 
 // The DC that menu items are measured on: the main window's, else the screen's.
@@ -124,7 +90,7 @@ void CMetroMenu::SetFontSize(int size)
 
 void CMetroMenu::PrepareItems(CMenu* menu, BOOL topLevel)
 {
-    if (menu && menu->m_hMenu) PrepareMenu(menu->m_hMenu, topLevel != FALSE);
+    PrepareOwnerDrawnMenu(menu, topLevel);
 }
 
 BOOL CMetroMenu::AddSeparator()

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/HttpSettings.h"
+#include "data/http/HttpSettings.h"
 #include "data/update/InstallerSignature.h"
 #include "data/update/UpdateHttp.h"
 #include "data/update/VersionQuery.h"

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "data/HttpConnection.h"
-#include "data/HttpSettings.h"
+#include "data/http/HttpConnection.h"
+#include "data/http/HttpSettings.h"
 #include "data/update/InstallerSignature.h"
 #include "foundation/settings/Branding.h"
 #include "foundation/settings/CUniStammdaten.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "data/HttpSettings.h"
+#include "data/http/HttpSettings.h"
 #include "devices/webapi/ApiSession.h"
 #include "devices/live/AppCode.h"
 #include "devices/serial/Leser.h"

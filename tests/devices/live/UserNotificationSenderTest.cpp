@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "data/HttpSettings.h"
+#include "data/http/HttpSettings.h"
 #include "devices/live/LiveServiceSettings.h"
 #include "foundation/settings/CUniStammdaten.h"
 #include "foundation/json/JsonValue.h"

@@ -1,7 +1,7 @@
 // Fee bookings against the simulated member service.
 #include <gtest/gtest.h>
 
-#include "data/HttpSettings.h"
+#include "data/http/HttpSettings.h"
 #include "devices/webapi/ApiSession.h"
 #include "devices/members/MemberDirectory.h"
 #include "devices/members/UncertainBookings.h"

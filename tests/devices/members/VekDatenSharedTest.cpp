@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "data/CVarBase.h"
+#include "data/store/CVarBase.h"
 #include "devices/members/VekDaten.h"
 #include "tests/support/TempFolder.h"
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "data/CVarBase.h"
-#include "data/RecordArchive.h"
+#include "data/store/CVarBase.h"
+#include "data/archive/RecordArchive.h"
 #include "devices/members/VekDaten.h"
 #include "tests/foundation/time/CalendarFixture.h"
 #include "tests/support/TempFolder.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/HttpSettings.h"
+#include "data/http/HttpSettings.h"
 #include "devices/relay/Relais.h"
 #include "devices/relay/WebRelay.h"
 #include "tests/devices/PortFixture.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "data/HttpSettings.h"
+#include "data/http/HttpSettings.h"
 #include "devices/serial/ComPortPaths.h"
 #include "devices/relay/Relais.h"
 #include "tests/devices/PortFixture.h"

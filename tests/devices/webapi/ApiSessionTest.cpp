@@ -1,7 +1,7 @@
 // Login and requests of the web API against the simulated member service.
 #include <gtest/gtest.h>
 
-#include "data/HttpSettings.h"
+#include "data/http/HttpSettings.h"
 #include "devices/webapi/ApiLogin.h"
 #include "devices/webapi/ApiPingThread.h"
 #include "devices/webapi/ApiSession.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sys/stat.h>
 
-#include "data/HttpSettings.h"
+#include "data/http/HttpSettings.h"
 #include "foundation/json/JsonValue.h"
 #include "foundation/settings/CUniStammdaten.h"
 #include "foundation/system/Folders.h"

@@ -3,7 +3,7 @@
 // and the options page's account command. web-api-account-dialog.png in the build folder.
 #include "terminal/dialogs/ClouddriveDlg.h"
 
-#include "data/HttpSettings.h"
+#include "data/http/HttpSettings.h"
 #include "devices/Stammdaten.h"
 #include "devices/webapi/ApiSession.h"
 #include "foundation/bytes/Scrambler.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/HttpSettings.h"
+#include "data/http/HttpSettings.h"
 #include "devices/relay/Relais.h"
 #include "devices/relay/RelaisDialogs.h"
 #include "devices/webapi/GroupList.h"

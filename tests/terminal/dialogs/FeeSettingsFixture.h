@@ -5,7 +5,7 @@
 // logged in, which records every "setopt.php" and serves "groups.php".
 #include <string>
 
-#include "data/HttpSettings.h"
+#include "data/http/HttpSettings.h"
 #include "devices/Stammdaten.h"
 #include "devices/webapi/ApiLogin.h"
 #include "devices/webapi/ApiSession.h"

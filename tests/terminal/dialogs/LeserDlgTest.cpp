@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "data/HttpSettings.h"
+#include "data/http/HttpSettings.h"
 #include "devices/Stammdaten.h"
 #include "devices/live/AppCheckIn.h"
 #include "devices/live/LiveServiceSettings.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <iterator>
 
-#include "data/CVarBase.h"
-#include "data/StoreBlocks.h"
+#include "data/store/CVarBase.h"
+#include "data/store/StoreBlocks.h"
 #include "devices/desktop/TerminalType.h"
 #include "devices/members/UnrecordedUses.h"
 #include "devices/members/VekDaten.h"

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "data/CVarBase.h"
-#include "data/HttpSettings.h"
+#include "data/store/CVarBase.h"
+#include "data/http/HttpSettings.h"
 #include "devices/members/MemberDirectory.h"
 #include "devices/members/VekDaten.h"
 #include "devices/webapi/ApiLogin.h"

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <tuple>
 
-#include "data/CVarBase.h"
-#include "data/StoreBlocks.h"
+#include "data/store/CVarBase.h"
+#include "data/store/StoreBlocks.h"
 #include "devices/members/MemberDirectory.h"
 #include "devices/members/VekDaten.h"
 #include "foundation/time/WallClock.h"

@@ -296,10 +296,10 @@ TEST_F(MyToolbarTest, ShowDropDownFailsWithoutMenuOrButton)
     toolbar.SetDropDownMenu(kHomePage, 0);
     toolbar.SetDropDownMenu(kNoString, kPageMenu);  // no button of that command
     EXPECT_TRUE(toolbar.GetButtonStyle(1) & TBBS_DROPDOWN);
-    EXPECT_FALSE(toolbar.ShowDropDown(kPrint, &Child())) << "not a drop-down command";
-    EXPECT_FALSE(toolbar.ShowDropDown(kNoString, &Child())) << "no button";
+    EXPECT_FALSE(toolbar.ShowDropDown(kPrint, &Child(), Child().m_trackedMenu)) << "not a drop-down command";
+    EXPECT_FALSE(toolbar.ShowDropDown(kNoString, &Child(), Child().m_trackedMenu)) << "no button";
     EXPECT_TRUE(boxes.texts.empty());
-    EXPECT_FALSE(toolbar.ShowDropDown(kHomePage, &Child())) << "menu id 0";
+    EXPECT_FALSE(toolbar.ShowDropDown(kHomePage, &Child(), Child().m_trackedMenu)) << "menu id 0";
     EXPECT_EQ(boxes.texts, std::vector<std::string>{"no menu id (mytoolbar)"});
     EXPECT_EQ(platform::gui::TrackedMenu(), nullptr);
     platform::InstallUiServices(&services);

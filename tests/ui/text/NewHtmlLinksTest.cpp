@@ -1,7 +1,7 @@
 // What the HTML control's links open: which link words become an address (WebLinkAddress), and
 // clicks on the control with a stub xdg-open on the shell seam's search path: web links opened
 // or rewritten, refused ones start nothing, metacharacters stay inside the one argument; mail
-// links and button regions.
+// links, which reach a stub xdg-email with their address, and button regions.
 #include <chrono>
 #include <string>
 #include <thread>
@@ -51,7 +51,8 @@ TEST(WebLinkAddress, OnlyAbsoluteWebAddressesWithAHostAndNoBlankOrControl)
 class NewHtmlLinksTest : public uitest::NewHtmlWindowTest {
 protected:
     ShellOpenStub stub;
-    platform::ScopedShellOpenPath path{stub.Folder()};
+    ShellOpenStub mailer{"xdg-email"};
+    platform::ScopedShellOpenPath path{stub.Folder() + ":" + mailer.Folder()};
 };
 
 TEST_F(NewHtmlLinksTest, AWebLinkOpensItsAddressAsOneArgumentAndNoClickReachesTheParent)
@@ -76,7 +77,7 @@ TEST_F(NewHtmlLinksTest, AWebLinkOpensItsAddressAsOneArgumentAndNoClickReachesTh
     EXPECT_TRUE(clicks.empty()) << "links get no button handling";
 }
 
-TEST_F(NewHtmlLinksTest, AMailLinkOpensNoAddressAndButtonRegionsFromTheTenthEntryOnAreText)
+TEST_F(NewHtmlLinksTest, AMailLinkGoesToTheMailProgramAndButtonRegionsFromTheTenthEntryOnAreText)
 {
     std::string text = "mailto:info@example.org <button>Ja</button> <button>Nein</button> ";
     for (int i = 0; i < 8; ++i) text += "http://a.example/" + std::to_string(i) + " ";
@@ -89,6 +90,9 @@ TEST_F(NewHtmlLinksTest, AMailLinkOpensNoAddressAndButtonRegionsFromTheTenthEntr
 
     Click(LinkOnScreen(0));
     EXPECT_TRUE(clicks.empty());
+    const auto mail = mailer.TakeCall();
+    ASSERT_TRUE(mail);
+    EXPECT_EQ(*mail, (std::vector<std::string>{"--utf8", "info@example.org"}));
 
     Click(LinkOnScreen(2));
     EXPECT_EQ(clicks, std::vector<UINT>{kId});
@@ -100,6 +104,7 @@ TEST_F(NewHtmlLinksTest, AMailLinkOpensNoAddressAndButtonRegionsFromTheTenthEntr
 
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(stub.Records().empty()) << "nothing was opened";
+    EXPECT_TRUE(mailer.Records().empty()) << "one mail link, one call";
 }
 
 } // namespace
