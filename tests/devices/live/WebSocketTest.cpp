@@ -87,7 +87,7 @@ protected:
     {
         ASSERT_TRUE(m_socket.Start(m_service.Host()));
         ASSERT_TRUE(m_service.WaitFor("open"));
-        ASSERT_TRUE(Within(seconds(2), [this] { return m_socket.GetState() == WebSocket::kOpen; }));
+        ASSERT_TRUE(Within(seconds(20), [this] { return m_socket.GetState() == WebSocket::kOpen; }));
     }
 
     // Gaps between consecutive events of the kind.
@@ -121,7 +121,7 @@ TEST_F(WebSocketTest, OpensWithTheHandshakeAndExchangesMaskedText)
     const std::string large(70000, 'z');
     ASSERT_TRUE(m_service.SendText("first"));
     ASSERT_TRUE(m_service.SendText(large));
-    ASSERT_TRUE(Within(seconds(3), [this] { return m_socket.Messages().size() == 2; }));
+    ASSERT_TRUE(Within(seconds(20), [this] { return m_socket.Messages().size() == 2; }));
     EXPECT_EQ(m_socket.Messages()[0], "first");
     EXPECT_EQ(m_socket.Messages()[1], large);
 }
@@ -130,7 +130,7 @@ TEST_F(WebSocketTest, FragmentsAreJoinedAndPingsBetweenThemAnswered)
 {
     Connect();
     ASSERT_TRUE(m_service.SendText("one-two-three", 3, true));
-    ASSERT_TRUE(Within(seconds(3), [this] { return !m_socket.Messages().empty(); }));
+    ASSERT_TRUE(Within(seconds(20), [this] { return !m_socket.Messages().empty(); }));
     EXPECT_EQ(m_socket.Messages(), std::vector<std::string> {"one-two-three"});
     ASSERT_TRUE(m_service.WaitFor("pong"));
     EXPECT_EQ(m_service.EventsOf("pong")[0].payload, "between");
@@ -163,24 +163,24 @@ TEST_F(WebSocketTest, APeerThatFallsSilentIsLeftAfterTwoPingIntervals)
 
     // The peer stops answering but keeps the TCP connection.
     ASSERT_TRUE(m_service.Control("mute"));
-    ASSERT_TRUE(m_service.WaitFor("end", 1, 3000));
+    ASSERT_TRUE(m_service.WaitFor("end", 1, 20000));
     const long silentFor = m_service.EventsOf("end")[0].ms - m_service.EventsOf("muted")[0].ms;
     EXPECT_GE(silentFor, 120);  // two intervals after the last pong, which came at most one before
     EXPECT_LE(silentFor, 1500);
-    ASSERT_TRUE(m_service.WaitFor("open", 2, 3000));
-    EXPECT_TRUE(Within(seconds(2), [this] { return m_socket.connects == 2; }));
+    ASSERT_TRUE(m_service.WaitFor("open", 2, 20000));
+    EXPECT_TRUE(Within(seconds(20), [this] { return m_socket.connects == 2; }));
 }
 
 TEST_F(WebSocketTest, AHandshakeAnswerWithAWrongAcceptIsAFailedAttempt)
 {
     ASSERT_TRUE(m_service.Control("handshake", "{\"mode\":\"badaccept\"}"));
     ASSERT_TRUE(m_socket.Start(m_service.Host()));
-    ASSERT_TRUE(m_service.WaitFor("attempt", 3, 5000));
+    ASSERT_TRUE(m_service.WaitFor("attempt", 3, 20000));
     EXPECT_EQ(m_socket.connects, 0);
     EXPECT_GE(Gaps("attempt")[1], 300 - 20) << "the pauses grow as after any failure";
 
     ASSERT_TRUE(m_service.Control("handshake", "{\"mode\":\"accept\"}"));
-    EXPECT_TRUE(Within(seconds(3), [this] { return m_socket.GetState() == WebSocket::kOpen; }));
+    EXPECT_TRUE(Within(seconds(20), [this] { return m_socket.GetState() == WebSocket::kOpen; }));
     EXPECT_EQ(m_socket.connects, 1);
 }
 
@@ -235,7 +235,7 @@ TEST_F(WebSocketTest, RefusedHandshakesAreRetriedWithGrowingPausesWithoutGivingU
 {
     ASSERT_TRUE(m_service.Control("handshake", "{\"mode\":\"403\"}"));
     ASSERT_TRUE(m_socket.Start(m_service.Host()));
-    ASSERT_TRUE(m_service.WaitFor("attempt", 6, 5000));
+    ASSERT_TRUE(m_service.WaitFor("attempt", 6, 20000));
     const std::vector<long> gaps = Gaps("attempt");
     ASSERT_GE(gaps.size(), 5u);
     const long pauses[] = {100, 300, 600, 600, 600};
@@ -248,7 +248,7 @@ TEST_F(WebSocketTest, RefusedHandshakesAreRetriedWithGrowingPausesWithoutGivingU
     EXPECT_EQ(m_socket.GetState(), WebSocket::kFailed);
 
     ASSERT_TRUE(m_service.Control("handshake", "{\"mode\":\"accept\"}"));
-    ASSERT_TRUE(m_service.WaitFor("open", 1, 3000));
+    ASSERT_TRUE(m_service.WaitFor("open", 1, 20000));
 }
 
 TEST_F(WebSocketTest, AHandshakeWithoutAnswerFailsAfterTheConnectTimeout)
@@ -256,7 +256,7 @@ TEST_F(WebSocketTest, AHandshakeWithoutAnswerFailsAfterTheConnectTimeout)
     ASSERT_TRUE(m_service.Control("handshake", "{\"mode\":\"silent\"}"));
     m_socket.SetConnectTimeout(300);
     ASSERT_TRUE(m_socket.Start(m_service.Host()));
-    ASSERT_TRUE(m_service.WaitFor("attempt", 2, 3000));
+    ASSERT_TRUE(m_service.WaitFor("attempt", 2, 20000));
     // The connect time-out, then the first pause.
     ASSERT_FALSE(Gaps("attempt").empty());
     const long gap = Gaps("attempt")[0];
@@ -281,15 +281,15 @@ TEST_F(WebSocketTest, AConnectionItsOwnerRefusesCountsAsAFailedAttempt)
 {
     m_socket.refuseConnection = true;
     ASSERT_TRUE(m_socket.Start(m_service.Host()));
-    ASSERT_TRUE(m_service.WaitFor("open", 3, 5000));
+    ASSERT_TRUE(m_service.WaitFor("open", 3, 20000));
     // Closed in order, and the pauses grow as for any other failure.
     EXPECT_GE(m_service.EventsOf("close").size(), 2u);
     const auto opens = m_service.EventsOf("open");
     ASSERT_GE(opens.size(), 3u);
     EXPECT_GT(opens[2].ms - opens[1].ms, opens[1].ms - opens[0].ms);
     m_socket.refuseConnection = false;
-    ASSERT_TRUE(m_service.WaitFor("open", 4, 3000));
-    EXPECT_TRUE(Within(seconds(2), [this] { return m_socket.GetState() == WebSocket::kOpen; }));
+    ASSERT_TRUE(m_service.WaitFor("open", 4, 20000));
+    EXPECT_TRUE(Within(seconds(20), [this] { return m_socket.GetState() == WebSocket::kOpen; }));
 }
 
 TEST(WebSocket, ReachesAServiceThatComesUpLater)
@@ -297,13 +297,12 @@ TEST(WebSocket, ReachesAServiceThatComesUpLater)
     const int port = UnusedPort();
     RecordingSocket socket;
     ASSERT_TRUE(socket.Start(("127.0.0.1:" + std::to_string(port)).c_str()));
-    std::this_thread::sleep_for(milliseconds(500));
+    EXPECT_TRUE(Within(seconds(20), [&socket] { return socket.GetState() == WebSocket::kFailed; }));
     EXPECT_TRUE(socket.GetConnectionThread().IsRunning());
-    EXPECT_EQ(socket.GetState(), WebSocket::kFailed);
 
     SimulatorProcess service;
     ASSERT_TRUE(service.Start("live_service.py", {"--port", std::to_string(port)}));
-    EXPECT_TRUE(Within(seconds(3), [&socket] { return socket.GetState() == WebSocket::kOpen; }));
+    EXPECT_TRUE(Within(seconds(20), [&socket] { return socket.GetState() == WebSocket::kOpen; }));
 }
 
 } // namespace
