@@ -169,11 +169,15 @@ TEST(TerminalStartStopTest, ACardATileAndStartBookTheFeeAndSwitchTheRelay)
                            20000))
         << launcher.Output();
 
-    ASSERT_TRUE(launcher.Write("12AB34CD\n"));
-    ASSERT_TRUE(Eventually([&] { return Get(controlPort, "/requests?script=member.php").find("status=200") !=
-                                        std::string::npos; },
-                           20000))
-        << "the check-in asked for the members";
+    // The demo reader holds a card for two seconds; one held while the terminal is still starting
+    // is not read, so the card is held again until the check-in asks for the members.
+    const auto askedForMembers = [&] {
+        return Get(controlPort, "/requests?script=member.php").find("status=200") != std::string::npos;
+    };
+    bool checkedIn = false;
+    for (int attempt = 0; attempt < 12 && !checkedIn; ++attempt)
+        checkedIn = launcher.Write("12AB34CD\n") && Eventually(askedForMembers, 5000);
+    ASSERT_TRUE(checkedIn) << "the check-in asked for the members";
     ASSERT_TRUE(WaitForOpenTile(screen, 835, 480)) << "the tile of channel 3 opens";
     ASSERT_TRUE(TapAt(screen.Display(), 835, 387)) << "the tile of channel 3";
     ASSERT_TRUE(WaitForStartButton(screen)) << "the start confirmation shows";
