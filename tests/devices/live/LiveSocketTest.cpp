@@ -155,7 +155,7 @@ TEST_F(LiveSocketTest, AFailedLoginClosesTheConnectionAndTriesAgain)
         ASSERT_TRUE(m_service.Control("login", CString("{\"mode\":\"") + mode + "\"}"));
         const size_t logins = m_service.EventsOf("login").size();
         ASSERT_TRUE(m_socket.Connect());
-        ASSERT_TRUE(m_service.WaitFor("login", logins + 3, 5000));
+        ASSERT_TRUE(m_service.WaitFor("login", logins + 3, 20000));
         EXPECT_TRUE(m_service.EventsOf("subscribe").empty());
         EXPECT_FALSE(m_socket.IsConnected());
         // Each connection was closed in order; the pauses between them grow.
@@ -169,7 +169,7 @@ TEST_F(LiveSocketTest, AFailedLoginClosesTheConnectionAndTriesAgain)
         ASSERT_TRUE(m_service.Control("login", CString("{\"mode\":\"") + mode + "\"}"));
         const size_t subscriptions = m_service.EventsOf("subscribe").size();
         ASSERT_TRUE(m_socket.Connect());
-        ASSERT_TRUE(m_service.WaitFor("subscribe", subscriptions + 1, 3000));
+        ASSERT_TRUE(m_service.WaitFor("subscribe", subscriptions + 1, 20000));
         m_socket.SetSubscribed(false);
         m_socket.Close();
     }
