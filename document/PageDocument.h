@@ -17,6 +17,7 @@
 #include "platform/WinTypes.h"
 
 class CDC;
+class CWnd;
 class PdfWriter;
 
 // Fit flags of FitToRect.
@@ -63,6 +64,13 @@ public:
     // Draws the 0-based page into the rectangle (PAGE_FIT_* flags) on its framed background,
     // without the printer-only items; returns 1.
     int DrawPage(CDC* dc, int page, int flags, int left, int top, int right, int bottom);
+
+    // Prints the document on the printer named m_printerName, or on the one chosen in the print
+    // dialog over parent (with a page range when m_multiPage is set), in the orientation of the
+    // landscape flag. The page is fitted into width x height millimetres, or into the printer's
+    // page when they are 0. A page without a printable item gives no sheet. True when the printer
+    // took the job; false on a cancelled dialog or a failed job.
+    BOOL Print(int landscape, CWnd* parent, int widthMm, int heightMm);
 
     // PDF output through the writer (library or own mode).
     void DrawItemPdf(PdfWriter& writer, const PageItem& item);

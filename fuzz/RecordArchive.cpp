@@ -9,8 +9,9 @@
 #include <unistd.h>
 
 #include "data/archive/BufferedFile.h"
-#include "data/rows/CSqlItem.h"
 #include "data/archive/RecordArchive.h"
+#include "data/rows/CSqlItem.h"
+#include "fuzz/support/FuzzSupport.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void LoadFromBlocks(const uint8_t* data, size_t size)
 // The input as a cache file of length-prefixed records.
 void LoadFromFile(const uint8_t* data, size_t size)
 {
-    static const std::string path = "/tmp/vek-fuzz-record-archive-" + std::to_string(getpid());
+    static const std::string path = FuzzFolder("record-archive") + "/cache";
     if (FILE* out = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, out);
         std::fclose(out);

@@ -13,6 +13,7 @@
 #include "data/archive/RecordArchive.h"
 #include "data/store/StoreBlocks.h"
 #include "devices/members/VekDaten.h"
+#include "fuzz/support/FuzzSupport.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ void WorkOn(CVarBase& store, const std::set<DWORD>& ids)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = "/tmp/vek-fuzz-store-" + std::to_string(getpid()) + ".vdt";
+    static const std::string path = FuzzFolder("store") + "/store.vdt";
     if (FILE* out = std::fopen(path.c_str(), "wb")) {
         if (size > 0)
             std::fwrite(data, 1, size, out);

@@ -57,6 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (!read && (info.version != 0 || info.installerSize != 0 || !info.installerFileName.IsEmpty()))
         std::abort();
+    if (info.installerSize < 0)
+        std::abort();  // a size below 1 is not known: 0, never an inverted progress range
 
     if (Unescape(UrlEncode(reply).str()) != reply.str())
         std::abort();

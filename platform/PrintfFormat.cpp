@@ -41,15 +41,18 @@ Conversion ParseConversion(std::string_view f, size_t pos)
         ++i;
         readNumber();
     }
+    // One length modifier at most, of those the C library knows: hh, h, l, ll, z, t, j. Any
+    // other run ("%hhhd", "%lhd", "%lllld") is printed literally by the library, which then reads
+    // no argument for it; its letters count as the conversion here, so it is malformed.
     int longs = 0;
-    bool shorts = false, sizeT = false, i64 = false;
-    while (i < f.size()) {
-        if (f[i] == 'l') ++longs;
-        else if (f[i] == 'h') shorts = true;
-        else if (f[i] == 'z' || f[i] == 't' || f[i] == 'j') sizeT = true;
-        else if (f.substr(i, 3) == "I64") { i64 = true; i += 2; }
-        else break;
-        ++i;
+    bool shorts = false, sizeT = false;
+    if (i < f.size()) {
+        const std::string_view rest = f.substr(i);
+        if (rest.substr(0, 2) == "ll") { longs = 2; i += 2; }
+        else if (rest.substr(0, 2) == "hh") { shorts = true; i += 2; }
+        else if (rest[0] == 'l') { longs = 1; ++i; }
+        else if (rest[0] == 'h') { shorts = true; ++i; }
+        else if (rest[0] == 'z' || rest[0] == 't' || rest[0] == 'j') { sizeT = true; ++i; }
     }
     if (i >= f.size()) {
         c.end = f.size();
@@ -59,11 +62,11 @@ Conversion ParseConversion(std::string_view f, size_t pos)
     c.end = i + 1;
     // A length before a text, character or pointer conversion reads another type (%ls a wide
     // string, %lc a wide character): its own letter, which no plain conversion matches.
-    const bool sized = longs > 0 || shorts || sizeT || i64;
+    const bool sized = longs > 0 || shorts || sizeT;
     switch (conv) {
     case 'd': case 'i': case 'u': case 'x': case 'X': case 'o':
-        c.args += i64 || longs >= 2 ? 'L' : sizeT ? 'z' : longs == 1 ? 'l' : 'i';
-        c.ok = !i64; // vsnprintf has no I64; treat it as malformed
+        c.args += longs == 2 ? 'L' : sizeT ? 'z' : longs == 1 ? 'l' : 'i';
+        c.ok = true;
         break;
     case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
         c.args += 'f';

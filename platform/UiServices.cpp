@@ -13,10 +13,14 @@ void InstallUiServices(UiServices* services) { g_services.store(services); }
 
 UiServices* GetUiServices() { return g_services.load(); }
 
-int UiMessageBox(const CString& text, UINT style, int autoCloseSeconds)
+int UiMessageBox(const CString& text, UINT style, int autoCloseSeconds, const CString& captions)
 {
     UiServices* ui = GetUiServices();
-    return ui ? ui->MessageBox(text, style, autoCloseSeconds) : IDCANCEL;
+    if (!ui)
+        return IDCANCEL;
+    if (captions.IsEmpty())
+        return ui->MessageBox(text, style, autoCloseSeconds);
+    return ui->MessageBoxWithCaptions(text, captions, style, autoCloseSeconds);
 }
 
 bool PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam)

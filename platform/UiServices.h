@@ -18,6 +18,14 @@ public:
     // text in the framework's markup; style MB_* flags; autoCloseSeconds 0: no automatic close.
     // Returns the id of the button that closed the box.
     virtual int MessageBox(const CString& text, UINT style, int autoCloseSeconds) = 0;
+    // As MessageBox, with up to three button captions separated by "|" in place of those of the
+    // style's buttons, in order (MB_OKCANCEL: OK, Cancel; MB_YESNOCANCEL: Yes, No, Cancel).
+    // Services without captions of their own show the style's.
+    virtual int MessageBoxWithCaptions(const CString& text, const CString& captions, UINT style,
+                                       int autoCloseSeconds)
+    {
+        return MessageBox(text, style, autoCloseSeconds);
+    }
     // PostMessage to the main window: false when there is none (the caller then still owns
     // whatever lParam points to).
     virtual bool PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) = 0;
@@ -38,7 +46,8 @@ public:
 void InstallUiServices(UiServices* services);
 UiServices* GetUiServices();
 
-int UiMessageBox(const CString& text, UINT style, int autoCloseSeconds = 0);
+// captions as MessageBoxWithCaptions; empty: the style's own.
+int UiMessageBox(const CString& text, UINT style, int autoCloseSeconds = 0, const CString& captions = CString());
 bool PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendToMainWindow(UINT message, WPARAM wParam, LPARAM lParam);
 bool HasMainWindow();

@@ -29,7 +29,6 @@ import datetime
 import hashlib
 import json
 import os
-import re
 import socket
 import sys
 import threading
@@ -37,6 +36,7 @@ import time
 import urllib.parse
 
 import simserver
+from textescapes import escape_option, escape_text, unescape_option, unescape_text
 
 API_ID = '8001'
 LOGIN_SALT = 'KDRQNX@3'
@@ -44,58 +44,10 @@ SCRIPTS = ('member.php', 'getids.php', 'groups.php', 'addbon.php', 'getopt.php',
 DEFAULT_MEMBER_FIELDS = ['id', 'ausweis', 'parseid', 'standort', 'typ', 'grp', 'name']
 FAULT_MODES = ('status500', 'noresult', 'result0', 'slow', 'crlf', 'nourl', 'nocount', 'close', 'raw')
 TIME_FORMAT = '%Y-%m-%d %H:%M:%S'
-ESCAPES = {0x09: b'\\t', 0x0a: b'\\n', 0x0d: b'\\r', 0x22: b'\\"', 0x27: b"\\'", 0x5c: b'\\\\'}
-UNESCAPES = {ord(e[1:]): b for b, e in ESCAPES.items()}
-HEX_DIGITS = b'0123456789abcdefABCDEF'
-NEEDS_ESCAPE = re.compile(rb'[\x00-\x1f"\'\\\x7f-\xff]')  # the bytes escape_text changes
 
 
 def ansi(text):
     return str(text).encode('cp1252', errors='replace')
-
-
-def escape_text(raw):
-    """The client's backslash escapes over bytes."""
-    if not NEEDS_ESCAPE.search(raw):
-        return bytes(raw)
-    out = bytearray()
-    for b in raw:
-        if b in ESCAPES:
-            out += ESCAPES[b]
-        elif b < 0x20 or b >= 0x7f:
-            out += b'\\x%02x' % b
-        else:
-            out.append(b)
-    return bytes(out)
-
-
-def unescape_text(raw):
-    """The reverse of escape_text; a bad escape is dropped, as the client does."""
-    out = bytearray()
-    i = 0
-    while i < len(raw):
-        if raw[i] != 0x5c or i + 1 == len(raw):
-            out.append(raw[i])
-            i += 1
-        elif raw[i + 1] in UNESCAPES:
-            out.append(UNESCAPES[raw[i + 1]])
-            i += 2
-        elif raw[i + 1] == ord('x') and i + 3 < len(raw):
-            digits = raw[i + 2:i + 4]
-            if all(c in HEX_DIGITS for c in digits):
-                out.append(int(digits, 16))
-            i += 4
-        else:
-            i += 2
-    return bytes(out)
-
-
-def escape_option(raw):
-    return escape_text(raw).replace(b'=', b'&#61;')
-
-
-def unescape_option(raw):
-    return unescape_text(raw.replace(b'&#61;', b'='))
 
 
 def escape_row_value(raw):

@@ -11,6 +11,8 @@ The console (standard input) plays the customer:
   <hex digits>   a card with that number is held to the reader
   app [ID]       a check-in with the member app at this terminal's NFC tag (app user ID, default
                  the first demo member's)
+  crash          kills the terminal with SIGKILL, as a crash or a power cut ends it (no shut-down:
+                 the relays stay as they were), and starts it again
   quit           ends the terminal (as SIGTERM does)
 The relay board prints every frame it receives and the channels that are on.
 
@@ -103,15 +105,15 @@ def make_certificates(folder):
 
 # ---- settings ----------------------------------------------------------------------------------
 
-def demo_settings(folder, certs, maker_port, live_port, reader_link, relay_link, drinks=False):
+def demo_settings(folder, certs, maker_port, live_port, reader_link, relay_link, drinks=False, account=True):
     """(section, key, value) of every setting the demo writes; section global, local or
-    global-scrambled."""
+    global-scrambled. Without the account the terminal asks for it at start-up."""
     settings = [
         ('global', 'MakerHost', f'127.0.0.1:{maker_port}'),
         ('global', 'LiveServiceHost', f'127.0.0.1:{live_port}'),
         ('global', 'HttpCaFile', certs['ca.pem']),
-        ('global-scrambled', 'user', ACCOUNT['username']),
-        ('global-scrambled', 'pw', ACCOUNT['password']),
+        ('global-scrambled' if account else 'global', 'user', ACCOUNT['username'] if account else ''),
+        ('global-scrambled' if account else 'global', 'pw', ACCOUNT['password'] if account else ''),
         ('global', 'TerminalTyp', '1' if drinks else '0'),
         ('global', 'CorvanUebertragen', '1'),
         ('global', 'Relais', str(RELAY_PORT)),
@@ -201,7 +203,7 @@ def app_check_in(live_port, app_user_id):
         reply.read()
 
 
-def console(reader, live_port, end_terminal):
+def console(reader, live_port, end_terminal, crash_terminal):
     for line in sys.stdin:
         words = line.split()
         if not words:
@@ -209,6 +211,9 @@ def console(reader, live_port, end_terminal):
         if words[0] == 'quit':
             end_terminal()
             return
+        if words[0] == 'crash':
+            crash_terminal()
+            continue
         if words[0] == 'app':
             app_user_id = words[1] if len(words) > 1 else MEMBERS[0]['parseid']
             try:
@@ -220,7 +225,7 @@ def console(reader, live_port, end_terminal):
             reader.present(words[0])
             log(f'card {words[0].upper()} at the reader')
         else:
-            log('type a card number (up to 8 hex digits), "app [ID]" or "quit"')
+            log('type a card number (up to 8 hex digits), "app [ID]", "crash" or "quit"')
 
 
 def print_welcome(folder):
@@ -229,7 +234,7 @@ def print_welcome(folder):
     for member in MEMBERS:
         app = f', app {member["parseid"]}' if member['parseid'] else ''
         log(f'  card {member["ausweis"]}: {member["name"]} (group {member["grp"]}, type {member["typ"]}{app})')
-    log('console: a card number, "app [ID]" or "quit"')
+    log('console: a card number, "app [ID]", "crash" or "quit"')
 
 
 # ---- main ----------------------------------------------------------------------------------------
@@ -243,6 +248,8 @@ def main():
     parser.add_argument('--reader', choices=('binary', 'text'), default='binary', help='the kind of card reader')
     parser.add_argument('--prepare-only', action='store_true', help='write the folder, start nothing')
     parser.add_argument('--drinks', action='store_true', help='a drinks dispenser in place of the sunbeds')
+    parser.add_argument('--no-account', action='store_true',
+                        help='no web API account in the settings: vek asks for it at start-up')
     parser.add_argument('--maker-port', type=int, default=0, help='with --prepare-only: the MakerHost port')
     parser.add_argument('--live-port', type=int, default=0, help='with --prepare-only: the LiveServiceHost port')
     parser.add_argument('vek_args', nargs='*', help='arguments for vek (after --)')
@@ -261,7 +268,7 @@ def main():
 
     if args.prepare_only:
         write_settings(tool, data_ini, demo_settings(folder, certs, args.maker_port, args.live_port,
-                                                     reader_link, relay_link, args.drinks))
+                                                     reader_link, relay_link, args.drinks, not args.no_account))
         return 0
 
     logs = os.path.join(folder, 'logs')
@@ -283,20 +290,40 @@ def main():
         devices.append(reader)
         devices.append(pty_devices.RelayBoard(relay_link, report=log))
         write_settings(tool, data_ini,
-                       demo_settings(folder, certs, maker.port, live.port, reader_link, relay_link, args.drinks))
+                       demo_settings(folder, certs, maker.port, live.port, reader_link, relay_link, args.drinks,
+                                     not args.no_account))
         print_welcome(folder)
 
-        terminal = subprocess.Popen([vek] + args.vek_args, cwd=folder,
+        def start_terminal():
+            return subprocess.Popen([vek] + args.vek_args, cwd=folder,
                                     preexec_fn=dies_with_launcher(signal.SIGTERM))
 
+        state = {'terminal': start_terminal(), 'crashed': False}
+        lock = threading.RLock()  # the signal handler may run while the main thread holds it
+
         def end_terminal(*_):
-            if terminal.poll() is None:
-                terminal.send_signal(signal.SIGTERM)
+            with lock:
+                if state['terminal'].poll() is None:
+                    state['terminal'].send_signal(signal.SIGTERM)
+
+        def crash_terminal():
+            with lock:
+                if state['terminal'].poll() is None:
+                    state['crashed'] = True
+                    state['terminal'].kill()
 
         signal.signal(signal.SIGTERM, end_terminal)
         signal.signal(signal.SIGINT, end_terminal)
-        threading.Thread(target=console, args=(reader, live.port, end_terminal), daemon=True).start()
-        code = terminal.wait()
+        threading.Thread(target=console, args=(reader, live.port, end_terminal, crash_terminal),
+                         daemon=True).start()
+        while True:
+            code = state['terminal'].wait()
+            with lock:
+                if not state['crashed']:
+                    break
+                state['crashed'] = False
+                log(f'vek killed ({code}); starting it again')
+                state['terminal'] = start_terminal()
         log(f'vek ended ({code})')
         return code if code >= 0 else 128 - code
     finally:

@@ -40,7 +40,7 @@ public:
     CMyDWordArray m_ids;                  // keyed: the "id" of every row, in row order
     CDateTime m_serverTime;               // the reply's "now"; empty when none
     Uni::BasicClassArrayT<CSqlItem> m_rows;
-    CSqlItem m_item;                      // for the users; nothing here fills it
+    CSqlItem m_item;                      // for the users: the cloud client's file data of a reply without rows
 
 private:
     bool m_keyed;

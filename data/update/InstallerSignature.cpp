@@ -73,6 +73,8 @@ CString GetInstallerPublicKey()
 
 bool IsInstallerKeyUsable(const CString& pem) { return ReadEd25519Key(pem) != nullptr; }
 
+std::string SignedVersionLine(int version) { return std::to_string(version) + "\n"; }
+
 bool VerifyInstallerSignature(const CString& pem, std::string_view data, std::string_view signature)
 {
     const Key key = ReadEd25519Key(pem);

@@ -4,16 +4,17 @@
 
 #include "data/update/DetachedStart.h"
 #include "data/update/InstallerSignature.h"
+#include "data/update/OnlineUpdate.h"
 #include "data/update/SealedFile.h"
 #include "data/update/UpdateHttp.h"
 #include "foundation/settings/Branding.h"
 #include "foundation/system/Folders.h"
 #include "platform/files/NativePath.h"
 
-bool StartSignedInstaller(const CString& installerFileName)
+bool StartSignedInstaller(const CString& installerFileName, int version)
 {
     const CString key = GetInstallerPublicKey();
-    if (!IsInstallerKeyUsable(key))
+    if (version <= OwnVersionNumber() || !IsInstallerKeyUsable(key))
         return false;
     std::string signature;
     if (!HttpGetBytes(GetMakerHost(), FormatString("download/%s.sig", installerFileName.GetString()),
@@ -21,7 +22,8 @@ bool StartSignedInstaller(const CString& installerFileName)
         return false;
     const CString path = GetProgramPath(installerFileName);
     SealedFile installer;
-    if (!installer.CopyFrom(path) || !VerifyInstallerSignature(key, installer.Bytes(), signature))
+    if (!installer.CopyFrom(path, size_t(kInstallerLimitBytes), SignedVersionLine(version)) ||
+        !VerifyInstallerSignature(key, installer.WithLead(), signature))
         return false;
     const std::string folder = platform::ToNativePath(GetProgramFolder());
     return StartDetachedFromFd(installer.Fd(), platform::ToNativePath(path), folder,

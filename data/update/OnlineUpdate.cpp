@@ -35,5 +35,6 @@ bool SilentInternetUpdate(const CString& installerFileName, CWnd* parent)
         return false;
     if (ShowMessageBoxById(kNewVersionQuestionId, kNewVersionQuestionStyle, kNewVersionQuestionSeconds) != IDYES)
         return false;
-    return DownloadInstaller(installerFileName, installerSize, parent) && StartSignedInstaller(installerFileName);
+    return DownloadInstaller(installerFileName, installerSize, parent) &&
+           StartSignedInstaller(installerFileName, version);
 }

@@ -24,9 +24,10 @@ int OwnVersionNumber();
 
 // True only when a newer installer was downloaded, verified and started: the caller then ends
 // the program at once. Every failure (no server, no body, no newer version, no Yes within 60 s,
-// a download that failed or was cancelled, no dialog installed, a signature that does not
-// verify) is false, without a message; a partly written installer stays until the next
-// download replaces it. parent may be null (the start-up has no window over which to ask).
+// a download that failed, was cancelled or grew past its bound, no dialog installed, a
+// signature that does not verify for the announced version) is false, without a message; a
+// partly written installer stays until the next download replaces it (one past its bound is
+// removed). parent may be null (the start-up has no window over which to ask).
 bool SilentInternetUpdate(const CString& installerFileName, CWnd* parent);
 
 // The download dialog for "download/<installer name>" on the maker's web host into the

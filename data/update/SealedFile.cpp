@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/files/NativePath.h"
 #include "platform/files/WholeFile.h"
@@ -27,9 +28,11 @@ int CreateMemoryFile()
     return fd >= 0 || errno != EINVAL ? fd : memfd_create("installer", flags);
 }
 
-bool CopyAll(int from, int to)
+// False also when more than maxBytes come.
+bool CopyAll(int from, int to, size_t maxBytes)
 {
     char buffer[64 * 1024];
+    size_t total = 0;
     for (;;) {
         const ssize_t got = read(from, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
@@ -38,9 +41,34 @@ bool CopyAll(int from, int to)
             return false;
         if (got == 0)
             return true;
+        total += size_t(got);
+        if (total > maxBytes)
+            return false;
         if (!platform::WriteWholeBuffer(to, std::string_view(buffer, size_t(got))))
             return false;
     }
+}
+
+// Maps the copy read-only with lead in the memory right before it: whole pages, the lead at the
+// end of the last, then the copy. Null when that cannot be done.
+void* MapWithLead(int fd, size_t size, std::string_view lead, size_t& mapSize, size_t& leadPages)
+{
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    leadPages = (lead.size() + page - 1) / page * page;
+    mapSize = leadPages + size;
+    void* region = mmap(nullptr, mapSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (region == MAP_FAILED)
+        return nullptr;
+    char* start = static_cast<char*>(region);
+    if (mmap(start + leadPages, size, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED) {
+        munmap(region, mapSize);
+        return nullptr;
+    }
+    if (!lead.empty()) {
+        std::memcpy(start + leadPages - lead.size(), lead.data(), lead.size());
+        mprotect(region, leadPages, PROT_READ);
+    }
+    return region;
 }
 
 } // namespace
@@ -50,23 +78,28 @@ SealedFile::~SealedFile() { Reset(); }
 void SealedFile::Reset()
 {
     if (m_map)
-        munmap(m_map, m_size);
+        munmap(m_map, m_mapSize);
     if (m_fd >= 0)
         close(m_fd);
     m_map = nullptr;
+    m_mapSize = 0;
+    m_bytes = nullptr;
     m_size = 0;
+    m_leadSize = 0;
     m_fd = -1;
 }
 
-bool SealedFile::CopyFrom(const CString& path)
+bool SealedFile::CopyFrom(const CString& path, size_t maxBytes, std::string_view lead)
 {
     Reset();
     const int source = open(platform::ToNativePath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (source < 0)
         return false;
     struct stat status {};
-    const int fd = fstat(source, &status) == 0 && S_ISREG(status.st_mode) ? CreateMemoryFile() : -1;
-    const bool copied = fd >= 0 && CopyAll(source, fd);
+    const bool fits = fstat(source, &status) == 0 && S_ISREG(status.st_mode) && uint64_t(status.st_size) <= maxBytes;
+    const int fd = fits ? CreateMemoryFile() : -1;
+    // Bounded also while copying: the file may grow after the look at its size.
+    const bool copied = fd >= 0 && CopyAll(source, fd, maxBytes);
     close(source);
     struct stat copy {};
     if (!copied || fcntl(fd, F_ADD_SEALS, kSeals) != 0 || fstat(fd, &copy) != 0 || copy.st_size <= 0) {
@@ -74,13 +107,17 @@ bool SealedFile::CopyFrom(const CString& path)
             close(fd);
         return false;
     }
-    void* map = mmap(nullptr, size_t(copy.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (map == MAP_FAILED) {
+    size_t mapSize = 0, leadPages = 0;
+    void* map = MapWithLead(fd, size_t(copy.st_size), lead, mapSize, leadPages);
+    if (!map) {
         close(fd);
         return false;
     }
     m_fd = fd;
     m_map = map;
+    m_mapSize = mapSize;
+    m_bytes = static_cast<const char*>(map) + leadPages;
     m_size = size_t(copy.st_size);
+    m_leadSize = lead.size();
     return true;
 }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "data/http/HttpAbort.h"
@@ -81,6 +82,11 @@ bool HttpGetText(const CString& server, const CString& path, CString& text)
     return ok;
 }
 
+long long DownloadLimitBytes(int sizeKiB)
+{
+    return sizeKiB < 1 ? kInstallerLimitBytes : std::min(2LL * sizeKiB * 1024, kInstallerLimitBytes);
+}
+
 bool DownloadToFile(const CString& server, const CString& path, const CString& target,
                     const DownloadProgress* progress, int range, const std::atomic<int>& cancel)
 {
@@ -90,15 +96,21 @@ bool DownloadToFile(const CString& server, const CString& path, const CString& t
     if (fd < 0)
         return false;
     if (progress && progress->setRange)
-        progress->setRange(range);
+        progress->setRange(std::max(range, 0));
 
     HttpAbortScope abort([&cancel] { return cancel.load() != 0; });
+    const long long limit = DownloadLimitBytes(range);
     bool written = true;
+    bool tooLarge = false;
     long long total = 0;
     HttpRequest request;
     request.bodyReceiver = [&](std::string_view piece) {
         if (cancel.load() != 0)
             return false;
+        if (total + (long long)piece.size() > limit) {
+            tooLarge = true;
+            return false;
+        }
         if (!platform::WriteWholeBuffer(fd, piece)) {
             written = false;
             return false;
@@ -111,5 +123,10 @@ bool DownloadToFile(const CString& server, const CString& path, const CString& t
     HttpResponse response;
     const bool received = Get(server, path, request, response);
     const bool closed = close(fd) == 0;
+    if (tooLarge) {
+        // Nothing of it is of use, and a server that sends without end must not fill the disk.
+        unlink(file.c_str());
+        return false;
+    }
     return received && written && closed && cancel.load() == 0;
 }

@@ -33,11 +33,20 @@ struct DownloadProgress {
     std::function<void(int position)> setPosition;  // after each piece written: KiB so far
 };
 
+// The largest installer the update takes in: it is held whole in memory when it is checked.
+inline constexpr long long kInstallerLimitBytes = 256LL * 1024 * 1024;
+
+// How much a download of an installer announced with sizeKiB may bring: twice that, at most
+// kInstallerLimitBytes; kInstallerLimitBytes for a size below 1 (not known).
+long long DownloadLimitBytes(int sizeKiB);
+
 // One GET whose body goes into the target file as it arrives (an existing file is replaced;
-// a link in its place is removed, not followed). progress may be null; range is handed to
-// its setRange. The cancel flag, set from any thread, is read before every piece is written,
-// and a request waiting for the network ends within 50 ms of it.
+// a link in its place is removed, not followed). range is the installer's announced size in
+// KiB, handed to the progress's setRange (0 when it is below 1: not known); progress may be
+// null. A body that grows past DownloadLimitBytes(range) stops the download, and the file is
+// removed. The cancel flag, set from any thread, is read before every piece is written, and a
+// request waiting for the network ends within 50 ms of it.
 // True only when every step succeeded, the flag is still 0 and the status is below 400. A file
-// that was not completed stays as far as it was written.
+// that was not completed otherwise stays as far as it was written.
 bool DownloadToFile(const CString& server, const CString& path, const CString& target,
                     const DownloadProgress* progress, int range, const std::atomic<int>& cancel);

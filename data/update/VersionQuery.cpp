@@ -1,5 +1,7 @@
 #include "data/update/VersionQuery.h"
 
+#include <algorithm>
+
 #include "data/update/HttpTextHelpers.h"
 #include "data/update/UpdateHttp.h"
 #include "foundation/settings/Branding.h"
@@ -22,7 +24,7 @@ bool ReadVersionReply(const CString& reply, VersionInfo& info)
         if (name.CompareNoCase("version") == 0)
             info.version = ReadLeadingInt(parts[1]);
         else if (name.CompareNoCase("size") == 0)
-            info.installerSize = ReadLeadingInt(parts[1]);
+            info.installerSize = std::max(ReadLeadingInt(parts[1]), 0);  // below 1: not known
         else if (name.CompareNoCase("file") == 0)
             info.installerFileName = parts[1];
     }

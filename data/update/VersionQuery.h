@@ -9,7 +9,7 @@
 
 struct VersionInfo {
     int version = 0;            // 0 until the reply gives one
-    int installerSize = 0;      // 0 until the reply gives one
+    int installerSize = 0;      // in KiB; 0 until the reply gives one above 0 (not known)
     CString installerFileName;  // empty until the reply gives one
 };
 

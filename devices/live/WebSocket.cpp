@@ -188,8 +188,11 @@ bool WebSocket::Dispatch(WebSocketFrame& frame)
         SendFrame(pong);
         break;
     }
+    case WebSocketFrame::kPong:
+        m_pongDueSince = 0;
+        break;
     default:
-        // Pongs, and opcodes without a meaning here.
+        // Opcodes without a meaning here.
         break;
     }
     return true;
@@ -216,6 +219,8 @@ int WebSocket::Run(const std::atomic<bool>& stop)
     m_receiveBuffer.RemoveAll();
     m_message.Reset();
     m_closeReceivedAt = 0;
+    m_pongDueSince = 0;
+    m_pongMissed = false;
     {
         // What an earlier connection left queued (a close reply, say) must not open this one.
         CSingleLock lock(&m_queueLock);
@@ -242,7 +247,6 @@ int WebSocket::Run(const std::atomic<bool>& stop)
 
     WebSocketFrame frame;
     ULONGLONG lastPing = GetTickCount64();
-    ULONGLONG lastFrame = lastPing;
     int result = 0;
     while (result >= 0 && !stop) {
         const int ready = m_connection.WaitMicroseconds(true, kPassPollMicroseconds);
@@ -251,11 +255,8 @@ int WebSocket::Run(const std::atomic<bool>& stop)
         } else if (ready > 0) {
             do {
                 result = ReadFrame(frame);
-                if (result > 0) {
-                    lastFrame = GetTickCount64();
-                    if (!Dispatch(frame))
-                        result = -1;
-                }
+                if (result > 0 && !Dispatch(frame))
+                    result = -1;
             } while (result > 0);
         } else {
             const int flushed = Flush();
@@ -269,12 +270,14 @@ int WebSocket::Run(const std::atomic<bool>& stop)
             if (m_closeReceivedAt != 0 && now - m_closeReceivedAt >= m_connection.m_connectTimeoutMs) {
                 // The peer said goodbye, was answered, and left the connection open.
                 result = -1;
-            } else if (m_keepAliveMs != 0 && now - lastFrame >= kSilentPingIntervals * ULONGLONG(m_keepAliveMs)) {
-                // Not even a pong for our pings: the peer or the way to it is gone (a restarted
-                // router, a dropped NAT entry) while the socket still looks open.
+            } else if (m_pongDueSince != 0 && now - m_pongDueSince >= m_pongWaitMs) {
+                // No pong for our ping: the peer or the way to it is gone (a restarted router, a
+                // dropped NAT entry) while the socket still looks open.
+                m_pongMissed = true;
                 result = -1;
             } else if (m_keepAliveMs != 0 && now - lastPing >= m_keepAliveMs) {
-                SendPing();
+                if (SendPing() && m_pongDueSince == 0)
+                    m_pongDueSince = std::max<ULONGLONG>(now, 1);
                 lastPing = now;
             } else {
                 // Wakes early when data comes.
@@ -319,7 +322,9 @@ int32_t WebSocket::ConnectionThread(void* socket, std::atomic<bool>* stop)
             break;
         if (self->m_state == kClosed)
             pause = 0;
-        if (result < 0) {
+        // A connection that went silent is tried again at once: the service itself is
+        // likely there, only this connection to it was lost.
+        if (result < 0 && !self->m_pongMissed) {
             self->SleepUnlessStopped(self->m_reconnectPausesMs[pause], *stop);
             pause = std::min(pause + 1, self->m_reconnectPausesMs.size() - 1);
         }

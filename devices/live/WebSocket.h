@@ -4,9 +4,10 @@
 // The thread connects, performs the opening handshake (the server's answer must carry the
 // accept value of the key sent), reads and dispatches frames, answers pings, sends what was
 // queued and keep-alive pings, and after a failure tries again with growing pauses, for as long
-// as it runs (an unattended terminal must find its service again). With keep-alive pings, two
-// intervals without any frame from the peer count as a failure: a half-open connection does
-// not hold the client. The host name is resolved again at every attempt.
+// as it runs (an unattended terminal must find its service again). With keep-alive pings, a
+// ping whose pong does not come within the pong wait ends the connection, and the next attempt
+// follows at once: a half-open connection does not hold the client for long. The host name is
+// resolved again at every attempt.
 //
 // Threads: the owner (one thread) sets the URL and the timings, starts the thread with
 // WorkerThread::Start(WebSocket::ConnectionThread, this) and ends it with Close. The virtual
@@ -47,9 +48,9 @@ public:
     static constexpr DWORD kCloseLingerMs = 500;
     static constexpr int kMaxHandshakeAnswerBytes = 16384;
     static constexpr const char* kPingPayload = "dalvexm1";
-    // With keep-alive pings, a connection on which no frame at all arrived for this many ping
-    // intervals counts as broken.
-    static constexpr int kSilentPingIntervals = 2;
+    // With keep-alive pings, how long the pong of each may take before the connection counts
+    // as broken.
+    static constexpr DWORD kPongWaitMs = 10000;
 
     WebSocket();
     virtual ~WebSocket();
@@ -77,6 +78,8 @@ public:
     // Timings; the owner sets them before the thread starts.
     // 0: no keep-alive pings (and no check that the peer still answers).
     void SetKeepAliveInterval(DWORD ms) { m_keepAliveMs = ms; }
+    // How long the pong of a keep-alive ping may take (kPongWaitMs unless set).
+    void SetPongWait(DWORD ms) { m_pongWaitMs = ms; }
     // TCP connect and handshake answer.
     void SetConnectTimeout(DWORD ms) { m_connection.m_connectTimeoutMs = ms; }
     // Pauses after consecutive failed attempts; the last one repeats for every further failure.
@@ -126,7 +129,10 @@ private:
     TcpSocket m_connection;
     WebSocketMessage m_message;        // the data message being collected from its fragments
     ULONGLONG m_closeReceivedAt { 0 }; // 0 while the peer has not sent a close frame
+    ULONGLONG m_pongDueSince { 0 };    // when the ping went out whose pong has not come; 0: none
+    bool m_pongMissed { false };       // the last connection ended for want of a pong
     DWORD m_keepAliveMs { 0 };
+    DWORD m_pongWaitMs { kPongWaitMs };
     std::vector<DWORD> m_reconnectPausesMs;
     std::atomic<int> m_state { kClosed };
 };

@@ -1,11 +1,12 @@
 #include "devices/members/MemberDirectory.h"
 
+#include <algorithm>
 #include <new>
 
+#include "data/rows/RowCacheFile.h"
 #include "devices/webapi/ApiResult.h"
 #include "devices/webapi/ApiSession.h"
 #include "devices/members/CardIdMatching.h"
-#include "devices/members/MemberCache.h"
 #include "devices/members/MemberScan.h"
 #include "foundation/system/Folders.h"
 #include "platform/Clock.h"
@@ -16,6 +17,8 @@ constexpr const char* kMemberTypes = "typ=0,2";
 // The card index is updated in place while a merge changes at most this share of the rows.
 constexpr int kIndexUpdateShare = 8;
 
+// A missing, empty or non-numeric "id" reads as 0: such a row is nobody (no booking or usage
+// record can name it), so it never becomes a member.
 DWORD IdOf(const CSqlItem& row) { return DWORD(row.GetLong("id")); }
 
 CString CachePath() { return GetDataPath(MemberDirectory::kCacheFileName); }
@@ -46,16 +49,28 @@ void MemberDirectory::IndexIds()
     }
 }
 
+bool MemberDirectory::DropRowsWithoutId()
+{
+    auto& rows = m_members.m_rows.Items();
+    const auto end = std::remove_if(rows.begin(), rows.end(),
+                                    [](const std::unique_ptr<CSqlItem>& row) { return !row || IdOf(*row) == 0; });
+    if (end == rows.end())
+        return false;
+    rows.erase(end, rows.end());
+    return true;
+}
+
 bool MemberDirectory::LoadCache()
 {
     Clear();
-    if (!ReadMemberCache(CachePath(), m_stamp, m_members)) {
+    if (!ReadRowCacheFile(CachePath(), m_stamp, m_members)) {
         Clear();
         return false;
     }
+    const bool dropped = DropRowsWithoutId();
     IndexIds();
     CardIndex();  // at start-up rather than at the first card
-    m_changed = false;
+    m_changed = dropped;
     return true;
 }
 
@@ -68,7 +83,7 @@ bool MemberDirectory::SaveCache()
         return true;
     }
     // Other terminals on the data folder save the same file.
-    if (!WithDataFolderLock([&] { return WriteMemberCache(path, m_stamp, m_members); }))
+    if (!WithDataFolderLock([&] { return WriteRowCacheFile(path, m_stamp, m_members); }))
         return false;
     m_changed = false;
     return true;

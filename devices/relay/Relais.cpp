@@ -139,9 +139,8 @@ bool Relais::StartWorker()
     return m_worker.IsRunning();
 }
 
-void Relais::StopWorker()
+std::optional<uint64_t> Relais::SubmitAllOff()
 {
-    m_worker.Stop(WorkerStopWaitMs);
     ClearAll();
     std::optional<RelaisOutput> allOff;
     {
@@ -150,9 +149,17 @@ void Relais::StopWorker()
         allOff = ConfiguredOutput();
     }
     if (!allOff)
-        return;
-    const uint64_t ticket = m_sender->Submit(*allOff);
-    if (m_sender->WaitForAttempt(ticket, AllOffWaitMs) || !platform::IsUiThread())
+        return std::nullopt;
+    return m_sender->Submit(*allOff);
+}
+
+void Relais::SwitchAllOff() { SubmitAllOff(); }
+
+void Relais::StopWorker()
+{
+    m_worker.Stop(WorkerStopWaitMs);
+    const std::optional<uint64_t> ticket = SubmitAllOff();
+    if (!ticket || m_sender->WaitForAttempt(*ticket, AllOffWaitMs) || !platform::IsUiThread())
         return;
     int port = 0, error = 0;
     {

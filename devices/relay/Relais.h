@@ -16,6 +16,7 @@
 // StopWorker and the Edit operations; settings are changed while the worker is stopped. The
 // serial port of the base class is used only by the drivers, on the sender's thread.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -71,6 +72,11 @@ public:
     // opened is shown in the COM error box.
     void StopWorker();
     bool IsWorkerRunning() const { return m_worker.IsRunning(); }
+    // Every channel off, and the all-off state handed to the sender without waiting (nothing
+    // without a port or address); the worker need not run. The start-up's first step with the
+    // relays: what a run that ended without its shut-down (a crash, a power cut) left on goes
+    // off, and a board that is not there yet gets it when it answers.
+    void SwitchAllOff();
 
     // Runs the drinks dispenser dialog; on OK takes over channel 0's on time and groups, the
     // driver, port and address and writes the drinks fee, lock time and VAT index. The caller
@@ -127,6 +133,8 @@ protected:
 
 private:
     void WorkerLoop(platform::StoppableThread& self);
+    // ClearAll, then the all-off state to the sender: its ticket, none when not configured.
+    std::optional<uint64_t> SubmitAllOff();
     // Sends through the driver of the output's type and records the outcome (sender thread).
     bool Transmit(const RelaisOutput& output);
     bool SendOutput(const RelaisOutput& output);

@@ -6,8 +6,6 @@
 #include "foundation/settings/Branding.h"
 #include "foundation/bytes/Md5.h"
 
-namespace {
-
 bool IsUsableBaseUrl(const CString& url)
 {
     CString lower = url;
@@ -20,8 +18,6 @@ bool IsUsableBaseUrl(const CString& url)
             return false;
     return true;
 }
-
-} // namespace
 
 CString MakeApiLoginKey(const CString& password) { return Md5Hex(Md5Hex(password) + kApiLoginSalt); }
 

@@ -14,6 +14,10 @@ inline constexpr const char* kApiLoginSalt = "KDRQNX@3";
 CString MakeApiLoginKey(const CString& password);
 CString GetApiLoginUrl();
 
+// Whether the login reply's "url" may serve as the base of every further request: "http://"
+// or "https://" (any case) followed by a host, and no blank or control character anywhere.
+bool IsUsableBaseUrl(const CString& url);
+
 // Empties the session, then logs in (a reply without "result" is asked for once more). True,
 // with the session filled, when the reply holds "result" 1, a usable "url" (http or https, no
 // blanks or control characters) and a "user" above 0; otherwise the session stays empty.

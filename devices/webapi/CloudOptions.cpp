@@ -20,6 +20,14 @@ Uni::MapT<CString, CString>& OptionMap()
 
 bool g_loaded = false;  // UI thread, as the map
 
+// The currency is drawn inside markup texts (the fee lines): only a short plain text is taken.
+constexpr int kMaxCurrencyLength = 8;
+
+bool IsPlainCurrency(const CString& value)
+{
+    return value.GetLength() <= kMaxCurrencyLength && value.FindOneOf("<>") < 0;
+}
+
 } // namespace
 
 Uni::MapT<CString, CString>& GetCloudOptions()
@@ -51,8 +59,11 @@ bool LoadCloudOptions()
     for (int i = 0; i < reply.m_rows.GetCount(); ++i) {
         const CSqlItem& row = reply.m_rows.GetRow(i);
         const CString& name = row.GetString("name");
-        if (!name.IsEmpty() && row.HasField("value"))
-            options.Set(name, UnescapeApiValue(row.GetString("value")));
+        if (name.IsEmpty() || !row.HasField("value"))
+            continue;
+        const CString value = UnescapeApiValue(row.GetString("value"));
+        if (name != kOptionCurrency || IsPlainCurrency(value))
+            options.Set(name, value);
     }
     g_loaded = true;
     return true;

@@ -18,9 +18,10 @@ inline constexpr const char* kOptionDrinksName = "NameGetraenke";
 // "0,700,1900", article names strings 161 and 162, translated into the current language)
 // and reads the service's values over them; later calls return the map as it is.
 Uni::MapT<CString, CString>& GetCloudOptions();
-// Asks the service for every option the map names and stores the values it returns (also
-// options the map did not hold yet). True when the service answered with "result" 1; any
-// other answer leaves the map as it was.
+// Asks the service for every option the map names and stores the values it returns (also options
+// the map did not hold yet); a currency that is not a plain text of at most 8 characters without
+// "<" or ">" (it is drawn inside markup) keeps the value the map had. True when the service
+// answered with "result" 1; any other answer leaves the map as it was.
 bool LoadCloudOptions();
 // True once a LoadCloudOptions of this run got the service's values (false while the map holds
 // only its defaults, as after a start without the service).

@@ -24,3 +24,10 @@ int ShowMessageBoxById(UINT id, UINT style, int autoCloseSeconds)
     LoadText(text, id);
     return platform::UiMessageBox(text, style, autoCloseSeconds);
 }
+
+int ShowMessageBoxButtonsById(const CString& text, UINT buttonsTextId, UINT style, int autoCloseSeconds)
+{
+    CString captions;
+    LoadText(captions, buttonsTextId);
+    return platform::UiMessageBox(text, style, autoCloseSeconds, captions);
+}

@@ -13,3 +13,7 @@ void ShowSystemError(const CString& context);
 
 // The translated string resource id in the framework's message box; its result.
 int ShowMessageBoxById(UINT id, UINT style, int autoCloseSeconds);
+// The text in the framework's message box with up to three button captions, separated by "|",
+// from the translated string resource buttonsTextId in place of the style's (see
+// platform::UiServices::MessageBoxWithCaptions); its result.
+int ShowMessageBoxButtonsById(const CString& text, UINT buttonsTextId, UINT style, int autoCloseSeconds);

@@ -26,6 +26,27 @@ CDate Today()
     return today;
 }
 
+// Today, read from the clock only when a text leaves a part of the date out: reading the
+// local calendar costs more than parsing a whole date (a list sorts thousands of them).
+class TodayWhenNeeded {
+public:
+    const CDate& Get()
+    {
+        if (!m_read) {
+            m_today = Today();
+            m_read = true;
+        }
+        return m_today;
+    }
+    int Day() { return Get().GetDay(); }
+    int Month() { return Get().GetMonth(); }
+    int Year() { return Get().GetYear(); }
+
+private:
+    CDate m_today;
+    bool m_read = false;
+};
+
 int IntAt(const CString& text, int first, int count) { return ReadLeadingInt(text.Mid(first, count)); }
 
 int PieceInt(const std::vector<CString>& pieces, size_t index) { return ReadLeadingInt(pieces[index]); }
@@ -270,7 +291,7 @@ bool CDate::Parse(const CString& fullText)
         return !IsEmpty();
     }
     const CString text = fullText.Left(78);
-    const CDate today = Today();
+    TodayWhenNeeded today;
 
     if (text.Find('-') >= 0) {
         const std::vector<CString> range = SplitAt(text, "-");
@@ -301,37 +322,29 @@ bool CDate::Parse(const CString& fullText)
     if (text.Find('.') >= 0) {
         const std::vector<CString> parts = SplitAt(text, ".");
         const int day = PieceInt(parts, 0);
-        const int month = parts.size() > 1 ? PieceInt(parts, 1) : today.m_month;
-        int year = parts.size() > 2 ? PieceInt(parts, 2) : today.m_year;
+        const int month = parts.size() > 1 ? PieceInt(parts, 1) : today.Month();
+        int year = parts.size() > 2 ? PieceInt(parts, 2) : today.Year();
         if (year == 0)
-            year = today.m_year;
+            year = today.Year();
         else if (year >= 1 && year <= 99)
             year += year < 50 ? 2000 : 1900;
         else if (year >= 190 && year <= 299)
             year += 1800;
         if (year < 1000)
-            year = today.m_year;
+            year = today.Year();
         return Set(day, month, year);
     }
 
-    int day = 0, month = today.m_month, year = today.m_year;
     switch (text.GetLength()) {
     case 0: case 1: case 2:
-        day = ReadLeadingInt(text);
-        break;
+        return SetInRange(ReadLeadingInt(text), today.Month(), today.Year());
     case 4:
-        day = IntAt(text, 0, 2);
-        month = IntAt(text, 2, 2);
-        break;
+        return SetInRange(IntAt(text, 0, 2), IntAt(text, 2, 2), today.Year());
     case 6: case 8:
-        day = IntAt(text, 0, 2);
-        month = IntAt(text, 2, 2);
-        year = ReadLeadingInt(text.Mid(4));
-        break;
+        return SetInRange(IntAt(text, 0, 2), IntAt(text, 2, 2), ReadLeadingInt(text.Mid(4)));
     default:
         return false;
     }
-    return SetInRange(day, month, year);
 }
 
 bool CDate::ParseByFormat(const CString& fullText)
@@ -349,18 +362,21 @@ bool CDate::ParseByFormat(const CString& fullText)
     const char* separator = text.Find('/') >= 0 ? "/" : text.Find('-') >= 0 ? "-" : text.Find(',') >= 0 ? "," : ".";
     const std::vector<CString> pieces = SplitAt(text, separator);
 
-    const CDate today = Today();
+    TodayWhenNeeded today;
     int order[3]; // which of day (0), month (1), year (2) each piece holds
     switch (DateFormatIndex()) {
     case 3: case 4: order[0] = 1; order[1] = 0; order[2] = 2; break;
     case 5: order[0] = 2; order[1] = 1; order[2] = 0; break;
     default: order[0] = 0; order[1] = 1; order[2] = 2; break;
     }
-    int value[3] = {today.m_day, today.m_month, today.m_year};
+    int value[3] = {0, 0, 0};
     for (size_t i = 0; i < 3 && i < pieces.size(); ++i)
         value[order[i]] = PieceInt(pieces, i);
+    // Parts the text leaves out are today's.
+    for (size_t i = pieces.size(); i < 3; ++i)
+        value[order[i]] = order[i] == 0 ? today.Day() : order[i] == 1 ? today.Month() : today.Year();
     if (value[2] == 0)
-        value[2] = today.m_year;
+        value[2] = today.Year();
     return SetInRange(value[0], value[1], value[2]);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The standard controls' Windows-shaped interface: window classes, styles, messages and
-// notifications of buttons, statics, edits, list boxes, combo boxes, scroll bars and progress
-// bars, and the scroll-bar functions of windows with WS_HSCROLL or WS_VSCROLL. Included by
-// WinUser.h.
+// notifications of buttons, statics, edits, list boxes, combo boxes, scroll bars, progress bars,
+// tooltips, list views and headers, and the scroll-bar functions of windows with WS_HSCROLL or
+// WS_VSCROLL. Included by WinUser.h.
 //
 // Threads: as WinUser.h; a control is used on the thread that owns it.
 #include "platform/gui/WinUser.h"
@@ -467,3 +467,426 @@ struct NMTTDISPINFOW {
 };
 using LPNMTTDISPINFOA = NMTTDISPINFOA*;
 using LPNMTTDISPINFOW = NMTTDISPINFOW*;
+
+// ---- list views --------------------------------------------------------------------------------
+// The list view (WC_LISTVIEW, controls/listview/): rows of items with sub-items in columns under a
+// header control (WC_HEADER, the list's child with id 0). Every view is drawn as the report view.
+// Texts are ANSI: the unsuffixed messages and structures are the A ones. A column's sub-item is
+// its index: cells move with their column when columns are inserted or deleted. Rectangles and
+// points are in the list's client coordinates; an index outside the items or columns makes a
+// message fail (FALSE, -1 or 0) and a text longer than the caller's buffer is cut to it.
+//
+// Notifications go to the list's parent as WM_NOTIFY: LVN_COLUMNCLICK (a click on a caption,
+// NMLISTVIEW with iItem -1 and the column in iSubItem), NM_DBLCLK (a double click) and NM_RCLICK
+// (a right click, on the release; the cursor, GetCursorPos, is where it was), both NMITEMACTIVATE
+// with the row and column under the point (-1 for none), and LVN_ITEMCHANGED (NMLISTVIEW,
+// uChanged LVIF_STATE) for every change of a row's state: selection, focus, marks, state image;
+// a row's states at its insertion are told by nobody.
+//
+// Selection: a click selects the row alone (a click beside the rows takes the selection away),
+// Ctrl+click adds or removes one, Shift+click selects the range from the selection mark; Up, Down,
+// Page Up, Page Down (the view and the focus move by LVM_GETCOUNTPERPAGE rows), Home and End do the
+// same by keys, Ctrl moving the focus alone, Ctrl+Space selecting or not the focused row. With
+// LVS_EX_CHECKBOXES a click on the box or Space toggles the check (Space also on the other selected
+// rows). A right click selects the row under it unless it is selected. Letters typed within one
+// second of each other make one prefix, looked for from the focused row on (a new prefix after it;
+// one letter repeated steps through the rows that begin with it), in column 0's texts ignoring case.
+// Keys reach the subclass's PreTranslateMessage first (the message loop), WM_VSCROLL and WM_HSCROLL
+// its message map first.
+//
+// Scrolling: vertically by rows (the top row, LVM_GETTOPINDEX), horizontally by pixels with the
+// header moving with the columns; WM_VSCROLL and WM_HSCROLL take line, page, top and bottom and the
+// thumb (its full position from the bar while it is dragged, else the message's 16 bits); the wheel
+// scrolls SPI_GETWHEELSCROLLLINES rows a notch. LVM_ENSUREVISIBLE scrolls a row into view in full,
+// or leaves a row that shows in part where it is when lParam says so. WM_SETREDRAW FALSE keeps the
+// list from painting its changes until WM_SETREDRAW TRUE paints them all.
+//
+// LVS_OWNERDATA (fixed when the list is made): the list holds no items. Its count is set with
+// LVM_SETITEMCOUNT (at most 100,000,000; LVSICF_NOINVALIDATEALL paints only the rows from the first
+// that came or went), each cell it paints or is asked for is asked of the parent with
+// LVN_GETDISPINFOA, only for the rows on screen (an owner-drawn list asks nothing: its owner draws),
+// and its type-ahead search (LVFI_STRING | LVFI_PARTIAL | LVFI_WRAP) and LVM_FINDITEM (the caller's
+// flags) ask LVN_ODFINDITEMA (iStart the first row to look at; an answer outside the rows finds
+// nothing); a list of its own rows looks at column 0's texts ignoring case. It keeps the
+// rows' selection, focus and marks itself; state images come from the owner, items are neither
+// inserted nor written (LVM_INSERTITEM -1, LVM_SETITEM of anything but the state FALSE). A change of
+// several rows at once is told once: LVN_ITEMCHANGED with iItem -1 for all rows (or the loss of a
+// selection of several), LVN_ODSTATECHANGED for a range that became selected.
+//
+// LVM_SORTITEMSEX sorts a list of its own rows stably with the caller's comparison, which gets two
+// rows' indexes from before the sort (the rows stay in place until it is done), so a comparison
+// that breaks ties by index gives one consistent order; an owner-data list is not sorted (FALSE).
+// With LVS_OWNERDRAWFIXED every visible row is drawn by the parent: WM_DRAWITEM
+// (ODT_LISTVIEW; ODA_SELECT when only the row's selection changed since it was last drawn, else
+// ODA_DRAWENTIRE; ODS_SELECTED, ODS_FOCUS; rcItem the row's LVIR_BOUNDS) and its row height comes
+// from WM_MEASUREITEM (itemHeight preset to the plain row height), asked again after WM_SETFONT
+// (once the next row height is needed) and at every WM_WINDOWPOSCHANGED. The image lists set with
+// LVM_SETIMAGELIST stay the caller's, LVS_SHAREIMAGELISTS or not.
+#define WC_LISTVIEW "SysListView32"
+#define WC_HEADER "SysHeader32"
+
+constexpr DWORD LVS_REPORT = 0x0001;
+constexpr DWORD LVS_TYPEMASK = 0x0003;
+constexpr DWORD LVS_SINGLESEL = 0x0004;
+constexpr DWORD LVS_SHOWSELALWAYS = 0x0008;
+constexpr DWORD LVS_SHAREIMAGELISTS = 0x0040;
+constexpr DWORD LVS_OWNERDRAWFIXED = 0x0400;
+constexpr DWORD LVS_OWNERDATA = 0x1000;
+constexpr DWORD LVS_NOCOLUMNHEADER = 0x4000;
+constexpr DWORD LVS_NOSORTHEADER = 0x8000;  // captions cannot be clicked
+
+constexpr DWORD LVS_EX_GRIDLINES = 0x0001;
+constexpr DWORD LVS_EX_SUBITEMIMAGES = 0x0002;
+constexpr DWORD LVS_EX_CHECKBOXES = 0x0004;  // state images 1 (unchecked) and 2 (checked) of the list's own
+constexpr DWORD LVS_EX_FULLROWSELECT = 0x0020;
+
+constexpr UINT LVM_FIRST = 0x1000;
+constexpr UINT LVM_GETIMAGELIST = LVM_FIRST + 2;              // wParam LVSIL_
+constexpr UINT LVM_SETIMAGELIST = LVM_FIRST + 3;              // wParam LVSIL_, lParam HIMAGELIST; the one before
+constexpr UINT LVM_GETITEMCOUNT = LVM_FIRST + 4;
+constexpr UINT LVM_GETITEMA = LVM_FIRST + 5;                  // lParam LVITEMA*
+constexpr UINT LVM_SETITEMA = LVM_FIRST + 6;                  // lParam LVITEMA*
+constexpr UINT LVM_INSERTITEMA = LVM_FIRST + 7;               // lParam LVITEMA*; the new index or -1
+constexpr UINT LVM_DELETEITEM = LVM_FIRST + 8;                // wParam item
+constexpr UINT LVM_DELETEALLITEMS = LVM_FIRST + 9;
+constexpr UINT LVM_GETNEXTITEM = LVM_FIRST + 12;              // wParam start (-1: from the first), lParam LVNI_
+constexpr UINT LVM_GETITEMRECT = LVM_FIRST + 14;              // wParam item, lParam RECT* with left = LVIR_
+constexpr UINT LVM_GETSTRINGWIDTHA = LVM_FIRST + 17;          // lParam text; its width in the list's font
+constexpr UINT LVM_HITTEST = LVM_FIRST + 18;                  // lParam LVHITTESTINFO*; the item or -1
+constexpr UINT LVM_GETCOLUMNA = LVM_FIRST + 25;               // wParam column, lParam LVCOLUMNA*
+constexpr UINT LVM_SETCOLUMNA = LVM_FIRST + 26;
+constexpr UINT LVM_INSERTCOLUMNA = LVM_FIRST + 27;            // the new index or -1
+constexpr UINT LVM_DELETECOLUMN = LVM_FIRST + 28;
+constexpr UINT LVM_GETCOLUMNWIDTH = LVM_FIRST + 29;
+constexpr UINT LVM_SETCOLUMNWIDTH = LVM_FIRST + 30;           // wParam column, lParam LOWORD width or LVSCW_
+constexpr UINT LVM_GETHEADER = LVM_FIRST + 31;
+constexpr UINT LVM_SETITEMSTATE = LVM_FIRST + 43;             // wParam item (-1: all), lParam LVITEMA* (state, stateMask)
+constexpr UINT LVM_GETITEMSTATE = LVM_FIRST + 44;             // wParam item, lParam mask
+constexpr UINT LVM_GETITEMTEXTA = LVM_FIRST + 45;             // wParam item, lParam LVITEMA*; the length copied
+constexpr UINT LVM_SETITEMTEXTA = LVM_FIRST + 46;             // wParam item, lParam LVITEMA* (iSubItem, pszText)
+constexpr UINT LVM_GETSELECTEDCOUNT = LVM_FIRST + 50;
+constexpr UINT LVM_SETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 54; // wParam mask (0: all), lParam styles; the old styles
+constexpr UINT LVM_GETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 55;
+constexpr UINT LVM_GETSUBITEMRECT = LVM_FIRST + 56;           // wParam item, lParam RECT* with top = sub-item, left = LVIR_
+constexpr UINT LVM_SUBITEMHITTEST = LVM_FIRST + 57;           // lParam LVHITTESTINFO*; the item or -1
+constexpr UINT LVM_GETSELECTIONMARK = LVM_FIRST + 66;
+constexpr UINT LVM_SETSELECTIONMARK = LVM_FIRST + 67;         // lParam index; the mark before
+constexpr UINT LVM_FINDITEMA = LVM_FIRST + 13;                // wParam start (-1: from the first), lParam LVFINDINFOA*
+constexpr UINT LVM_ENSUREVISIBLE = LVM_FIRST + 19;            // wParam item, lParam TRUE: partly visible is enough
+constexpr UINT LVM_REDRAWITEMS = LVM_FIRST + 21;              // wParam first, lParam last (clamped to the items)
+constexpr UINT LVM_GETTOPINDEX = LVM_FIRST + 39;
+constexpr UINT LVM_GETCOUNTPERPAGE = LVM_FIRST + 40;          // rows that show in full
+constexpr UINT LVM_UPDATE = LVM_FIRST + 42;                   // wParam item: redrawn
+constexpr UINT LVM_SETITEMCOUNT = LVM_FIRST + 47;             // wParam count, lParam LVSICF_
+constexpr UINT LVM_SORTITEMSEX = LVM_FIRST + 81;              // wParam the comparison's lParamSort, lParam PFNLVCOMPARE
+constexpr UINT LVM_FINDITEM = LVM_FINDITEMA;
+constexpr UINT LVM_GETITEM = LVM_GETITEMA;
+constexpr UINT LVM_SETITEM = LVM_SETITEMA;
+constexpr UINT LVM_INSERTITEM = LVM_INSERTITEMA;
+constexpr UINT LVM_GETSTRINGWIDTH = LVM_GETSTRINGWIDTHA;
+constexpr UINT LVM_GETCOLUMN = LVM_GETCOLUMNA;
+constexpr UINT LVM_SETCOLUMN = LVM_SETCOLUMNA;
+constexpr UINT LVM_INSERTCOLUMN = LVM_INSERTCOLUMNA;
+constexpr UINT LVM_GETITEMTEXT = LVM_GETITEMTEXTA;
+constexpr UINT LVM_SETITEMTEXT = LVM_SETITEMTEXTA;
+
+constexpr int LVSIL_NORMAL = 0;  // kept, not drawn
+constexpr int LVSIL_SMALL = 1;
+constexpr int LVSIL_STATE = 2;
+
+constexpr UINT LVIF_TEXT = 0x0001;
+constexpr UINT LVIF_IMAGE = 0x0002;
+constexpr UINT LVIF_PARAM = 0x0004;
+constexpr UINT LVIF_STATE = 0x0008;
+constexpr UINT LVIF_INDENT = 0x0010;
+
+constexpr UINT LVIS_FOCUSED = 0x0001;  // one item at a time
+constexpr UINT LVIS_SELECTED = 0x0002;
+constexpr UINT LVIS_CUT = 0x0004;
+constexpr UINT LVIS_DROPHILITED = 0x0008;
+constexpr UINT LVIS_OVERLAYMASK = 0x0F00;
+constexpr UINT LVIS_STATEIMAGEMASK = 0xF000;
+constexpr UINT INDEXTOSTATEIMAGEMASK(UINT index) { return index << 12; }
+
+constexpr UINT LVNI_ALL = 0x0000;
+constexpr UINT LVNI_FOCUSED = 0x0001;
+constexpr UINT LVNI_SELECTED = 0x0002;
+constexpr UINT LVNI_CUT = 0x0004;
+constexpr UINT LVNI_DROPHILITED = 0x0008;
+constexpr UINT LVNI_ABOVE = 0x0100;
+constexpr UINT LVNI_BELOW = 0x0200;
+
+constexpr int LVIR_BOUNDS = 0;
+constexpr int LVIR_ICON = 1;
+constexpr int LVIR_LABEL = 2;
+constexpr int LVIR_SELECTBOUNDS = 3;
+
+constexpr UINT LVHT_NOWHERE = 0x0001;
+constexpr UINT LVHT_ONITEMICON = 0x0002;
+constexpr UINT LVHT_ONITEMLABEL = 0x0004;
+constexpr UINT LVHT_ONITEMSTATEICON = 0x0008;
+constexpr UINT LVHT_ONITEM = LVHT_ONITEMICON | LVHT_ONITEMLABEL | LVHT_ONITEMSTATEICON;
+constexpr UINT LVHT_ABOVE = 0x0008;
+constexpr UINT LVHT_BELOW = 0x0010;
+constexpr UINT LVHT_TORIGHT = 0x0020;
+constexpr UINT LVHT_TOLEFT = 0x0040;
+
+constexpr UINT LVCF_FMT = 0x0001;
+constexpr UINT LVCF_WIDTH = 0x0002;
+constexpr UINT LVCF_TEXT = 0x0004;
+constexpr UINT LVCF_SUBITEM = 0x0008;
+constexpr UINT LVCF_IMAGE = 0x0010;
+
+constexpr int LVCFMT_LEFT = 0x0000;
+constexpr int LVCFMT_RIGHT = 0x0001;
+constexpr int LVCFMT_CENTER = 0x0002;
+constexpr int LVCFMT_JUSTIFYMASK = 0x0003;
+
+constexpr int LVSCW_AUTOSIZE = -1;             // as wide as the widest cell
+constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;   // and its caption; the last column fills the list
+
+struct LVITEMA {
+    UINT mask = 0;
+    int iItem = 0;
+    int iSubItem = 0;
+    UINT state = 0;
+    UINT stateMask = 0;
+    LPSTR pszText = nullptr;
+    int cchTextMax = 0;
+    int iImage = 0;
+    LPARAM lParam = 0;
+    int iIndent = 0;
+};
+using LVITEM = LVITEMA;
+using LPLVITEM = LVITEMA*;
+
+struct LVCOLUMNA {
+    UINT mask = 0;
+    int fmt = 0;
+    int cx = 0;
+    LPSTR pszText = nullptr;
+    int cchTextMax = 0;
+    int iSubItem = 0;
+    int iImage = 0;
+    int iOrder = 0;
+};
+using LVCOLUMN = LVCOLUMNA;
+using LPLVCOLUMN = LVCOLUMNA*;
+
+struct LVHITTESTINFO {
+    POINT pt{};
+    UINT flags = 0;
+    int iItem = 0;
+    int iSubItem = 0;
+};
+using LPLVHITTESTINFO = LVHITTESTINFO*;
+
+constexpr UINT LVN_FIRST = static_cast<UINT>(-100);
+constexpr UINT LVN_COLUMNCLICK = LVN_FIRST - 8;  // -108
+
+struct NMLISTVIEW {
+    NMHDR hdr{};
+    int iItem = 0;
+    int iSubItem = 0;
+    UINT uNewState = 0;
+    UINT uOldState = 0;
+    UINT uChanged = 0;
+    POINT ptAction{};
+    LPARAM lParam = 0;
+};
+using LPNMLISTVIEW = NMLISTVIEW*;
+
+constexpr UINT LVKF_ALT = 0x0001;
+constexpr UINT LVKF_CONTROL = 0x0002;
+constexpr UINT LVKF_SHIFT = 0x0004;
+
+struct NMITEMACTIVATE {
+    NMHDR hdr{};
+    int iItem = 0;
+    int iSubItem = 0;
+    UINT uNewState = 0;
+    UINT uOldState = 0;
+    UINT uChanged = 0;
+    POINT ptAction{};
+    LPARAM lParam = 0;
+    UINT uKeyFlags = 0;
+};
+using LPNMITEMACTIVATE = NMITEMACTIVATE*;
+
+constexpr UINT LVN_ITEMCHANGED = LVN_FIRST - 1;     // NMLISTVIEW: uChanged LVIF_STATE, uOldState, uNewState
+constexpr UINT LVN_GETDISPINFOA = LVN_FIRST - 50;   // NMLVDISPINFOA
+constexpr UINT LVN_ODFINDITEMA = LVN_FIRST - 52;    // NMLVFINDITEMA; the answer is the row found or -1
+constexpr UINT LVN_ODSTATECHANGED = LVN_FIRST - 15; // NMLVODSTATECHANGE
+constexpr UINT LVN_GETDISPINFO = LVN_GETDISPINFOA;
+constexpr UINT LVN_ODFINDITEM = LVN_ODFINDITEMA;
+
+// LVN_GETDISPINFOA asks the owner of an LVS_OWNERDATA list for what item.mask names of
+// (iItem, iSubItem): the text into pszText (a buffer of cchTextMax characters, or the owner
+// points pszText at a text of its own, which is read up to cchTextMax - 1 characters), iImage,
+// iIndent, and with LVIF_STATE the state image (LVIS_STATEIMAGEMASK) of item 0; the owner may
+// add LVIF_STATE to the mask itself.
+struct NMLVDISPINFOA {
+    NMHDR hdr{};
+    LVITEMA item{};
+};
+using NMLVDISPINFO = NMLVDISPINFOA;
+using LPNMLVDISPINFOA = NMLVDISPINFOA*;
+
+constexpr UINT LVFI_PARAM = 0x0001;
+constexpr UINT LVFI_STRING = 0x0002;
+constexpr UINT LVFI_PARTIAL = 0x0008;  // the text begins with psz
+constexpr UINT LVFI_WRAP = 0x0020;     // past the last item the search goes on at the first
+
+struct LVFINDINFOA {
+    UINT flags = 0;
+    LPCSTR psz = nullptr;
+    LPARAM lParam = 0;
+    POINT pt{};
+    UINT vkDirection = 0;
+};
+using LVFINDINFO = LVFINDINFOA;
+
+struct NMLVFINDITEMA {
+    NMHDR hdr{};
+    int iStart = 0;
+    LVFINDINFOA lvfi{};
+};
+using NMLVFINDITEM = NMLVFINDITEMA;
+using LPNMLVFINDITEMA = NMLVFINDITEMA*;
+
+// A change of the selection of several rows of an LVS_OWNERDATA list at once: iFrom to iTo.
+struct NMLVODSTATECHANGE {
+    NMHDR hdr{};
+    int iFrom = 0;
+    int iTo = 0;
+    UINT uNewState = 0;
+    UINT uOldState = 0;
+};
+using LPNMLVODSTATECHANGE = NMLVODSTATECHANGE*;
+
+constexpr LPARAM LVSICF_NOINVALIDATEALL = 0x0001;  // only rows whose place changed are painted again
+constexpr LPARAM LVSICF_NOSCROLL = 0x0002;         // the top row stays
+
+// LVM_SORTITEMSEX's comparison: two row indexes and the caller's value; below 0 the first
+// comes first, above 0 the second.
+using PFNLVCOMPARE = int(CALLBACK*)(LPARAM first, LPARAM second, LPARAM sortValue);
+
+// ---- header controls ---------------------------------------------------------------------------
+// A row of captions (WC_HEADER), each with a width; the list view keeps one as its child. A caption
+// is clicked with HDS_BUTTONS (HDN_ITEMCLICK on the release over it); a divider (the right edge of
+// a caption, a few pixels either side) is dragged: HDN_BEGINTRACK at the press (a non-zero answer
+// stops the drag), HDN_TRACK at every move, HDN_ENDTRACK at the release; with HDS_FULLDRAG the width
+// follows the pointer during the drag, else it changes after HDN_ENDTRACK. Every change of an item
+// is framed by HDN_ITEMCHANGING (a non-zero answer refuses it) and HDN_ITEMCHANGED. The header
+// asks its parent WM_NOTIFYFORMAT when it is made (and on NF_REQUERY): NFR_UNICODE gives the W
+// codes with an NMHEADERW, anything else the A codes with an NMHEADERA. In a notification pitem
+// holds the width (HDI_WIDTH) and the format and data that changed, never the text.
+constexpr DWORD HDS_HORZ = 0x0000;
+constexpr DWORD HDS_BUTTONS = 0x0002;
+constexpr DWORD HDS_HIDDEN = 0x0008;  // HDM_LAYOUT gives it no height
+constexpr DWORD HDS_FULLDRAG = 0x0080;
+
+constexpr UINT HDM_FIRST = 0x1200;
+constexpr UINT HDM_GETITEMCOUNT = HDM_FIRST + 0;
+constexpr UINT HDM_INSERTITEMA = HDM_FIRST + 1;  // wParam index, lParam HDITEMA*; the new index or -1
+constexpr UINT HDM_DELETEITEM = HDM_FIRST + 2;
+constexpr UINT HDM_GETITEMA = HDM_FIRST + 3;
+constexpr UINT HDM_SETITEMA = HDM_FIRST + 4;
+constexpr UINT HDM_LAYOUT = HDM_FIRST + 5;       // lParam HDLAYOUT*: its place at the top of prc, prc below it
+constexpr UINT HDM_HITTEST = HDM_FIRST + 6;      // lParam HDHITTESTINFO*; the item or -1
+constexpr UINT HDM_GETITEMRECT = HDM_FIRST + 7;  // wParam index, lParam RECT*
+constexpr UINT HDM_INSERTITEM = HDM_INSERTITEMA;
+constexpr UINT HDM_GETITEM = HDM_GETITEMA;
+constexpr UINT HDM_SETITEM = HDM_SETITEMA;
+
+constexpr UINT HDI_WIDTH = 0x0001;
+constexpr UINT HDI_TEXT = 0x0002;
+constexpr UINT HDI_FORMAT = 0x0004;
+constexpr UINT HDI_LPARAM = 0x0008;
+
+constexpr int HDF_LEFT = 0x0000;
+constexpr int HDF_RIGHT = 0x0001;
+constexpr int HDF_CENTER = 0x0002;
+constexpr int HDF_JUSTIFYMASK = 0x0003;
+constexpr int HDF_STRING = 0x4000;
+
+struct HDITEMA {
+    UINT mask = 0;
+    int cxy = 0;
+    LPSTR pszText = nullptr;
+    HBITMAP hbm = nullptr;
+    int cchTextMax = 0;
+    int fmt = 0;
+    LPARAM lParam = 0;
+    int iImage = 0;
+    int iOrder = 0;
+};
+struct HDITEMW {
+    UINT mask = 0;
+    int cxy = 0;
+    WCHAR* pszText = nullptr;
+    HBITMAP hbm = nullptr;
+    int cchTextMax = 0;
+    int fmt = 0;
+    LPARAM lParam = 0;
+    int iImage = 0;
+    int iOrder = 0;
+};
+using HDITEM = HDITEMA;
+using LPHDITEM = HDITEMA*;
+
+struct HDLAYOUT {
+    RECT* prc = nullptr;
+    WINDOWPOS* pwpos = nullptr;
+};
+using LPHDLAYOUT = HDLAYOUT*;
+
+constexpr UINT HHT_NOWHERE = 0x0001;
+constexpr UINT HHT_ONHEADER = 0x0002;
+constexpr UINT HHT_ONDIVIDER = 0x0004;
+constexpr UINT HHT_ABOVE = 0x0100;
+constexpr UINT HHT_BELOW = 0x0200;
+constexpr UINT HHT_TORIGHT = 0x0400;
+constexpr UINT HHT_TOLEFT = 0x0800;
+
+struct HDHITTESTINFO {
+    POINT pt{};
+    UINT flags = 0;
+    int iItem = 0;
+};
+using LPHDHITTESTINFO = HDHITTESTINFO*;
+
+constexpr UINT HDN_FIRST = static_cast<UINT>(-300);
+constexpr UINT HDN_ITEMCHANGINGA = HDN_FIRST - 0;
+constexpr UINT HDN_ITEMCHANGEDA = HDN_FIRST - 1;
+constexpr UINT HDN_ITEMCLICKA = HDN_FIRST - 2;
+constexpr UINT HDN_BEGINTRACKA = HDN_FIRST - 6;
+constexpr UINT HDN_ENDTRACKA = HDN_FIRST - 7;
+constexpr UINT HDN_TRACKA = HDN_FIRST - 8;
+constexpr UINT HDN_ITEMCHANGINGW = HDN_FIRST - 20;
+constexpr UINT HDN_ITEMCHANGEDW = HDN_FIRST - 21;
+constexpr UINT HDN_ITEMCLICKW = HDN_FIRST - 22;
+constexpr UINT HDN_BEGINTRACKW = HDN_FIRST - 26;
+constexpr UINT HDN_ENDTRACKW = HDN_FIRST - 27;
+constexpr UINT HDN_TRACKW = HDN_FIRST - 28;
+constexpr UINT HDN_ITEMCHANGING = HDN_ITEMCHANGINGA;
+constexpr UINT HDN_ITEMCHANGED = HDN_ITEMCHANGEDA;
+constexpr UINT HDN_ITEMCLICK = HDN_ITEMCLICKA;
+constexpr UINT HDN_BEGINTRACK = HDN_BEGINTRACKA;
+constexpr UINT HDN_ENDTRACK = HDN_ENDTRACKA;
+constexpr UINT HDN_TRACK = HDN_TRACKA;
+
+struct NMHEADERA {
+    NMHDR hdr{};
+    int iItem = 0;
+    int iButton = 0;  // 0 left, 1 right, 2 middle
+    HDITEMA* pitem = nullptr;
+};
+struct NMHEADERW {
+    NMHDR hdr{};
+    int iItem = 0;
+    int iButton = 0;
+    HDITEMW* pitem = nullptr;
+};
+using NMHEADER = NMHEADERA;
+using LPNMHEADER = NMHEADERA*;

@@ -53,6 +53,7 @@ constexpr UINT WM_COMPAREITEM = 0x0039;
 constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;
 constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
 constexpr UINT WM_NOTIFY = 0x004E;
+constexpr UINT WM_NOTIFYFORMAT = 0x0055;  // lParam NF_QUERY or NF_REQUERY; NFR_ANSI or NFR_UNICODE
 constexpr UINT WM_CONTEXTMENU = 0x007B;
 constexpr UINT WM_STYLECHANGING = 0x007C;
 constexpr UINT WM_STYLECHANGED = 0x007D;
@@ -561,6 +562,13 @@ constexpr UINT NM_SETFOCUS = static_cast<UINT>(-7);
 constexpr UINT NM_KILLFOCUS = static_cast<UINT>(-8);
 constexpr UINT NM_CUSTOMDRAW = static_cast<UINT>(-12);
 
+// WM_NOTIFYFORMAT: a control asks its parent (NF_QUERY) which notifications it wants; a parent
+// tells a control to ask again (NF_REQUERY). Windows that do not answer get the ANSI ones.
+constexpr LPARAM NF_QUERY = 3;
+constexpr LPARAM NF_REQUERY = 4;
+constexpr LRESULT NFR_ANSI = 1;
+constexpr LRESULT NFR_UNICODE = 2;
+
 // Commands of the framework and MFC that the window system itself handles or routes.
 constexpr UINT ID_APP_ABOUT = 0xE140;  // 57664
 constexpr UINT ID_APP_EXIT = 0xE141;   // 57665
@@ -572,6 +580,7 @@ constexpr UINT ID_VIEW_STATUS_BAR = 0xE801;
 #define IDC_IBEAM reinterpret_cast<LPCSTR>(32513)
 #define IDC_WAIT reinterpret_cast<LPCSTR>(32514)
 #define IDC_CROSS reinterpret_cast<LPCSTR>(32515)
+#define IDC_SIZEWE reinterpret_cast<LPCSTR>(32644)
 #define IDC_SIZEALL reinterpret_cast<LPCSTR>(32646)
 #define IDC_NO reinterpret_cast<LPCSTR>(32648)
 #define IDC_HAND reinterpret_cast<LPCSTR>(32649)
@@ -832,11 +841,13 @@ HCURSOR GetCursor();
 BOOL MessageBeep(UINT type);
 
 int GetSystemMetrics(int index);
-// The keyboard's repeat settings, the only system parameters kept here: SPI_GETKEYBOARDDELAY
+// The system parameters kept here: the keyboard's repeat settings, SPI_GETKEYBOARDDELAY
 // writes an int 0-3 (first repeat after (value + 1) x 250 ms), SPI_GETKEYBOARDSPEED a DWORD
-// 0-31 (about 2.5 to 30 repeats a second). Any other action, or no buffer, returns FALSE.
+// 0-31 (about 2.5 to 30 repeats a second); and SPI_GETWHEELSCROLLLINES a UINT, the lines a
+// wheel notch scrolls (3). Any other action, or no buffer, returns FALSE.
 constexpr UINT SPI_GETKEYBOARDSPEED = 0x000A;
 constexpr UINT SPI_GETKEYBOARDDELAY = 0x0016;
+constexpr UINT SPI_GETWHEELSCROLLLINES = 0x0068;
 BOOL SystemParametersInfo(UINT action, UINT param, LPVOID value, UINT winIni);
 DWORD GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);

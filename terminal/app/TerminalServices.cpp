@@ -25,6 +25,13 @@
 #include "foundation/translation/Translation.h"
 #include "platform/UiServices.h"
 
+void SwitchRelaysOffAtStart()
+{
+    Relais& relais = GetRelais();
+    relais.LoadSettings();
+    relais.SwitchAllOff();
+}
+
 void OpenRecordStore()
 {
     CVarData record(0);

@@ -13,6 +13,10 @@ inline constexpr const char* kRecordStoreFile = "vek.vdt";
 inline constexpr const char* kTakeoverDoneKey = "CorvanUebertragen";
 inline constexpr unsigned kTakeoverQuestionId = 178;
 
+// Reads the relay settings and switches every relay off (Relais::SwitchAllOff), before the
+// first window: nothing an earlier run left on stays on while the terminal starts.
+void SwitchRelaysOffAtStart();
+
 // Gives the process-wide record store its file in "daten".
 void OpenRecordStore();
 

@@ -1,7 +1,9 @@
 // The whole terminal as `make run` starts it: the demo launcher (tools/run_demo.py) runs the
 // real vek on a virtual screen against the simulated member service, live service, card reader
 // and relay board. It logs in, shows its window, serves a customer from card to relay, and ends
-// on SIGTERM with exit code 0 and every relay off. "/version" opens no window.
+// on SIGTERM with exit code 0 and every relay off, also while the start confirmation or a
+// start-up question is open, and from the options page's exit tile; killed, it switches the
+// relays off at its next start. "/version" opens no window.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -68,46 +70,6 @@ std::string LastLineWith(const std::string& text, const std::string& part)
     return found;
 }
 
-TEST(TerminalStartStopTest, TheDemoLogsInShowsTheWindowAndEndsWithTheRelaysOff)
-{
-    VirtualScreen screen;
-    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
-    platform::TempDir folder;
-    platform::TempDir profile;  // the application profile of this run, not the user's
-    E2eProcess launcher;
-    ASSERT_TRUE(launcher.Start({"/usr/bin/python3", std::string(VEK_SOURCE_DIR) + "/tools/run_demo.py", "--folder",
-                                folder.Path(), "--vek", VEK_PROGRAM, "--settings-tool", VEK_SETTINGS_TOOL},
-                               {{"DISPLAY", screen.Display()}, {"XDG_CONFIG_HOME", profile.Path()}}, true));
-    ASSERT_TRUE(launcher.WaitForOutput("console:", 30000)) << launcher.Output();
-
-    const std::filesystem::path portFile = std::filesystem::path(folder.Path()) / "member_service.control";
-    const int controlPort = std::atoi(ReadWholeFile(portFile).c_str());
-    ASSERT_GT(controlPort, 0);
-    EXPECT_TRUE(Eventually([&] { return Get(controlPort, "/requests?script=apilogin.php").find("status=200") !=
-                                        std::string::npos; },
-                           20000))
-        << "vek logged in";
-    EXPECT_TRUE(Eventually([&] { return Get(controlPort, "/requests?script=getopt.php").find("status=200") !=
-                                        std::string::npos; },
-                           20000));
-    EXPECT_TRUE(Eventually(
-        [&] {
-            E2eProcess search;
-            return search.Start({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^vek$"},
-                                {{"DISPLAY", screen.Display()}}) &&
-                   search.Wait(5000) == 0;
-        },
-        20000))
-        << "vek's window is on the screen";
-
-    launcher.Signal(SIGTERM);
-    EXPECT_EQ(launcher.Wait(30000), 0) << launcher.Output();
-    const std::string output = launcher.Output();
-    EXPECT_NE(output.find("vek ended (0)"), std::string::npos) << output;
-    EXPECT_NE(LastLineWith(output, "relay board:").find("01 00 00 01 (ok); channels on: none"), std::string::npos)
-        << output;
-}
-
 // xdotool on the virtual screen: true when it ran and ended with 0.
 bool XdoTool(const std::string& display, const std::vector<std::string>& arguments)
 {
@@ -147,64 +109,196 @@ bool WaitForStartButton(const VirtualScreen& screen)
     return WaitForColour(screen, 760, 530, [](int r, int g, int b) { return g > r + 0x20 && g > b + 0x20; });
 }
 
-// The customer's road as `make run` shows it: a card at the demo reader checks the member in, a
-// tap on a priced tile opens the start confirmation, "Starten" books the fee at the member
-// service, switches the relay board's channel on and records the use; then the same from the
-// member app. Positions are those of the demo's three channels on the 1280 x 800 screen.
-TEST(TerminalStartStopTest, ACardATileAndStartBookTheFeeAndSwitchTheRelay)
-{
+// The demo launcher on a virtual screen of its own, with a folder and an application profile of
+// the test's own (not the user's).
+struct DemoRun {
+    // Starts it and waits until vek has read the studio's options; false when Xvfb or the demo did
+    // not get that far.
+    bool Start()
+    {
+        return Launch() && Eventually([&] {
+            return Get(controlPort, "/requests?script=getopt.php").find("status=200") != std::string::npos;
+        }, 20000);
+    }
+    // Starts it with the launcher's options extra; false when Xvfb or the demo did not start.
+    bool Launch(const std::vector<std::string>& extra = {})
+    {
+        std::vector<std::string> argv{"/usr/bin/python3", std::string(VEK_SOURCE_DIR) + "/tools/run_demo.py", "--folder",
+                                      folder.Path(), "--vek", VEK_PROGRAM, "--settings-tool", VEK_SETTINGS_TOOL};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        if (screen.Display().empty() ||
+            !launcher.Start(argv, {{"DISPLAY", screen.Display()}, {"XDG_CONFIG_HOME", profile.Path()}}, true) ||
+            !launcher.WaitForOutput("console:", 30000))
+            return false;
+        controlPort = std::atoi(ReadWholeFile(std::filesystem::path(folder.Path()) / "member_service.control").c_str());
+        return controlPort > 0;
+    }
+    bool WindowShown()
+    {
+        return Eventually(
+            [&] {
+                E2eProcess search;
+                return search.Start({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^vek$"},
+                                    {{"DISPLAY", screen.Display()}}) &&
+                       search.Wait(5000) == 0;
+            },
+            20000);
+    }
+    // Sends the signal (none: 0) and expects vek to end with 0 and every relay off.
+    void EndsWithTheRelaysOff(int signal = SIGTERM)
+    {
+        if (signal) launcher.Signal(signal);
+        EXPECT_EQ(launcher.Wait(30000), 0) << launcher.Output();
+        const std::string output = launcher.Output();
+        EXPECT_NE(output.find("vek ended (0)"), std::string::npos) << output;
+        EXPECT_NE(LastLineWith(output, "relay board:").find("01 00 00 01 (ok); channels on: none"), std::string::npos)
+            << output;
+    }
+
     VirtualScreen screen;
-    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
     platform::TempDir folder;
     platform::TempDir profile;
     E2eProcess launcher;
-    ASSERT_TRUE(launcher.Start({"/usr/bin/python3", std::string(VEK_SOURCE_DIR) + "/tools/run_demo.py", "--folder",
-                                folder.Path(), "--vek", VEK_PROGRAM, "--settings-tool", VEK_SETTINGS_TOOL},
-                               {{"DISPLAY", screen.Display()}, {"XDG_CONFIG_HOME", profile.Path()}}, true));
-    ASSERT_TRUE(launcher.WaitForOutput("console:", 30000)) << launcher.Output();
-    const int controlPort =
-        std::atoi(ReadWholeFile(std::filesystem::path(folder.Path()) / "member_service.control").c_str());
-    ASSERT_TRUE(Eventually([&] { return Get(controlPort, "/requests?script=getopt.php").find("status=200") !=
-                                        std::string::npos; },
-                           20000))
-        << launcher.Output();
+    int controlPort = 0;  // the member service's control port
+};
 
+// Anna's card at the demo reader and a tap on the tile of channel 3 ("Kabine 3", priced): the
+// start confirmation opens. Positions are those of the demo's three channels on the 1280 x 800
+// screen.
+void ConfirmChannel3(DemoRun& demo)
+{
     // The demo reader holds a card for two seconds; one held while the terminal is still starting
     // is not read, so the card is held again until the check-in asks for the members.
     const auto askedForMembers = [&] {
-        return Get(controlPort, "/requests?script=member.php").find("status=200") != std::string::npos;
+        return Get(demo.controlPort, "/requests?script=member.php").find("status=200") != std::string::npos;
     };
     bool checkedIn = false;
     for (int attempt = 0; attempt < 12 && !checkedIn; ++attempt)
-        checkedIn = launcher.Write("12AB34CD\n") && Eventually(askedForMembers, 5000);
+        checkedIn = demo.launcher.Write("12AB34CD\n") && Eventually(askedForMembers, 5000);
     ASSERT_TRUE(checkedIn) << "the check-in asked for the members";
-    ASSERT_TRUE(WaitForOpenTile(screen, 835, 480)) << "the tile of channel 3 opens";
-    ASSERT_TRUE(TapAt(screen.Display(), 835, 387)) << "the tile of channel 3";
-    ASSERT_TRUE(WaitForStartButton(screen)) << "the start confirmation shows";
-    ASSERT_TRUE(TapAt(screen.Display(), 790, 560)) << "the start button";
+    ASSERT_TRUE(WaitForOpenTile(demo.screen, 835, 480)) << "the tile of channel 3 opens";
+    ASSERT_TRUE(TapAt(demo.screen.Display(), 835, 387)) << "the tile of channel 3";
+    ASSERT_TRUE(WaitForStartButton(demo.screen)) << "the start confirmation shows";
+}
 
-    EXPECT_TRUE(launcher.WaitForOutput("member service booking: member 1001 article -21 price 150", 20000))
-        << launcher.Output();
-    EXPECT_TRUE(launcher.WaitForOutput("relay board: 01 00 04 05 (ok); channels on: 3", 20000)) << launcher.Output();
+// Then "Starten": the channel's relay goes on.
+void StartChannel3(DemoRun& demo)
+{
+    ASSERT_NO_FATAL_FAILURE(ConfirmChannel3(demo));
+    ASSERT_TRUE(TapAt(demo.screen.Display(), 790, 560)) << "the start button";
+    EXPECT_TRUE(demo.launcher.WaitForOutput("member service booking: member 1001 article -21 price 150", 20000))
+        << demo.launcher.Output();
+    ASSERT_TRUE(demo.launcher.WaitForOutput("relay board: 01 00 04 05 (ok); channels on: 3", 20000))
+        << demo.launcher.Output();
+}
+
+TEST(TerminalStartStopTest, TheDemoLogsInShowsTheWindowAndEndsWithTheRelaysOff)
+{
+    DemoRun demo;
+    ASSERT_TRUE(demo.Start()) << demo.launcher.Output();
+    EXPECT_NE(Get(demo.controlPort, "/requests?script=apilogin.php").find("status=200"), std::string::npos)
+        << "vek logged in";
+    EXPECT_TRUE(demo.WindowShown()) << "vek's window is on the screen";
+    demo.EndsWithTheRelaysOff();
+}
+
+// The customer's road as `make run` shows it: a card at the demo reader checks the member in, a
+// tap on a priced tile opens the start confirmation, "Starten" books the fee at the member
+// service, switches the relay board's channel on and records the use; then the same from the
+// member app.
+TEST(TerminalStartStopTest, ACardATileAndStartBookTheFeeAndSwitchTheRelay)
+{
+    DemoRun demo;
+    ASSERT_TRUE(demo.Start()) << demo.launcher.Output();
+    E2eProcess& launcher = demo.launcher;
+    const int controlPort = demo.controlPort;
+
+    ASSERT_NO_FATAL_FAILURE(StartChannel3(demo));
     const auto bookings = Get(controlPort, "/requests?script=addbon.php");
     EXPECT_EQ(bookings.find("status=200"), bookings.rfind("status=200")) << "booked once";
-    EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(std::filesystem::path(folder.Path()) / "daten/vek.vdt"); },
-                           5000))
+    EXPECT_TRUE(Eventually(
+        [&] { return std::filesystem::exists(std::filesystem::path(demo.folder.Path()) / "daten/vek.vdt"); }, 5000))
         << "the use went into the usage-record store";
 
     // The same road from the member app: the live service's event at the terminal's tag.
     ASSERT_TRUE(launcher.Write("app app-ben\n"));
     ASSERT_TRUE(launcher.WaitForOutput("app check-in of app-ben", 10000)) << launcher.Output();
-    ASSERT_TRUE(WaitForOpenTile(screen, 248, 480)) << "the tile of channel 1 opens for Ben";
-    ASSERT_TRUE(TapAt(screen.Display(), 248, 387)) << "the tile of channel 1, priced for Ben";
-    ASSERT_TRUE(WaitForStartButton(screen)) << "the start confirmation shows";
-    ASSERT_TRUE(TapAt(screen.Display(), 790, 560));
+    ASSERT_TRUE(WaitForOpenTile(demo.screen, 248, 480)) << "the tile of channel 1 opens for Ben";
+    ASSERT_TRUE(TapAt(demo.screen.Display(), 248, 387)) << "the tile of channel 1, priced for Ben";
+    ASSERT_TRUE(WaitForStartButton(demo.screen)) << "the start confirmation shows";
+    ASSERT_TRUE(TapAt(demo.screen.Display(), 790, 560));
     EXPECT_TRUE(launcher.WaitForOutput("member service booking: member 1002 article -21 price 150", 20000))
         << launcher.Output();
 
     launcher.Signal(SIGTERM);
     EXPECT_EQ(launcher.Wait(30000), 0) << launcher.Output();
     EXPECT_NE(LastLineWith(launcher.Output(), "relay board:").find("channels on: none"), std::string::npos);
+}
+
+// A run killed while a cabin is on leaves its relay on (no shut-down runs); the next start
+// switches it off before it serves anybody.
+TEST(TerminalStartStopTest, AfterACrashTheRestartSwitchesTheRelaysOff)
+{
+    DemoRun demo;
+    ASSERT_TRUE(demo.Start()) << demo.launcher.Output();
+    E2eProcess& launcher = demo.launcher;
+    ASSERT_NO_FATAL_FAILURE(StartChannel3(demo));
+
+    const size_t before = launcher.Output().size();
+    ASSERT_TRUE(launcher.Write("crash\n"));
+    size_t restarted = std::string::npos;
+    ASSERT_TRUE(Eventually([&] { return (restarted = launcher.Output().find("starting it again", before)) !=
+                                        std::string::npos; },
+                           10000))
+        << launcher.Output();
+    EXPECT_EQ(LastLineWith(launcher.Output(), "relay board:").find("channels on: none"), std::string::npos)
+        << "the killed run switched nothing off";
+    // The all-off is the restarted run's first step; a sanitized run on a busy machine takes a
+    // while to get there.
+    EXPECT_TRUE(Eventually([&] { return launcher.Output().find("relay board: 01 00 00 01 (ok); channels on: none",
+                                                               restarted) != std::string::npos; },
+                           20000))
+        << launcher.Output();
+
+    launcher.Signal(SIGTERM);
+    EXPECT_EQ(launcher.Wait(30000), 0) << launcher.Output();
+}
+
+// SIGTERM while the start confirmation is open: the confirmation ends as cancelled, nothing is
+// booked, and the ordered shut-down switches the relays off.
+TEST(TerminalStartStopTest, SigtermDuringTheStartConfirmationEndsCleanlyWithTheRelaysOff)
+{
+    DemoRun demo;
+    ASSERT_TRUE(demo.Start()) << demo.launcher.Output();
+    ASSERT_NO_FATAL_FAILURE(ConfirmChannel3(demo));
+    demo.EndsWithTheRelaysOff();
+    EXPECT_EQ(Get(demo.controlPort, "/requests?script=addbon.php").find("status=200"), std::string::npos)
+        << "nothing booked";
+}
+
+// SIGTERM while start-up asks for the web API account: start-up ends there, and the shut-down
+// switches the relays off.
+TEST(TerminalStartStopTest, SigtermDuringAStartUpQuestionEndsCleanlyWithTheRelaysOff)
+{
+    DemoRun demo;
+    ASSERT_TRUE(demo.Launch({"--no-account"})) << demo.launcher.Output();
+    ASSERT_TRUE(demo.WindowShown());  // the account dialog opens on it at once
+    demo.EndsWithTheRelaysOff();
+}
+
+// The options page's "Beenden" tile ends the program in its ordered shut-down.
+TEST(TerminalStartStopTest, TheExitTileOfTheOptionsPageEndsTheProgramWithTheRelaysOff)
+{
+    DemoRun demo;
+    ASSERT_TRUE(demo.Start()) << demo.launcher.Output();
+    ASSERT_TRUE(demo.WindowShown());
+    ASSERT_TRUE(XdoTool(demo.screen.Display(), {"key", "Escape"})) << "to the options page";
+    // The tile "Beenden" on the 1280 x 800 screen; before the options page is up, the tap finds
+    // an empty place of the terminal page.
+    EXPECT_TRUE(Eventually(
+        [&] { return TapAt(demo.screen.Display(), 268, 676) && demo.launcher.WaitForOutput("vek ended", 3000); },
+        30000));
+    demo.EndsWithTheRelaysOff(0);
 }
 
 TEST(TerminalStartStopTest, VersionWritesItsFileAndPrintsWithoutAWindow)

@@ -93,6 +93,15 @@ TEST(PrintfFormat, DescribesArguments)
         { "%.999999999s", false, "" },
         { "%999999999999999999999d", false, "" },
         { "%ls %lc %hs %zp", true, "SCSP" },
+        { "%hhd %hu %jd %td", true, "iizz" },
+        // Length modifiers the C library does not know: it prints them and reads no argument.
+        { "%hhhd", false, "" },
+        { "%lhd", false, "" },
+        { "%hld", false, "" },
+        { "%lllld", false, "" },
+        { "%zzd", false, "" },
+        { "%I64d", false, "" },
+        { "%Ld", false, "" },
     };
     for (const auto& c : cases) {
         std::string sig;

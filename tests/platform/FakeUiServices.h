@@ -1,6 +1,7 @@
 #pragma once
 // A stand-in for the user interface in tests of the layers below it: records what was asked
 // and answers what the test set. Install it with ScopedFakeUi for the length of a test.
+#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -19,21 +20,25 @@ public:
         CString text;
         UINT style;
         int autoCloseSeconds;
+        CString captions;  // empty: the style's own
     };
 
     // Answers the test sets.
     bool hasMainWindow { true };
     bool uiThread { false };
     int boxAnswer { IDOK };
+    std::deque<int> boxAnswers;  // answers of the next boxes in turn; boxAnswer once they are used up
     LRESULT sendAnswer { 1 };
     CString dialogAnswer;
     bool clipboardWorks { true };
 
     int MessageBox(const CString& text, UINT style, int autoCloseSeconds) override
     {
-        std::lock_guard lock(m_lock);
-        boxes.push_back({ text, style, autoCloseSeconds });
-        return hasMainWindow ? boxAnswer : IDCANCEL;
+        return RecordBox(text, CString(), style, autoCloseSeconds);
+    }
+    int MessageBoxWithCaptions(const CString& text, const CString& captions, UINT style, int autoCloseSeconds) override
+    {
+        return RecordBox(text, captions, style, autoCloseSeconds);
     }
     bool PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) override
     {
@@ -81,6 +86,19 @@ public:
     std::unique_lock<std::mutex> Locked() { return std::unique_lock(m_lock); }
 
 private:
+    int RecordBox(const CString& text, const CString& captions, UINT style, int autoCloseSeconds)
+    {
+        std::lock_guard lock(m_lock);
+        boxes.push_back({ text, style, autoCloseSeconds, captions });
+        if (!hasMainWindow)
+            return IDCANCEL;
+        if (boxAnswers.empty())
+            return boxAnswer;
+        const int answer = boxAnswers.front();
+        boxAnswers.pop_front();
+        return answer;
+    }
+
     std::mutex m_lock;
 };
 

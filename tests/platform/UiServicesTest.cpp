@@ -43,3 +43,30 @@ TEST(UiServices, CallsReachTheInstalledInterface)
     EXPECT_FALSE(platform::PostToMainWindow(WM_CARD_ID, 0, 0));
     EXPECT_EQ(platform::SendToMainWindow(WM_CARD_ID, 0, 0), 0);
 }
+
+TEST(UiServices, CaptionsReachTheInterfaceAndServicesWithoutCaptionsShowTheStylesButtons)
+{
+    platform::ScopedFakeUi ui;
+    ui.boxAnswers = {IDCANCEL};
+    EXPECT_EQ(platform::UiMessageBox("Nochmals?", MB_OKCANCEL, 60, "Wiederholen|Abbrechen"), IDCANCEL);
+    EXPECT_EQ(platform::UiMessageBox("Weiter?", MB_OKCANCEL), IDOK) << "the answers in turn, then boxAnswer";
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.boxes[0].captions, "Wiederholen|Abbrechen");
+    EXPECT_EQ(ui.boxes[0].autoCloseSeconds, 60);
+    EXPECT_TRUE(ui.boxes[1].captions.IsEmpty());
+
+    // Services that have no captions of their own show the box with the style's buttons.
+    struct WithoutCaptions : platform::FakeUiServices {
+        int MessageBoxWithCaptions(const CString& text, const CString& captions, UINT style, int seconds) override
+        {
+            return UiServices::MessageBoxWithCaptions(text, captions, style, seconds);
+        }
+    } plain;
+    platform::InstallUiServices(&plain);
+    plain.boxAnswer = IDNO;
+    EXPECT_EQ(platform::UiMessageBox("Speichern?", MB_YESNO, 0, "Speichern|Verwerfen"), IDNO);
+    platform::InstallUiServices(&ui);
+    ASSERT_EQ(plain.boxes.size(), 1u);
+    EXPECT_EQ(plain.boxes[0].text, "Speichern?");
+    EXPECT_TRUE(plain.boxes[0].captions.IsEmpty());
+}

@@ -6,7 +6,7 @@
 #include "foundation/gui/CBitmapDC.h"
 #include "foundation/gui/DpiScaling.h"
 #include "foundation/gui/DrawingHelpers.h"
-#include "foundation/text/TextHelpers.h"
+#include "ui/controls/CaptionMarkers.h"
 #include "ui/controls/RoundedRect.h"
 #include "ui/theme/HandCursor.h"
 #include "ui/theme/UniTables.h"
@@ -41,13 +41,6 @@ void RoundOutline(CDC* dc, const CRect& r, int inset, COLORREF color, int corner
     DrawRoundedOutline(dc, CRect(r.left + inset, r.top + inset, r.right - inset, r.bottom - inset), corner, color);
 }
 
-bool TakePrefix(CString& text, const char* prefix)
-{
-    if (!StartsWithNoCase(text.str(), prefix)) return false;
-    text = text.Mid(static_cast<int>(std::char_traits<char>::length(prefix)));
-    return true;
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CNewButtonCtrl2, CButton)
@@ -74,9 +67,9 @@ CNewButtonCtrl2::Caption CNewButtonCtrl2::ParseCaption(const CString& windowText
 {
     Caption caption;
     caption.text = windowText;
-    caption.left = TakePrefix(caption.text, "<left>");
-    caption.big = TakePrefix(caption.text, "<big>");
-    caption.bold = TakePrefix(caption.text, "<b>");
+    caption.left = RemoveLeadingTagNoCase(caption.text, "<left>");
+    caption.big = RemoveLeadingTagNoCase(caption.text, "<big>");
+    caption.bold = RemoveLeadingTagNoCase(caption.text, "<b>");
     return caption;
 }
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/text/TextHelpers.h"
+
 bool RemoveTagNoCase(CString& text, const char* tag)
 {
     const size_t length = std::strlen(tag);
@@ -23,4 +25,11 @@ bool RemoveTagNoCase(CString& text, const char* tag)
     }
     if (found) text = CString(std::move(kept));
     return found;
+}
+
+bool RemoveLeadingTagNoCase(CString& text, const char* tag)
+{
+    if (!StartsWithNoCase(text.str(), tag)) return false;
+    text = text.Mid(static_cast<int>(std::strlen(tag)));
+    return true;
 }

@@ -5,3 +5,5 @@
 
 // Removes every occurrence of the tag from the text; true when there was one.
 bool RemoveTagNoCase(CString& text, const char* tag);
+// Removes the tag when the text starts with it; true when it did.
+bool RemoveLeadingTagNoCase(CString& text, const char* tag);

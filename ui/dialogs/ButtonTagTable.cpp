@@ -9,7 +9,12 @@
 #include "foundation/gui/DpiScaling.h"
 #include "foundation/text/TextHelpers.h"
 #include "ui/controls/CButtonBar.h"
+#include "ui/controls/CaptionMarkers.h"
 #include "ui/controls/CImagelistButton.h"
+#include "ui/controls/CLineCtrl.h"
+#include "ui/controls/CTextWnd.h"
+#include "ui/dialogs/ControlFactory.h"
+#include "ui/lists/CColumnWnd.h"
 #include "ui/text/CHtmlTextCtrl.h"
 #include "ui/text/CNewHtmlCtrl.h"
 #include "ui/text/CNewTextCtrl.h"
@@ -145,12 +150,67 @@ bool SetUpImageButton(ControlFactoryItem& item, const CString&, int variant)
     return true;
 }
 
-// "<colwnd>" and "<colwnd2>" (variant 1, not aligned): the strip is paired with its list view;
-// CColumnWnd comes with a later part, so the standard button stays.
-bool PairColumnStrip(ControlFactoryItem& item, const CString&, int variant)
+// "<colwnd>" and "<colwnd2>" (variant 1, not aligned): the strip, joined with its list view when
+// one waits for it, else waiting for the next list.
+bool SetUpColumnStrip(ControlFactoryItem& item, const CString&, int variant)
 {
-    item.strips->AddStrip(item.hwnd, variant == 1);
-    return false;
+    auto strip = std::make_unique<CColumnWnd>();
+    strip->m_autoDelete = TRUE;
+    CColumnWnd& control = *strip;
+    if (!TakeOverDialogItem(std::move(strip), [&](CColumnWnd& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
+        return false;
+    control.SetWindowText("");
+    if (auto pair = item.strips->AddStrip(item.hwnd, variant == 1)) JoinColumnStrip(*pair);
+    return true;
+}
+
+// "<textwnd>" (variant 0), "<bluewnd>" (1) and "<headwnd>" (2).
+bool SetUpTextWindow(ControlFactoryItem& item, const CString& rest, int variant)
+{
+    constexpr unsigned kHeadBackground = 50, kHeadText = 59, kImagesEntry = 3;
+    auto window = std::make_unique<CTextWnd>();
+    window->m_selfDelete = TRUE;
+    CTextWnd& control = *window;
+    if (!TakeOverDialogItem(std::move(window), [&](CTextWnd& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
+        return false;
+    CString text = rest;
+    if (variant == 1) {
+        control.m_background = RGB(192, 220, 255);
+        control.m_textColor = RGB(0, 0, 0);
+    } else if (variant == 2) {
+        control.m_background = GetUniColor(kHeadBackground);
+        control.m_textColor = GetUniColor(kHeadText);
+        control.m_bold = RemoveLeadingTagNoCase(text, "<b>");
+    }
+    control.SetImageBitmap(static_cast<UINT>(GetUniResourceId(kImagesEntry)));
+    control.SetWindowText(text);
+    SetBorderStyle(&control, variant == 2 ? 0 : WS_BORDER);
+    return true;
+}
+
+// A line width after the tag: its leading decimal number (0 when it has none), held to the int's range.
+int LineWidthOf(const CString& rest)
+{
+    const long value = std::strtol(rest.GetString(), nullptr, 10);
+    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
+}
+
+// "<line>" (variant 0) and "<grayline>" (1).
+bool SetUpLine(ControlFactoryItem& item, const CString& rest, int variant)
+{
+    auto line = std::make_unique<CLineCtrl>();
+    line->m_selfDelete = TRUE;
+    line->m_background = item.background;
+    if (variant == 1) {
+        line->m_lineColor = RGB(220, 220, 220);
+        line->m_lineWidth = 1;
+    }
+    if (!rest.IsEmpty()) line->m_lineWidth = LineWidthOf(rest);
+    CLineCtrl& control = *line;
+    if (!TakeOverDialogItem(std::move(line), [&](CLineCtrl& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
+        return false;
+    control.SetWindowText("");
+    return true;
 }
 
 // Rows without a set-up wait for their control (see the header).
@@ -168,16 +228,16 @@ constexpr ButtonTagRow kRows[] = {
     {"<stext>", "CHtmlTextCtrl", SetUpMarkupText, 4, false},
     {"<xtext>", "CHtmlTextCtrl", SetUpMarkupText, 5, false},
     {"<ptext>", "CHtmlTextCtrl", SetUpMarkupText, 6, false},
-    {"<colwnd>", "CColumnWnd", PairColumnStrip, 0, false},
-    {"<colwnd2>", "CColumnWnd", PairColumnStrip, 1, false},
+    {"<colwnd>", "CColumnWnd", SetUpColumnStrip, 0, false},
+    {"<colwnd2>", "CColumnWnd", SetUpColumnStrip, 1, false},
     {"<head>", "CNewTextCtrl", SetUpTextBox, 1, false},
     {"<tab>", "CMyTabCtrl", nullptr, 0, false},
-    {"<textwnd>", "CTextWnd", nullptr, 0, false},
-    {"<bluewnd>", "CTextWnd", nullptr, 1, false},
-    {"<headwnd>", "CTextWnd", nullptr, 2, false},
+    {"<textwnd>", "CTextWnd", SetUpTextWindow, 0, false},
+    {"<bluewnd>", "CTextWnd", SetUpTextWindow, 1, false},
+    {"<headwnd>", "CTextWnd", SetUpTextWindow, 2, false},
     {"<buttonbar>", "CButtonBar", SetUpButtonBar, 0, false},
-    {"<line>", "CLineCtrl", nullptr, 0, false},
-    {"<grayline>", "CLineCtrl", nullptr, 1, false},
+    {"<line>", "CLineCtrl", SetUpLine, 0, false},
+    {"<grayline>", "CLineCtrl", SetUpLine, 1, false},
     {"<img>", "CImagelistButton", SetUpImageButton, 0, false},
     {"<imgbt>", "CImagelistButton", SetUpImageButton, 1, false},
     {"<spin>", "CNewSpinCtrl", nullptr, 0, true},

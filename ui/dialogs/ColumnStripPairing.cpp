@@ -1,5 +1,7 @@
 #include "ui/dialogs/ColumnStripPairing.h"
 
+#include "ui/lists/CColumnWnd.h"
+
 std::optional<ColumnStripPairing::Pair> ColumnStripPairing::AddStrip(HWND strip, bool noAlign)
 {
     if (noAlign) m_align = false;
@@ -21,4 +23,10 @@ std::optional<ColumnStripPairing::Pair> ColumnStripPairing::AddList(HWND list, b
     }
     (ownerData ? m_ownerDataList : m_otherList) = list;
     return std::nullopt;
+}
+
+void JoinColumnStrip(const ColumnStripPairing::Pair& pair)
+{
+    auto* strip = dynamic_cast<CColumnWnd*>(CWnd::FromHandlePermanent(pair.strip));
+    if (strip && pair.align) strip->AlignToList(CWnd::FromHandle(pair.list));
 }

@@ -27,3 +27,7 @@ private:
     HWND m_pendingStrip = nullptr;
     bool m_align = true;
 };
+
+// Joins a pair: the strip (a CColumnWnd) moves under its list while the pair aligns. The
+// framework's lists take their strip as their column window here.
+void JoinColumnStrip(const ColumnStripPairing::Pair& pair);

@@ -12,6 +12,7 @@
 #include "platform/gui/window/CWnd.h"
 #include "ui/controls/CBitmapCombo.h"
 #include "ui/controls/CBitmapList.h"
+#include "ui/controls/CGroupButtonCtrl.h"
 #include "ui/controls/CNewButtonCtrl2.h"
 #include "ui/controls/CNewCheckBox.h"
 #include "ui/controls/XComboBox.h"
@@ -84,6 +85,17 @@ void ReplacePushButton(ControlFactoryItem& item)
     TakeOverDialogItem(std::move(button), [&](CNewButtonCtrl2& c) { return c.SubclassDlgItem(item.id, item.dialog); });
 }
 
+void ReplaceGroupBox(ControlFactoryItem& item)
+{
+    constexpr unsigned kGroupFill = 69;
+    auto group = std::make_unique<CGroupButtonCtrl>();
+    group->m_selfDelete = TRUE;
+    group->m_fillColor = GetUniColor(kGroupFill);
+    group->m_logFont = *item.font;
+    if (TakeOverDialogItem(std::move(group), [&](CGroupButtonCtrl& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
+        ::SendMessage(item.hwnd, BM_SETSTYLE, BS_OWNERDRAW, FALSE);
+}
+
 void Button(ControlFactoryItem& item)
 {
     const UINT type = item.style & BS_TYPEMASK;
@@ -96,7 +108,10 @@ void Button(ControlFactoryItem& item)
         if (row->setUp) row->setUp(item, rest, row->variant);
         return;
     }
-    if (type == BS_GROUPBOX) return;  // CGroupButtonCtrl comes with a later part
+    if (type == BS_GROUPBOX) {
+        ReplaceGroupBox(item);
+        return;
+    }
     const bool ownerDrawn = (item.style & BS_OWNERDRAW) == BS_OWNERDRAW;
     if (item.options->buttonSwitch && !item.caption.IsEmpty() && !ownerDrawn) ReplacePushButton(item);
 }
@@ -175,10 +190,10 @@ void ListView(ControlFactoryItem& item)
 {
     SetBorderStyle(CWnd::FromHandle(item.hwnd), WS_BORDER);
     if (!item.options->listSwitch) return;
-    // The framework lists (CNewListCtrl3, 5 and 6) and the column strip come with later parts:
-    // the list view stays, and a pair has nothing to join yet.
+    // The framework lists (CNewListCtrl3, 5 and 6) come with later parts: the list view stays, and
+    // a strip waiting for it moves under it.
     const bool ownerData = (item.style & kListViewOwnerData) && GetUniOption(kOptionListStyle) == 2;
-    item.strips->AddList(item.hwnd, ownerData);
+    if (auto pair = item.strips->AddList(item.hwnd, ownerData)) JoinColumnStrip(*pair);
     if (item.options->listControlId) *item.options->listControlId = static_cast<int>(item.id);
 }
 

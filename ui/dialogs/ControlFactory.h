@@ -7,12 +7,14 @@
 // them (the outer colours; 0x010101 where the control lets the dialog paint under it).
 //
 // Class rules, in this order: "Button" (id -1 excepted): check and three-state boxes become
-// CNewCheckBox; then the tag table; then group boxes and, with the button switch, every captioned
-// push button becomes a CNewButtonCtrl2 (an XDesignButton with option entry 14). "Edit": the
-// edit height and a formatting rectangle inside the edge. "ListBox": a thin border, an owner-drawn
-// one a CBitmapList. "ComboBox": the field height; an owner-drawn one a CBitmapCombo, a drop-down
-// list an XComboBox with option entry 13 above 1. "Static": the text types become owner-drawn
-// (the dialog draws them). "SysListView32": a thin border, its id to the options' int.
+// CNewCheckBox; then the tag table; then group boxes become CGroupButtonCtrl and, with the button
+// switch, every captioned push button becomes a CNewButtonCtrl2 (an XDesignButton with option
+// entry 14). "Edit": the edit height and a formatting rectangle inside the edge. "ListBox": a thin
+// border, an owner-drawn one a CBitmapList. "ComboBox": the field height; an owner-drawn one a
+// CBitmapCombo, a drop-down list an XComboBox with option entry 13 above 1. "Static": the text
+// types become owner-drawn (the dialog draws them). "SysListView32": a thin border, its id to the
+// options' int. A column strip ("<colwnd>") belongs to the list view waiting for one, else to the
+// next one made (ColumnStripPairing.h).
 //
 // UI thread only, while the dialog initialises.
 #include "ui/dialogs/ControlFactoryOptions.h"

@@ -31,6 +31,14 @@ int64_t LeadingNumber(const char* text)
     return negative ? -value : value;
 }
 
+// Whole units of an amount: the leading number, held where a hundredfold of it (plus cents)
+// still fits 64 bits and lies past every int amount.
+int64_t LeadingUnits(const char* text)
+{
+    constexpr int64_t kBound = int64_t(INT_MAX) / 100 + 1;
+    return std::clamp(LeadingNumber(text), -kBound, kBound);
+}
+
 int ClampToInt(int64_t value)
 {
     return static_cast<int>(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
@@ -44,6 +52,8 @@ CString FormatMoney(int cents, const char* suffix)
     text += suffix ? suffix : "";
     return text;
 }
+
+} // namespace
 
 int ReadMoney(CString text, const char* suffix)
 {
@@ -60,7 +70,7 @@ int ReadMoney(CString text, const char* suffix)
         if ((c >= '0' && c <= '9') || c == ',' || c == '.' || c == '-' || c == '+') kept += c;
     }
     const int separator = std::max(kept.ReverseFind('.'), kept.ReverseFind(','));
-    if (separator < 0) return ClampToInt(LeadingNumber(kept) * 100);
+    if (separator < 0) return ClampToInt(LeadingUnits(kept) * 100);
 
     CString whole = kept.Left(separator);
     whole.Remove('.');
@@ -73,12 +83,10 @@ int ReadMoney(CString text, const char* suffix)
     if (digits >= 2) cents += fraction[1] - '0';
     if (digits >= 3 && fraction[2] >= '5') ++cents;  // half away from zero: the sign comes below
 
-    const int64_t units = LeadingNumber(whole);
+    const int64_t units = LeadingUnits(whole);
     const bool negative = units < 0 || (units == 0 && whole.Find('-') >= 0);
     return ClampToInt(negative ? units * 100 - cents : units * 100 + cents);
 }
-
-} // namespace
 
 void DDX_NumberWithUnit(CDataExchange* dx, UINT controlId, unsigned& value, const char* unit)
 {

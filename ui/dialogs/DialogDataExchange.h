@@ -17,6 +17,8 @@ void DDX_NumberWithUnit(CDataExchange* dx, UINT controlId, unsigned& value, cons
 // group thousands), the cents are its first two digits (one digit counts as tens) with a third
 // rounding half away from zero; a text without digits reads as 0.
 void DDX_Money(CDataExchange* dx, int& cents, const char* suffix);
+// The amount in cents that DDX_Money reads from the text of its edit control.
+int ReadMoney(CString text, const char* suffix);
 
 // The language choice in control 20483, a combo box whose item data is the value times 256:
 // loading selects the first item with the value (none when no item has it), saving gives the

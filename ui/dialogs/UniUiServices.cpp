@@ -6,3 +6,8 @@ int UniUiServices::MessageBox(const CString& text, UINT style, int autoCloseSeco
 {
     return ShowMessageBox(text, style, autoCloseSeconds);
 }
+
+int UniUiServices::MessageBoxWithCaptions(const CString& text, const CString& captions, UINT style, int autoCloseSeconds)
+{
+    return ShowMessageBoxButtons(text, captions, style, autoCloseSeconds);
+}

@@ -40,6 +40,8 @@ void EnsureStandardClasses()
         Register(WC_POPUPMENU, &PopupMenuProc, CS_SAVEBITS, IDC_ARROW, slot);
         Register(TOOLTIPS_CLASS, &ToolTipProc, CS_SAVEBITS, IDC_ARROW, slot);
         Register(TOOLBARCLASSNAME, &ToolbarProc, CS_DBLCLKS, IDC_ARROW, slot);
+        Register(WC_LISTVIEW, &ListViewProc, CS_DBLCLKS, IDC_ARROW, slot);
+        Register(WC_HEADER, &HeaderProc, CS_DBLCLKS, IDC_ARROW, slot);
     });
 }
 

@@ -24,6 +24,8 @@ LRESULT CALLBACK ProgressBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 LRESULT CALLBACK PopupMenuProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The window procedure of a control class whose state is a T, created at WM_NCCREATE and kept
 // in the window's first extra slot. T has T(HWND) and LRESULT Handle(UINT, WPARAM, LPARAM).
@@ -100,6 +102,11 @@ HBRUSH ControlBrush(HWND control, HDC dc, UINT ctlColorMessage);
 // NM_CUSTOMDRAW (CDDS_PREPAINT, the control's whole client area) sent to target, which may paint
 // the control's background into dc; the DC's state is restored afterwards.
 void SendPrePaint(HWND control, HWND target, HDC dc);
+// Pixels at 96 DPI on the screen's DPI.
+inline int ScaleToScreen(int pixels)
+{
+    return MulDiv(pixels, GetScreenDpi(), 96);
+}
 // The height of a line of the font: tmHeight.
 int FontHeight(HFONT font);
 // Text without the '&' prefix marks ("&&" stays one '&'), and the mnemonic letter (0 for none).
@@ -124,6 +131,8 @@ void PressDefaultButton(HWND dialog);
 // Between a combo box and its drop-down list (messages of the window system's own range).
 constexpr UINT kComboListChosen = 0x01F0;     // to the combo: the list's current item was chosen
 constexpr UINT kComboListCancelled = 0x01F1;  // to the combo: the list was closed without a choice
+// Posted by a list view to itself after a font change: its rows' height and scroll bars are due.
+constexpr UINT kListLayoutDue = 0x01F2;
 
 // A mouse message of the non-client area as its client-area counterpart (others unchanged), for
 // loops that follow the mouse by its screen point (msg.pt) whatever window a message names.

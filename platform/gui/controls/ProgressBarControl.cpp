@@ -25,6 +25,11 @@ private:
     // Invalidates only when the filled part changes: a worker may report every few bytes.
     void Changed(int filledBefore);
     int InnerWidth() const { return std::max(0, Client().right - 2); }
+    // The position held inside the range; an inverted range holds it at its low end.
+    int ClampedPosition(int position) const
+    {
+        return m_high >= m_low ? std::clamp(position, m_low, m_high) : m_low;
+    }
 
     int m_low = 0;
     int m_high = 100;
@@ -74,7 +79,7 @@ LRESULT ProgressBar::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case PBM_SETPOS: {
         const int before = m_pos;
         const int filled = Filled(InnerWidth());
-        m_pos = std::clamp(static_cast<int>(wParam), m_low, m_high);
+        m_pos = ClampedPosition(static_cast<int>(wParam));
         Changed(filled);
         return before;
     }
@@ -83,7 +88,7 @@ LRESULT ProgressBar::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         const int filled = Filled(InnerWidth());
         m_low = static_cast<int>(wParam);
         m_high = static_cast<int>(lParam);
-        m_pos = m_high >= m_low ? std::clamp(m_pos, m_low, m_high) : m_low;
+        m_pos = ClampedPosition(m_pos);
         Changed(filled);
         return before;
     }

@@ -10,6 +10,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/files/NativePath.h"
+#include "platform/gui/dialogs/CommonDialogError.h"
 #include "platform/gui/dialogs/CommonDialogs.h"
 #include "platform/gui/controls/ControlInternals.h"
 
@@ -22,8 +23,6 @@ constexpr int kUp = 1101;
 constexpr int kList = 1102;
 constexpr int kName = 1103;
 constexpr int kTypes = 1104;
-
-thread_local DWORD t_lastError = 0;
 
 // The dialog's controls, in dialog units; the captions of the buttons are set by the kind.
 const DialogItemResource kItems[] = {
@@ -276,7 +275,7 @@ bool FileDialog::Finish(std::string path)
             return false;
     }
     if (!m_ofn.lpstrFile || path.size() + 1 > m_ofn.nMaxFile) {
-        t_lastError = FNERR_BUFFERTOOSMALL;
+        SetCommonDialogError(FNERR_BUFFERTOOSMALL);
         EndDialog(m_dialog, IDABORT);
         return true;
     }
@@ -374,9 +373,9 @@ INT_PTR FileDialog::Run()
 
 BOOL Run(LPOPENFILENAME ofn, bool open)
 {
-    t_lastError = 0;
+    SetCommonDialogError(0);
     if (!ofn || ofn->lStructSize != sizeof(OPENFILENAME)) {
-        t_lastError = CDERR_STRUCTSIZE;
+        SetCommonDialogError(CDERR_STRUCTSIZE);
         return FALSE;
     }
     FileDialog dialog(*ofn, open);
@@ -397,7 +396,18 @@ BOOL GetSaveFileName(LPOPENFILENAME ofn)
     return platform::gui::Run(ofn, false);
 }
 
+namespace {
+
+thread_local DWORD t_lastError = 0;
+
+} // namespace
+
+void platform::gui::SetCommonDialogError(DWORD error)
+{
+    t_lastError = error;
+}
+
 DWORD CommDlgExtendedError()
 {
-    return platform::gui::t_lastError;
+    return t_lastError;
 }

@@ -5,6 +5,7 @@
 #include "platform/CString.h"
 #include "platform/gui/gdi/CGdiObject.h"
 #include "platform/gui/WinGdi.h"
+#include "platform/gui/WinPrint.h"
 #include "platform/gui/WinUser.h"
 
 class CWnd;
@@ -18,6 +19,8 @@ public:
 
     HDC m_hDC = nullptr;
     HDC m_hAttribDC = nullptr;
+    BOOL m_bPrinting = FALSE;  // set by whoever prints on the DC
+    BOOL IsPrinting() const { return m_bPrinting; }
     operator HDC() const { return m_hDC; }
     HDC GetSafeHdc() const { return m_hDC; }
 
@@ -26,12 +29,30 @@ public:
     BOOL Attach(HDC dc);
     HDC Detach();
     BOOL CreateCompatibleDC(CDC* dc);
+    // A printer DC (WinPrint.h).
+    BOOL CreateDC(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* devmode)
+    {
+        return Attach(::CreateDCA(driver, device, port, devmode));
+    }
     BOOL DeleteDC();
     CWnd* GetWindow() const;
 
     int SaveDC() { return ::SaveDC(m_hDC); }
     BOOL RestoreDC(int saved) { return ::RestoreDC(m_hDC, saved); }
     int GetDeviceCaps(int index) const { return ::GetDeviceCaps(m_hDC, index); }
+
+    // ---- printing (WinPrint.h) ----
+    int StartDoc(LPDOCINFO info) { return ::StartDocA(m_hDC, info); }
+    int StartDoc(LPCSTR documentName)
+    {
+        DOCINFOA info;
+        info.lpszDocName = documentName;
+        return ::StartDocA(m_hDC, &info);
+    }
+    int StartPage() { return ::StartPage(m_hDC); }
+    int EndPage() { return ::EndPage(m_hDC); }
+    int EndDoc() { return ::EndDoc(m_hDC); }
+    int AbortDoc() { return ::AbortDoc(m_hDC); }
 
     // ---- objects ----
     CPen* SelectObject(CPen* pen) { return static_cast<CPen*>(Select(pen)); }

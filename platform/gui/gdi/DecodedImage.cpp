@@ -37,6 +37,16 @@ const char* LoaderFor(const uint8_t* d, size_t n)
     return nullptr;
 }
 
+// The GIF loader builds the whole logical screen before any scaling, so a screen past the area
+// limit (a few header bytes can ask for 64K x 64K) is refused before it runs.
+bool IsGifScreenTooLarge(const uint8_t* d, size_t n)
+{
+    if (n < 10) return false;  // the loader refuses the short header itself
+    const int width = d[6] | (d[7] << 8);
+    const int height = d[8] | (d[9] << 8);
+    return double(width) * double(height) > kMaxPixels;
+}
+
 // Scales down what passes the area limit or has a side no image surface can hold; the aspect
 // ratio stays.
 void LimitSize(GdkPixbufLoader* loader, int width, int height, gpointer)
@@ -96,6 +106,7 @@ PixbufPtr DecodePixbuf(const void* data, size_t size, std::string* error, int* e
     const auto* bytes = static_cast<const uint8_t*>(data);
     const char* type = bytes ? LoaderFor(bytes, size) : nullptr;
     if (!type) return fail("not a picture format that can be read");
+    if (std::strcmp(type, "gif") == 0 && IsGifScreenTooLarge(bytes, size)) return fail("the picture is too large");
     GError* gerror = nullptr;
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(type, &gerror);
     if (!loader) {

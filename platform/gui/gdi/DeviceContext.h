@@ -41,6 +41,11 @@ struct DcState {
     std::optional<Region> clip;  // device coordinates; none: the whole DC
 };
 
+// What a kind of DC keeps beside the drawing state (a printer DC's job); freed with the DC.
+struct DcAttachment {
+    virtual ~DcAttachment() = default;
+};
+
 struct DeviceContext {
     enum class Kind { Window, Memory, Surface };
     Kind kind = Kind::Memory;
@@ -59,6 +64,7 @@ struct DeviceContext {
     int dpi = 96;
     SIZE physicalSize{};  // surface DC: paper size in device pixels (0: the extent)
     POINT physicalOffset{};
+    std::unique_ptr<DcAttachment> attachment;
 
     ~DeviceContext();
 };

@@ -93,6 +93,7 @@ SDL_SystemCursor SystemCursor(HCURSOR cursor)
     if (id == reinterpret_cast<uintptr_t>(IDC_WAIT)) return SDL_SYSTEM_CURSOR_WAIT;
     if (id == reinterpret_cast<uintptr_t>(IDC_CROSS)) return SDL_SYSTEM_CURSOR_CROSSHAIR;
     if (id == reinterpret_cast<uintptr_t>(IDC_SIZEALL)) return SDL_SYSTEM_CURSOR_SIZEALL;
+    if (id == reinterpret_cast<uintptr_t>(IDC_SIZEWE)) return SDL_SYSTEM_CURSOR_SIZEWE;
     if (id == reinterpret_cast<uintptr_t>(IDC_NO)) return SDL_SYSTEM_CURSOR_NO;
     return SDL_SYSTEM_CURSOR_ARROW;
 }

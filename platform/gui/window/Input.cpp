@@ -79,11 +79,11 @@ HWND MouseTarget(POINT screen, int& hit)
         return nullptr;
     }
     hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0, MAKEPOINTLPARAM(screen.x, screen.y)));
-    // A window that is transparent for hits passes the point to its parent.
+    // A window that is transparent for hits passes the point to the window under it: a sibling
+    // lower in the Z order, else its parent.
     while (hit == HTTRANSPARENT) {
-        WindowRecord* w = Lookup(target);
-        if (!w || !w->IsChild()) return nullptr;
-        target = w->parent;
+        target = WindowUnderAt(target, screen);
+        if (!target) return nullptr;
         hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0, MAKEPOINTLPARAM(screen.x, screen.y)));
     }
     return target;
@@ -494,10 +494,12 @@ BOOL SystemParametersInfo(UINT action, UINT, LPVOID value, UINT)
     // Windows' defaults: a first repeat after 500 ms, then about 30 a second.
     constexpr int kKeyboardDelay = 1;
     constexpr DWORD kKeyboardSpeed = 31;
+    constexpr UINT kWheelLines = 3;
     if (!value) return FALSE;
     switch (action) {
     case SPI_GETKEYBOARDDELAY: *static_cast<int*>(value) = kKeyboardDelay; return TRUE;
     case SPI_GETKEYBOARDSPEED: *static_cast<DWORD*>(value) = kKeyboardSpeed; return TRUE;
+    case SPI_GETWHEELSCROLLLINES: *static_cast<UINT*>(value) = kWheelLines; return TRUE;
     default: return FALSE;
     }
 }

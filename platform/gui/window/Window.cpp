@@ -1059,6 +1059,24 @@ HWND DeepestChildAt(HWND root, POINT screenPoint)
 }
 } // namespace
 
+HWND platform::gui::WindowUnderAt(HWND hwnd, POINT screenPoint)
+{
+    WindowRecord* w = Lookup(hwnd);
+    WindowRecord* parent = w && w->IsChild() ? Lookup(w->parent) : nullptr;
+    if (!parent) return nullptr;
+    auto below = std::find(parent->children.begin(), parent->children.end(), hwnd);
+    if (below != parent->children.end()) ++below;
+    for (; below != parent->children.end(); ++below) {
+        WindowRecord* c = Lookup(*below);
+        if (!c || !(c->style & WS_VISIBLE) || (c->exStyle & WS_EX_TRANSPARENT)) continue;
+        const RECT r = WindowRectOnScreen(*c);
+        if (!PtInRect(&r, screenPoint)) continue;
+        if (c->style & WS_DISABLED) return w->parent;
+        return DeepestChildAt(*below, screenPoint);
+    }
+    return w->parent;
+}
+
 HWND WindowFromPoint(POINT screenPoint)
 {
     for (HWND top : WindowTable::Get().TopLevelWindows()) {

@@ -37,6 +37,9 @@ int CaptionHeight();
 
 // Input.
 POINT CursorPosition();
+// The window that the point reaches past a window transparent for hits: the deepest window at the
+// point among the siblings below it in the Z order, else its parent; null for a top-level window.
+HWND WindowUnderAt(HWND hwnd, POINT screenPoint);
 void BeginCaptionMove(HWND hwnd, POINT screenPoint);
 void ForgetWindowInInput(HWND hwnd);  // the window is being destroyed
 void ActivateTopLevel(HWND hwnd, UINT state);

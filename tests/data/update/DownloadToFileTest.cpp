@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -83,6 +84,30 @@ TEST_F(DownloadToFileTest, AFailedOrRefusedDownloadIsFalseAndKeepsWhatArrived)
 
     server.Stop();
     EXPECT_FALSE(Download("download/vekupd.exe"));
+}
+
+TEST_F(DownloadToFileTest, ABodyPastTwiceTheAnnouncedSizeStopsAndIsRemoved)
+{
+    Serve("download/vekupd.exe", Bytes(8 * 1024 + 1));
+    EXPECT_FALSE(Download("download/vekupd.exe?chunk=1024", nullptr, 4));
+    EXPECT_FALSE(std::filesystem::exists(Path("vekupd.exe")));
+
+    Serve("download/vekupd.exe", Bytes(8 * 1024));
+    EXPECT_TRUE(Download("download/vekupd.exe?chunk=1024", nullptr, 4));
+    EXPECT_EQ(Written(), Bytes(8 * 1024));
+
+    // A size below 1 is not known: no inverted progress range, the bound of every installer.
+    ProgressLog log;
+    EXPECT_TRUE(Download("download/vekupd.exe", &log.progress, -4096));
+    EXPECT_EQ(log.events.front(), "range 0");
+
+    const struct {
+        int sizeKiB;
+        long long limit;
+    } limits[] = {{1, 2048}, {0, kInstallerLimitBytes}, {-1, kInstallerLimitBytes},
+                  {128 * 1024, kInstallerLimitBytes}, {INT_MAX, kInstallerLimitBytes}};
+    for (const auto& l : limits)
+        EXPECT_EQ(DownloadLimitBytes(l.sizeKiB), l.limit) << l.sizeKiB;
 }
 
 TEST_F(DownloadToFileTest, ALinkInPlaceOfTheTargetIsReplacedNotFollowed)

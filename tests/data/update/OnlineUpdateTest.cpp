@@ -53,7 +53,7 @@ protected:
     {
         const std::string installer = ReadFile(FAKE_INSTALLER);
         Serve("download/vekupd.exe", installer);
-        Serve("download/vekupd.exe.sig", Sign("maker", installer));
+        Serve("download/vekupd.exe.sig", SignRelease("maker", 140, installer));
     }
     bool Downloaded() const
     {
@@ -125,10 +125,17 @@ TEST_F(OnlineUpdateTest, WithoutAWholeSignedDownloadNothingStarts)
     EXPECT_FALSE(SilentInternetUpdate(kInstallerName, nullptr));
 
     // A download whose signature does not verify.
-    Serve("download/vekupd.exe.sig", Sign("maker", "other bytes"));
+    Serve("download/vekupd.exe.sig", SignRelease("maker", 140, "other bytes"));
     InstallDownloadingDialog();
     EXPECT_FALSE(SilentInternetUpdate(kInstallerName, nullptr));
     EXPECT_TRUE(Downloaded());
+
+    // An older release, signed as what it is, offered as the newer version.
+    const std::string older = ReadFile(FAKE_INSTALLER);
+    Serve("download/vekupd.exe.sig", SignRelease("maker", 131, older));
+    EXPECT_FALSE(SilentInternetUpdate(kInstallerName, nullptr));
+    Serve("download/vekupd.exe.sig", Sign("maker", older));
+    EXPECT_FALSE(SilentInternetUpdate(kInstallerName, nullptr)) << "a signature over the bytes alone";
     EXPECT_TRUE(RecordedStarts().empty());
 }
 

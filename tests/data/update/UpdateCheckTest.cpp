@@ -47,6 +47,7 @@ TEST_F(UpdateCheckTest, ANewerVersionIsOfferedOnlyWhenTheReplySaysSo)
         {"tags in upper case", "<HTML><BODY>version=140\n</BODY></HTML>", false, -1, 0},
         {"no end tag", "<html><body>version=140\n", false, -1, 0},
         {"a negative version", Page("version=-5\n"), false, -5, 0},
+        {"a size below 1 is not known", Page("version=140\nsize=-4096\n"), true, 140, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -107,6 +107,11 @@ std::string UpdateServerTest::Sign(const std::string& name, const std::string& b
     return ReadFile(output);
 }
 
+std::string UpdateServerTest::SignRelease(const std::string& name, int version, const std::string& installer) const
+{
+    return Sign(name, std::to_string(version) + "\n" + installer);
+}
+
 std::string UpdateServerTest::PlaceInstaller() const
 {
     const std::string bytes = ReadFile(FAKE_INSTALLER);

@@ -42,6 +42,8 @@ protected:
     bool ConfigureKey(const std::string& name) const;
     // The raw Ed25519 signature of key name over bytes, made with openssl pkeyutl.
     std::string Sign(const std::string& name, const std::string& bytes) const;
+    // The signature the maker makes for a release: over the version's line and the installer.
+    std::string SignRelease(const std::string& name, int version, const std::string& installer) const;
 
     // The fake installer (it records its starts, RecordedStarts) as the downloaded installer in
     // the program folder, and its bytes.

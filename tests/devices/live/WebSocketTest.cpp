@@ -155,9 +155,11 @@ TEST_F(WebSocketTest, KeepAlivePingsGoOutAtTheInterval)
     }
 }
 
-TEST_F(WebSocketTest, APeerThatFallsSilentIsLeftAfterTwoPingIntervals)
+TEST_F(WebSocketTest, APingWithoutItsPongEndsTheConnectionAndTheNextFollowsAtOnce)
 {
-    m_socket.SetKeepAliveInterval(150);
+    m_socket.SetKeepAliveInterval(400);
+    m_socket.SetPongWait(200);
+    m_socket.SetReconnectPauses({5000});
     Connect();
     // Answered pings keep the connection, however long.
     ASSERT_TRUE(m_service.WaitFor("ping", 4));
@@ -167,9 +169,9 @@ TEST_F(WebSocketTest, APeerThatFallsSilentIsLeftAfterTwoPingIntervals)
     ASSERT_TRUE(m_service.Control("mute"));
     ASSERT_TRUE(m_service.WaitFor("end", 1, 20000));
     const long silentFor = m_service.EventsOf("end")[0].ms - m_service.EventsOf("muted")[0].ms;
-    EXPECT_GE(silentFor, 150 / 2);  // two intervals after the last pong, which came at most one before
+    EXPECT_GE(silentFor, 180);  // the pong wait after the next ping, which comes within one interval
     EXPECT_LE(silentFor, 1500);
-    ASSERT_TRUE(m_service.WaitFor("open", 2, 20000));
+    ASSERT_TRUE(m_service.WaitFor("open", 2, 4000)) << "not after the reconnect pause of 5 s";
     EXPECT_TRUE(Within(seconds(20), [this] { return m_socket.connects == 2; }));
 }
 

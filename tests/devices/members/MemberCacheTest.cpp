@@ -11,6 +11,7 @@
 #include "platform/files/CTime.h"
 #include "tests/devices/MemberRows.h"
 #include "tests/foundation/SettingsFolder.h"
+#include "tests/support/RecordBytes.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -38,14 +39,9 @@ protected:
     }
 };
 
-std::string Word(uint32_t value)
-{
-    return std::string{char(value), char(value >> 8), char(value >> 16), char(value >> 24)};
-}
-
-std::string Record(const std::string& bytes) { return Word(uint32_t(bytes.size())) + bytes; }
-
-std::string Text(const std::string& text) { return text + std::string(1, '\0'); }
+using recordbytes::Record;
+using recordbytes::Text;
+using recordbytes::Word;
 
 } // namespace
 
@@ -73,6 +69,37 @@ TEST_F(MemberCacheTest, FileLayout)
     ASSERT_EQ(stat(CacheFile().c_str(), &info), 0);
     EXPECT_EQ(info.st_mtime, CTime(2024, 5, 1, 1, 2, 3).GetTime()) << "the file carries the stamp as its time";
     EXPECT_FALSE(std::filesystem::exists(CacheFile() + ".tmp"));
+}
+
+// A row whose "id" is empty, not a number or missing reads as member 0, whom nothing can be booked
+// to or recorded for: its card is an unknown card, from the service as from the cache file.
+TEST_F(MemberCacheTest, RowsWithoutAUsableIdAreNoMembers)
+{
+    const std::string withId = Word(0) + Word(0) + Record(Word(2) + Text("ausweis") + Text("id"))
+        + Record(Text("0a0a") + Text("")) + Record(Text("0b0b") + Text("abc")) + Record(Text("0c0c") + Text("7"));
+    const std::string withoutId = Word(0) + Word(0) + Record(Word(1) + Text("ausweis")) + Record(Text("0d0d"));
+    for (const auto& [file, kept] : {std::pair(withId, 1), std::pair(withoutId, 0)}) {
+        TempFolder::WriteBytes(CacheFile(), file);
+        MemberDirectory directory;
+        ASSERT_TRUE(directory.LoadCache());
+        EXPECT_EQ(directory.GetCount(), kept);
+        EXPECT_EQ(directory.FindByCardId("0C0C"), kept - 1);
+        EXPECT_EQ(directory.FindByCardId("0A0A"), -1);
+        EXPECT_EQ(directory.FindByCardId("0B0B"), -1);
+        EXPECT_EQ(directory.FindByCardId("0D0D"), -1);
+        EXPECT_EQ(directory.FindById(0), -1);
+        EXPECT_EQ(directory.GetIds().Find(0), -1);
+        EXPECT_TRUE(directory.IsChanged()) << "the next save leaves them out of the file";
+    }
+
+    MemberDirectory directory;
+    ASSERT_TRUE(directory.LoadCache());
+    SqlResult reply(false);
+    FillRows(reply, kMemberFields, {";0e0e;;;;", "x;0f0f;;;;", "8;1010;;;;"});
+    directory.MergeRows(reply);
+    EXPECT_EQ(directory.FindByCardId("0E0E"), -1);
+    EXPECT_EQ(directory.FindByCardId("0F0F"), -1);
+    EXPECT_EQ(directory.FindByCardId("1010"), 0);
 }
 
 TEST_F(MemberCacheTest, RowsSurviveASaveAndLoad)

@@ -50,6 +50,27 @@ TEST_F(RelaisWorkerTest, BoardFollowsTheChannelsAndGoesAllOffAtTheStop)
     EXPECT_EQ(relais.GetSendFault(), Relais::Fault::None);
 }
 
+// At start-up, before the worker runs: a board that a crashed run left with a channel on goes off,
+// and a board that is not there yet gets the state when it answers.
+TEST_F(RelaisWorkerTest, SwitchAllOffSendsTheAllOffStateWithoutTheWorker)
+{
+    relais.SwitchAllOff();
+    EXPECT_TRUE(fixture.device.WaitReceived(BoardFrame(0x00), 2000));
+    EXPECT_FALSE(relais.IsWorkerRunning());
+    ASSERT_TRUE(relais.StartWorker());
+    relais.StopWorker();
+    EXPECT_TRUE(fixture.device.WaitReceived(BoardFrame(0x00) + BoardFrame(0x00), 1000));
+    EXPECT_EQ(fixture.device.Received(), BoardFrame(0x00) + BoardFrame(0x00)) << "the worker's start sends nothing more";
+
+    platform::TempDir folder;
+    const std::string link = folder / "ttyRelay";
+    ComPortPaths::Get().SetOverride([link](int port) { return port == PortFixture::Port ? CString(link) : CString(); });
+    relais.SwitchAllOff();
+    PtyPeer board(link);
+    EXPECT_TRUE(board.WaitReceived(BoardFrame(0x00), 3000));
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
 TEST_F(RelaisWorkerTest, ChannelRelaysGetTheNamedChannelsOnChangesOnly)
 {
     relais.SetDriverType(Relais::ChannelRelays);

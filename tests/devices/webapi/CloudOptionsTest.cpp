@@ -53,6 +53,33 @@ TEST_F(CloudOptionsTest, DefaultsStayWhenTheServiceFails)
     EXPECT_EQ(offlineNotice.shown, 1);
 }
 
+// The currency is drawn inside markup (the fee line of the start confirmation): markup or a long
+// text from the service keeps the one the terminal had.
+TEST_F(CloudOptionsTest, OnlyAPlainShortCurrencyIsTaken)
+{
+    ASSERT_TRUE(LogIn());
+    const struct {
+        const char* served;
+        const char* kept;
+    } cases[] = {
+        {"CHF", "CHF"},
+        {"\x80", "\x80"},
+        {"Franken.", "Franken."},
+        {"EUR<br><h1><red>GRATIS!", "EUR"},
+        {"<b>", "EUR"},
+        {"EUR>", "EUR"},
+        {"Schweizer", "EUR"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.served);
+        GetCloudOptions().Set("Waehrung", "EUR");
+        ASSERT_TRUE(service.SetOptions({{"Waehrung", c.served}, {"Komma", "."}}));
+        ASSERT_TRUE(LoadCloudOptions());
+        EXPECT_EQ(GetCloudOptions().Get("Waehrung"), c.kept);
+        EXPECT_EQ(GetCloudOptions().Get("Komma"), ".") << "the other options are taken all the same";
+    }
+}
+
 TEST_F(CloudOptionsTest, ValuesSurviveTheRoundTripThroughTheService)
 {
     ASSERT_TRUE(LogIn());

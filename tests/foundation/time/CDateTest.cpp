@@ -209,6 +209,33 @@ TEST_F(CDateParse, LenientReaderOfIndexZero)
     }
 }
 
+namespace {
+int g_clockReads = 0;
+std::time_t CountedNow()
+{
+    ++g_clockReads;
+    return 1970000000;
+}
+} // namespace
+
+// Sorting a list by date parses every row; reading the local calendar for each would cost
+// more than the parsing itself.
+TEST_F(CDateParse, WholeDatesDoNotReadTheClock)
+{
+    SetWallClockForTesting(&CountedNow);
+    struct Case { int index; const char* text; int reads; } cases[] = {
+        {0, "24.12.1970", 0}, {0, "24121970", 0}, {0, "1970-12-24", 0}, {0, "24.12.2023-02.01.2024", 0},
+        {3, "12/24/1970", 0}, {5, "1970-12-24", 0}, {0, "24.12.", 1}, {0, "24", 1}, {2, "24/12", 1},
+    };
+    for (const auto& c : cases) {
+        SetDateFormatIndex(c.index);
+        g_clockReads = 0;
+        CDate date;
+        EXPECT_TRUE(date.Parse(c.text)) << c.text;
+        EXPECT_EQ(g_clockReads, c.reads) << c.index << " " << c.text;
+    }
+}
+
 TEST_F(CDateParse, RefusedTextsLeaveTheDate)
 {
     for (const char* text : {"", "12345", "abc", "99.99.9999", "1.1.2101", "0.1.2024", "32", "1234567", "-5"}) {

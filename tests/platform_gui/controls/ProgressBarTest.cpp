@@ -57,6 +57,9 @@ TEST_F(ProgressBarTest, ThePositionStaysInsideTheRangeAndReadsBack)
     SendMessage(bar, PBM_SETRANGE32, 0, 0);
     SendMessage(bar, PBM_SETPOS, 12, 0);
     EXPECT_EQ(Pos(bar), 0) << "an empty range, as a version reply without a size gives";
+    SendMessage(bar, PBM_SETRANGE32, 0, static_cast<LPARAM>(-5));
+    SendMessage(bar, PBM_SETPOS, 3, 0);
+    EXPECT_EQ(Pos(bar), 0) << "an inverted range holds the position at its low end";
 }
 
 TEST_F(ProgressBarTest, AWorkersSentMessagesMoveTheBar)

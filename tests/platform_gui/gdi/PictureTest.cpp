@@ -184,6 +184,30 @@ TEST(DecodedImage, ASideBeyondWhatASurfaceHoldsIsScaledDownAndNoSurfaceIsMadeToo
     ImageList_Destroy(list);
 }
 
+// The GIF loader fills its whole logical screen before anything is scaled: 35 bytes declaring
+// 32769 x 51969 would ask for 6.8 GB.
+TEST(DecodedImage, AGifWhoseScreenPassesThePixelLimitIsRefusedBeforeItIsDecoded)
+{
+    std::ifstream in(VEK_SOURCE_DIR "/fuzz/corpus/DecodeImage/huge-screen.gif", std::ios::binary);
+    const Bytes huge((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(huge.size(), 35u);
+    DecodedImage image;
+    std::string error;
+    EXPECT_FALSE(image.Load(huge.data(), huge.size(), &error));
+    EXPECT_EQ(error, "the picture is too large");
+    platform::gui::RgbaPixels pixels;
+    EXPECT_FALSE(platform::gui::DecodeRgba(huge.data(), huge.size(), pixels));
+
+    const unsigned char small[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x02, 0x00, 0x02, 0x00, 0x80, 0x00,
+                                   0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x2C, 0x00, 0x00, 0x00, 0x00,
+                                   0x02, 0x00, 0x02, 0x00, 0x00, 0x02, 0x03, 0x44, 0x02, 0x05, 0x00, 0x3B};
+    ASSERT_TRUE(image.Load(small, sizeof small, &error)) << error;
+    EXPECT_EQ(image.Width(), 2);
+    EXPECT_EQ(image.Height(), 2);
+    EXPECT_EQ(PixelOf(image, 0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(PixelOf(image, 1, 0), RGB(255, 255, 255));
+}
+
 TEST(DecodeRgba, KeepsTheFilesOwnColoursAndOrientationAndRefusesWhatImageRefuses)
 {
     const Bytes png = Png(2, 1, {0x40FF8000, 0xFF0000FF});

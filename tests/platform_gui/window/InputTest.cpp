@@ -90,6 +90,55 @@ TEST_F(InputTest, LeavingATrackedWindowPostsMouseLeaveAndObserversSeeEveryMove)
     EXPECT_EQ(observed[2].x, 250) << "screen coordinates";
 }
 
+TEST_F(InputTest, ARightClickAsksForAContextMenuThatTheParentsGetByDefault)
+{
+    struct Request {
+        HWND at, from;
+        POINT screen;
+    };
+    std::vector<Request> requests;
+    auto record = [&](ProbeWnd& window) {
+        window.onMessage = [&requests, &window](UINT m, WPARAM w, LPARAM l, LRESULT&) {
+            if (m == WM_CONTEXTMENU)
+                requests.push_back(Request{window.m_hWnd, reinterpret_cast<HWND>(w), POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}});
+            return false;
+        };
+    };
+    record(top);
+    record(child);
+    host.Click(POINT{100 + 10 + 5, 100 + 10 + 7}, platform::gui::MouseButton::Right);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].at, child.m_hWnd);
+    EXPECT_EQ(requests[0].from, child.m_hWnd);
+    EXPECT_EQ(requests[0].screen.x, 115) << "screen coordinates";
+    EXPECT_EQ(requests[0].screen.y, 117);
+    EXPECT_EQ(requests[1].at, top.m_hWnd) << "passed on to the parent";
+    EXPECT_EQ(requests[1].from, child.m_hWnd) << "naming the window clicked";
+
+    requests.clear();
+    child.onMessage = [](UINT m, WPARAM, LPARAM, LRESULT& result) {
+        result = 0;
+        return m == WM_RBUTTONUP;
+    };
+    host.Click(POINT{115, 117}, platform::gui::MouseButton::Right);
+    EXPECT_TRUE(requests.empty()) << "a window that handles the release itself asks for none";
+}
+
+TEST_F(InputTest, AWindowTransparentForHitsPassesTheClickToTheWindowUnderIt)
+{
+    // A group box made before the window inside it lies above it in the Z order, as in a dialog.
+    HWND group = ::CreateWindowEx(0, "Button", "Gruppe", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 100, 10, 90, 90,
+                                  top.m_hWnd, nullptr, nullptr, nullptr);
+    ProbeWnd inside;
+    inside.CreateChild(&top, RECT{120, 40, 170, 80}, 2);
+    ASSERT_EQ(::GetWindow(top.m_hWnd, GW_CHILD), child.m_hWnd);
+    ASSERT_EQ(::GetWindow(child.m_hWnd, GW_HWNDNEXT), group);
+    host.Click(POINT{100 + 130, 100 + 50});
+    EXPECT_EQ(inside.Count(WM_LBUTTONDOWN), 1) << "the window under the group box";
+    host.Click(POINT{100 + 110, 100 + 90});
+    EXPECT_EQ(top.Count(WM_LBUTTONDOWN), 1) << "nothing under it: the parent";
+}
+
 TEST_F(InputTest, KeysGoToTheFocusAndTextArrivesInTheAnsiCodePage)
 {
     std::vector<WPARAM> chars;

@@ -18,6 +18,14 @@ inline HWND CreateOwnerDrawnButton(CWnd& parent, UINT id, const RECT& rect, cons
                             reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), nullptr, nullptr);
 }
 
+// The control takes over an owner-drawn button made for it at the rectangle of the parent, as a
+// dialog's control factory has it take over a dialog item; false when the subclass failed.
+inline bool TakeOverOwnerDrawnButton(CWnd& control, CWnd& parent, UINT id, const RECT& rect, const char* caption = "")
+{
+    CreateOwnerDrawnButton(parent, id, rect, caption);
+    return control.SubclassDlgItem(id, &parent) != FALSE;
+}
+
 // A page for sample pictures: its WM_PAINT is the painter's, its background needs no erasing.
 class SamplePage : public guitest::ProbeWnd {
 public:

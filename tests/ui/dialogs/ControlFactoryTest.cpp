@@ -12,15 +12,19 @@
 #include "ui/controls/CBitmapCombo.h"
 #include "ui/controls/CBitmapList.h"
 #include "ui/controls/CButtonBar.h"
+#include "ui/controls/CGroupButtonCtrl.h"
 #include "ui/controls/CImagelistButton.h"
+#include "ui/controls/CLineCtrl.h"
 #include "ui/controls/CNewButtonCtrl2.h"
 #include "ui/controls/CNewCheckBox.h"
+#include "ui/controls/CTextWnd.h"
 #include "ui/controls/XComboBox.h"
 #include "ui/controls/XDesignButton.h"
 #include "ui/dialogs/ButtonTagTable.h"
 #include "ui/dialogs/ColourWords.h"
 #include "ui/dialogs/ColumnStripPairing.h"
 #include "ui/dialogs/ControlFactory.h"
+#include "ui/lists/CColumnWnd.h"
 #include "ui/text/CHtmlTextCtrl.h"
 #include "ui/text/CNewHtmlCtrl.h"
 #include "ui/text/CNewTextCtrl.h"
@@ -33,6 +37,8 @@ using uitest::TestDialog;
 constexpr UINT kFactoryDialog = 61140;
 constexpr COLORREF kPanel = 0xF0F0F0, kPanelText = 0x202020, kOuter = 0x603010, kOuterText = 0xFAFAFA;
 constexpr COLORREF kAccent = 0x0080FF, kAccentText = 0x000001;
+constexpr COLORREF kGroupFill = 0xE8F0F8, kHeadBackground = 0x804020, kHeadText = 0xF0F0F0;
+constexpr int kLineOption = 2;
 
 CString TextOf(HWND window)
 {
@@ -51,6 +57,10 @@ protected:
         SetUniColor(5, kPanelText);
         SetUniColor(39, kAccent);
         SetUniColor(40, kAccentText);
+        SetUniColor(69, kGroupFill);
+        SetUniColor(50, kHeadBackground);
+        SetUniColor(59, kHeadText);
+        SetUniOption(11, kLineOption);
         InstallControlFactory();
     }
     ~ControlFactoryTest() override { SetControlFactory(nullptr); }
@@ -161,6 +171,30 @@ TEST_F(ControlFactoryTest, ButtonCaptionsAndStylesMakeTheFrameworkControls)
         {2122, nullptr, "", nullptr},  // no caption
         {2123, "CHtmlTextCtrl", "Zahl",
          [](CWnd* w) { EXPECT_EQ(dynamic_cast<CHtmlTextCtrl*>(w)->m_symbolIndex, INT_MAX) << "held to the int's range"; }},
+        {2124, "CTextWnd", "Text",
+         [](CWnd* w) {
+             auto* text = dynamic_cast<CTextWnd*>(w);
+             EXPECT_TRUE(text->m_selfDelete);
+             EXPECT_EQ(text->m_background, ::GetSysColor(COLOR_WINDOW));
+             EXPECT_TRUE(text->m_imageList.GetSafeHandle()) << "the 16-pixel images";
+             EXPECT_TRUE(w->GetStyle() & WS_BORDER);
+         }},
+        {2125, "CTextWnd", "Blau",
+         [](CWnd* w) {
+             auto* text = dynamic_cast<CTextWnd*>(w);
+             EXPECT_EQ(text->m_background, 0xFFDCC0u);
+             EXPECT_EQ(text->m_textColor, 0u);
+             EXPECT_FALSE(text->m_bold);
+         }},
+        {2126, "CTextWnd", "Kopf",
+         [](CWnd* w) {
+             auto* text = dynamic_cast<CTextWnd*>(w);
+             EXPECT_TRUE(text->m_bold);
+             EXPECT_EQ(text->m_background, kHeadBackground);
+             EXPECT_EQ(text->m_textColor, kHeadText);
+             EXPECT_FALSE(w->GetStyle() & WS_BORDER);
+             EXPECT_FALSE(w->GetExStyle() & WS_EX_STATICEDGE) << "no border at all";
+         }},
         {2201, "CNewHtmlCtrl", "Aussen",
          [](CWnd* w) {
              EXPECT_EQ(dynamic_cast<CNewHtmlCtrl*>(w)->m_background, kOuter) << "not transparent outside";
@@ -175,8 +209,31 @@ TEST_F(ControlFactoryTest, ButtonCaptionsAndStylesMakeTheFrameworkControls)
          }},
         {2204, nullptr, "<group>Gruppe", nullptr},        // the group list comes later
         {2205, nullptr, "<colored><red>Rot", nullptr},    // the coloured button comes later
-        {2206, nullptr, "Rahmen", nullptr},               // the group frame comes later
+        {2206, "CGroupButtonCtrl", "Rahmen",
+         [](CWnd* w) {
+             auto* group = dynamic_cast<CGroupButtonCtrl*>(w);
+             EXPECT_TRUE(group->m_selfDelete);
+             EXPECT_EQ(group->m_fillColor, kGroupFill);
+             EXPECT_STREQ(group->m_logFont.lfFaceName, "Segoe UI") << "the dialog's font";
+             EXPECT_EQ((w->GetStyle() & BS_TYPEMASK), static_cast<DWORD>(BS_OWNERDRAW));
+         }},
         {2207, nullptr, "Fertig", nullptr},               // owner-drawn already
+        {2127, "CLineCtrl", "",
+         [](CWnd* w) {
+             auto* line = dynamic_cast<CLineCtrl*>(w);
+             EXPECT_TRUE(line->m_selfDelete);
+             EXPECT_EQ(line->m_lineWidth, 3);
+             EXPECT_EQ(line->m_background, kOuter) << "the area's background";
+         }},
+        {2128, "CLineCtrl", "", [](CWnd* w) { EXPECT_EQ(dynamic_cast<CLineCtrl*>(w)->m_lineWidth, kLineOption); }},
+        {2129, "CLineCtrl", "",
+         [](CWnd* w) {
+             EXPECT_EQ(dynamic_cast<CLineCtrl*>(w)->m_lineColor, 0xDCDCDCu);
+             EXPECT_EQ(dynamic_cast<CLineCtrl*>(w)->m_lineWidth, 1);
+         }},
+        {2130, "CLineCtrl", "", [](CWnd* w) { EXPECT_EQ(dynamic_cast<CLineCtrl*>(w)->m_lineWidth, 2); }},
+        {2131, "CLineCtrl", "", [](CWnd* w) { EXPECT_EQ(dynamic_cast<CLineCtrl*>(w)->m_lineWidth, 0) << "no number"; }},
+        {2219, "CColumnWnd", "", [](CWnd* w) { EXPECT_TRUE(dynamic_cast<CColumnWnd*>(w)->m_autoDelete); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -192,7 +249,11 @@ TEST_F(ControlFactoryTest, ButtonCaptionsAndStylesMakeTheFrameworkControls)
                                || (name == "CNewTextCtrl" && dynamic_cast<CNewTextCtrl*>(made))
                                || (name == "CNewButtonCtrl2" && dynamic_cast<CNewButtonCtrl2*>(made))
                                || (name == "CButtonBar" && dynamic_cast<CButtonBar*>(made))
-                               || (name == "CImagelistButton" && dynamic_cast<CImagelistButton*>(made));
+                               || (name == "CImagelistButton" && dynamic_cast<CImagelistButton*>(made))
+                               || (name == "CTextWnd" && dynamic_cast<CTextWnd*>(made))
+                               || (name == "CLineCtrl" && dynamic_cast<CLineCtrl*>(made))
+                               || (name == "CGroupButtonCtrl" && dynamic_cast<CGroupButtonCtrl*>(made))
+                               || (name == "CColumnWnd" && dynamic_cast<CColumnWnd*>(made));
             EXPECT_TRUE(right) << "expected a " << c.made;
             if (right && c.check) c.check(made);
         }
@@ -235,6 +296,21 @@ TEST_F(ControlFactoryTest, EditsListsCombosAndStaticsFollowTheirClassRules)
     EXPECT_FALSE(list->GetExStyle() & WS_EX_CLIENTEDGE) << "a thin border in place of the 3-D edge";
     EXPECT_EQ(CWnd::FromHandlePermanent(dialog.Item(2214)), nullptr);
     EXPECT_TRUE(::GetWindowLong(dialog.Item(2214), GWL_STYLE) & WS_BORDER);
+
+    // A list view of the template is a real one; the factory gives it the thin border and names it.
+    HWND listView = dialog.Item(2218);
+    ASSERT_NE(listView, nullptr);
+    char listClass[32] = {};
+    ::GetClassName(listView, listClass, sizeof listClass);
+    EXPECT_STREQ(listClass, "SysListView32");
+    EXPECT_NE(::SendMessage(listView, LVM_GETHEADER, 0, 0), 0) << "with its header";
+    EXPECT_TRUE(::GetWindowLong(listView, GWL_STYLE) & WS_BORDER);
+    EXPECT_FALSE(::GetWindowLong(listView, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+    EXPECT_EQ(dialog.m_listControlId, 2218);
+    const RECT view = dialog.ItemRect(2218), strip = dialog.ItemRect(2219);
+    const RECT asMade = dialog.Units(RECT{165, 290, 305, 298});
+    EXPECT_EQ(CRect(strip), CRect(view.left, view.bottom, view.right, view.bottom + asMade.bottom - asMade.top))
+        << "the column strip after it lies under it, keeping its height";
 
     auto* combo = Object<CBitmapCombo>(dialog, 2215);
     ASSERT_NE(combo, nullptr);

@@ -80,6 +80,8 @@ TEST_F(DataExchangeTest, MoneyIsReadBackFromWhatWasTyped)
         // a third decimal rounds half away from zero
         {"1,555", "EUR", 156},         {"1,554", "EUR", 155},      {"-1,555", "EUR", -156},
         {"99999999999", "EUR", 2147483647},                        {"-99999999999,99", "EUR", -2147483647 - 1},
+        // digits past what 64 bits hold a hundredfold of
+        {"99999999999999999999,995", "EUR", 2147483647},           {"-99999999999999999999", "EUR", -2147483647 - 1},
     };
     for (const Case& c : cases) {
         suffix = c.suffix;

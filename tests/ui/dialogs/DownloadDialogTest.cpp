@@ -231,7 +231,7 @@ protected:
         GetProductDescriptor().versionResource = 100;  // "132"
         Serve("getversion.php", "<html><body>version=140\nsize=" + std::to_string(installer.size() / 1024) + "\n</body></html>");
         Serve("download/vekupd.exe", installer);
-        Serve("download/vekupd.exe.sig", Sign("maker", installer));
+        Serve("download/vekupd.exe.sig", SignRelease("maker", 140, installer));
     }
     static bool IsBox(HWND dialog) { return GetDlgItem(dialog, CUniBoxDlg::kCountdownId) != nullptr; }
 

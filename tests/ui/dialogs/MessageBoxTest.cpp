@@ -11,6 +11,7 @@
 
 #include "foundation/json/JsonMessages.h"
 #include "foundation/system/MessageBoxes.h"
+#include "foundation/translation/Translation.h"
 #include "platform/Messages.h"
 #include "platform/SystemError.h"
 #include "platform/gui/dialogs/AfxMessageBox.h"
@@ -444,6 +445,32 @@ TEST_F(MessageBoxTest, TheLowerLayersBoxesAreThisBox)
     EXPECT_EQ(bodies[1], "<img30><tab45>Von MFC<br>");
     EXPECT_NE(bodies[2].Find("/daten/vek.vdt"), -1);
     EXPECT_EQ(bodies[2].Find("<img30><tab45><h1>Dateifehler</h1>"), 0);
+}
+
+TEST_F(MessageBoxTest, TheLowerLayersCaptionsReachThisBoxFromAWorker)
+{
+    CString captions[3];
+    bool thirdVisible = true;
+    CString body;
+    main.steps = {[](HWND) {},  // painted before the next idle
+                  [&](HWND box) {
+                      EXPECT_TRUE(platform::gui::WriteWindowPng(box, std::string(VEK_BINARY_DIR) + "/cloud-no-connection-box.png"));
+                      for (int i = 0; i < 3; ++i) captions[i] = ItemText(box, CUniBoxDlg::kButtonIds[i]);
+                      thirdVisible = ItemVisible(box, CUniBoxDlg::kButtonIds[2]);
+                      body = ItemText(box, CUniBoxDlg::kBodyId);
+                      ClickItem(box, CUniBoxDlg::kButtonIds[1]);
+                  }};
+    CString text;
+    LoadText(text, 29226);
+    std::future<int> worker = std::async(std::launch::async, [&text] {
+        return ShowMessageBoxButtonsById(text, 29238, MB_OKCANCEL | MB_ICONEXCLAMATION, 60);
+    });
+    ASSERT_TRUE(PumpUntil([&] { return worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_EQ(worker.get(), IDCANCEL);
+    EXPECT_EQ(captions[0], "Wiederholen");
+    EXPECT_EQ(captions[1], "Abbrechen");
+    EXPECT_FALSE(thirdVisible);
+    EXPECT_NE(body.Find("Keine Verbindung zum Clouddrive"), -1);
 }
 
 // Pixels of a window's area (client coordinates) that differ from the colour.

@@ -1,4 +1,4 @@
-#include "devices/members/MemberCache.h"
+#include "data/rows/RowCacheFile.h"
 
 #include <memory>
 
@@ -89,7 +89,7 @@ bool WriteRecords(BufferedFile& file, RecordArchive& archive, const CDateTime& s
         archive.Prepare(true);
         StoreRow(archive, names, rows.GetRow(i));
         if (archive.GetUsed() >= RecordArchive::kSize)
-            continue;  // does not fit a record: left out, the next full refresh brings it back
+            continue;  // does not fit a record: left out, the owner's next full refresh brings it back
         if (!WriteRecord(file, archive))
             return false;
     }
@@ -115,7 +115,7 @@ void SetLastWriteTime(const CString& path, const CDateTime& stamp)
 
 } // namespace
 
-bool ReadMemberCache(const CString& path, CDateTime& stamp, SqlResult& rows)
+bool ReadRowCacheFile(const CString& path, CDateTime& stamp, SqlResult& rows)
 {
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::typeBinary))
@@ -127,7 +127,7 @@ bool ReadMemberCache(const CString& path, CDateTime& stamp, SqlResult& rows)
     return read;
 }
 
-bool WriteMemberCache(const CString& path, const CDateTime& stamp, const SqlResult& rows)
+bool WriteRowCacheFile(const CString& path, const CDateTime& stamp, const SqlResult& rows)
 {
     if (rows.GetCount() == 0)
         return false;
