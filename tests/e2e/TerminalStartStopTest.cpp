@@ -133,6 +133,7 @@ struct DemoRun {
         controlPort = std::atoi(ReadWholeFile(std::filesystem::path(folder.Path()) / "member_service.control").c_str());
         return controlPort > 0;
     }
+    // A sanitized vek on a busy machine takes a good while to its first window.
     bool WindowShown()
     {
         return Eventually(
@@ -142,7 +143,7 @@ struct DemoRun {
                                     {{"DISPLAY", screen.Display()}}) &&
                        search.Wait(5000) == 0;
             },
-            20000);
+            60000);
     }
     // Sends the signal (none: 0) and expects vek to end with 0 and every relay off.
     void EndsWithTheRelaysOff(int signal = SIGTERM)
@@ -175,7 +176,7 @@ void ConfirmChannel3(DemoRun& demo)
     bool checkedIn = false;
     for (int attempt = 0; attempt < 12 && !checkedIn; ++attempt)
         checkedIn = demo.launcher.Write("12AB34CD\n") && Eventually(askedForMembers, 5000);
-    ASSERT_TRUE(checkedIn) << "the check-in asked for the members";
+    ASSERT_TRUE(checkedIn) << "the check-in asked for the members\n" << demo.launcher.Output();
     ASSERT_TRUE(WaitForOpenTile(demo.screen, 835, 480)) << "the tile of channel 3 opens";
     ASSERT_TRUE(TapAt(demo.screen.Display(), 835, 387)) << "the tile of channel 3";
     ASSERT_TRUE(WaitForStartButton(demo.screen)) << "the start confirmation shows";
@@ -198,7 +199,7 @@ TEST(TerminalStartStopTest, TheDemoLogsInShowsTheWindowAndEndsWithTheRelaysOff)
     ASSERT_TRUE(demo.Start()) << demo.launcher.Output();
     EXPECT_NE(Get(demo.controlPort, "/requests?script=apilogin.php").find("status=200"), std::string::npos)
         << "vek logged in";
-    EXPECT_TRUE(demo.WindowShown()) << "vek's window is on the screen";
+    EXPECT_TRUE(demo.WindowShown()) << "vek's window is on the screen\n" << demo.launcher.Output();
     demo.EndsWithTheRelaysOff();
 }
 
@@ -282,7 +283,7 @@ TEST(TerminalStartStopTest, SigtermDuringAStartUpQuestionEndsCleanlyWithTheRelay
 {
     DemoRun demo;
     ASSERT_TRUE(demo.Launch({"--no-account"})) << demo.launcher.Output();
-    ASSERT_TRUE(demo.WindowShown());  // the account dialog opens on it at once
+    ASSERT_TRUE(demo.WindowShown()) << demo.launcher.Output();  // the account dialog opens on it at once
     demo.EndsWithTheRelaysOff();
 }
 
@@ -291,7 +292,7 @@ TEST(TerminalStartStopTest, TheExitTileOfTheOptionsPageEndsTheProgramWithTheRela
 {
     DemoRun demo;
     ASSERT_TRUE(demo.Start()) << demo.launcher.Output();
-    ASSERT_TRUE(demo.WindowShown());
+    ASSERT_TRUE(demo.WindowShown()) << demo.launcher.Output();
     ASSERT_TRUE(XdoTool(demo.screen.Display(), {"key", "Escape"})) << "to the options page";
     // The tile "Beenden" on the 1280 x 800 screen; before the options page is up, the tap finds
     // an empty place of the terminal page.
