@@ -96,16 +96,17 @@ class PtyDevice:
     def close(self):
         self.running = False
         self.thread.join(timeout=1)
-        for fd in (self.master, self.slave):
-            try:
-                os.close(fd)
-            except OSError:
-                pass
+        # The link first: once closed, the pseudo-terminal's number may soon be another program's.
         try:
             if os.path.islink(self.link):
                 os.unlink(self.link)
         except OSError:
             pass
+        for fd in (self.master, self.slave):
+            try:
+                os.close(fd)
+            except OSError:
+                pass
 
 
 class CardReader(PtyDevice):

@@ -10,6 +10,8 @@ Query parameters change how a file is answered:
   status=N      the status N in place of 200, with the same body
   chunk=B       the body is sent in pieces of B bytes (Content-Length still gives the whole),
   delay_ms=D    with D ms before each piece after the first
+  hold=B        the body stops after its first B bytes until the file named by until= exists
+  until=NAME    below the root (at most 60 s), so that a test sees a download half done
 
   GET /control/requests   one line per request served before, oldest first:
                           "<path with query> <User-Agent>"; control requests are not counted
@@ -48,11 +50,21 @@ class Handler(simserver.QuietHandler):
         self.send_header('Content-Length', str(len(body)))
         self.end_headers()
         chunk = number('chunk', 0) or len(body) or 1
+        hold = number('hold', -1)
         for position in range(0, len(body), chunk):
             if position:
                 self.wfile.flush()
                 time.sleep(number('delay_ms', 0) / 1000)
+            if 0 <= hold <= position:
+                self.wait_for_file(query.get('until', [''])[0])
+                hold = -1
             self.wfile.write(body[position:position + chunk])
+
+    def wait_for_file(self, name):
+        path = os.path.join(os.path.realpath(self.root), name.lstrip('/'))
+        deadline = time.monotonic() + 60
+        while name and not os.path.exists(path) and time.monotonic() < deadline:
+            time.sleep(0.01)
 
     def file_body(self, path):
         root = os.path.realpath(self.root)

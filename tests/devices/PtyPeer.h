@@ -56,13 +56,17 @@ public:
         m_thread = std::thread([this] { Serve(); });
     }
 
-    // The device goes away: the port sees its line hang up.
+    // The device goes away: the port sees its line hang up, and the link goes with it. The
+    // pseudo-terminal's number is soon another's (a test running beside this one): a link left
+    // behind would lead a port that opens it again to that other test's device.
     void Unplug()
     {
         if (m_thread.joinable()) {
             m_running = false;
             m_thread.join();
         }
+        if (m_master >= 0)
+            ::unlink(m_link.c_str());
         for (int* fd : {&m_master, &m_slave})
             if (*fd >= 0) {
                 ::close(*fd);
@@ -96,6 +100,15 @@ public:
         std::unique_lock guard(m_lock);
         return m_changed.wait_for(guard, std::chrono::milliseconds(timeoutMs),
                                   [&] { return m_received.find(what) != std::string::npos; });
+    }
+
+    // Waits until the bytes received so far end with what: the port's last write was what.
+    bool WaitReceivedEnding(const std::string& what, int timeoutMs)
+    {
+        std::unique_lock guard(m_lock);
+        return m_changed.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] {
+            return m_received.size() >= what.size() && m_received.compare(m_received.size() - what.size(), what.size(), what) == 0;
+        });
     }
 
 private:

@@ -42,8 +42,10 @@ std::vector<char*> Pointers(std::vector<std::string>& texts)
 
 E2eProcess::~E2eProcess()
 {
-    if (m_pid > 0 && Wait(0) < 0) {
-        Signal(SIGKILL);
+    // The whole process group: what the program started holds the output pipe too, and the
+    // reader would wait for it for ever.
+    if (m_pid > 0) {
+        ::kill(-m_pid, SIGKILL);
         Wait(5000);
     }
     if (m_reader.joinable())
@@ -157,7 +159,7 @@ VirtualScreen::VirtualScreen()
         ::dup2(devNull, 1);
         ::dup2(devNull, 2);
         ::execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-                static_cast<char*>(nullptr));
+                "-fbdir", m_frames.Path().c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(ends[1]);
@@ -177,4 +179,30 @@ VirtualScreen::~VirtualScreen()
         ::kill(m_pid, SIGTERM);
         ::waitpid(m_pid, nullptr, 0);
     }
+}
+
+uint32_t VirtualScreen::Pixel(int x, int y) const
+{
+    // The XWD header: 25 big-endian 32-bit fields, then the window name up to header_size, then
+    // ncolors colour entries of 12 bytes each, then the rows of pixels.
+    const int fd = ::open((m_frames.Path() + "/Xvfb_screen0").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return kNoPixel;
+    unsigned char raw[100] {};
+    uint32_t field[25];
+    const bool headed = ::pread(fd, raw, sizeof raw, 0) == ssize_t(sizeof raw);
+    for (int i = 0; i < 25; ++i)
+        field[i] = uint32_t(raw[4 * i]) << 24 | uint32_t(raw[4 * i + 1]) << 16 | uint32_t(raw[4 * i + 2]) << 8 | raw[4 * i + 3];
+    const uint32_t headerSize = field[0], width = field[4], height = field[5], byteOrder = field[7];
+    const uint32_t bitsPerPixel = field[11], bytesPerLine = field[12], colours = field[19];
+    uint32_t pixel = kNoPixel;
+    unsigned char bytes[4];
+    if (headed && bitsPerPixel == 32 && x >= 0 && y >= 0 && uint32_t(x) < width && uint32_t(y) < height) {
+        const off_t at = off_t(headerSize) + off_t(colours) * 12 + off_t(y) * bytesPerLine + off_t(x) * 4;
+        if (::pread(fd, bytes, 4, at) == 4)
+            pixel = byteOrder == 0 ? uint32_t(bytes[2]) << 16 | uint32_t(bytes[1]) << 8 | bytes[0]
+                                   : uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+    }
+    ::close(fd);
+    return pixel;
 }

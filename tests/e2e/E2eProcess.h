@@ -4,11 +4,15 @@
 // child dies with the test (PR_SET_PDEATHSIG), so a crashed test leaves nothing running.
 #include <sys/types.h>
 
+#include <cstdint>
+
 #include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/platform/TempDir.h"
 
 class E2eProcess {
 public:
@@ -41,14 +45,19 @@ private:
 };
 
 // An X server of its own (Xvfb on a free display, 1280 x 800): the DISPLAY value, empty when
-// none could be started.
+// none could be started, and the pixels on its screen as they are now.
 class VirtualScreen {
 public:
+    static constexpr uint32_t kNoPixel = 0xFFFFFFFF;
+
     VirtualScreen();
     ~VirtualScreen();
     const std::string& Display() const { return m_display; }
+    // 0xRRGGBB of the screen at x, y; kNoPixel when the screen cannot be read there.
+    uint32_t Pixel(int x, int y) const;
 
 private:
+    platform::TempDir m_frames;  // Xvfb keeps its screen here, as an XWD image
     pid_t m_pid = -1;
     std::string m_display;
 };

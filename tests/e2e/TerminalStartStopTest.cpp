@@ -17,7 +17,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/e2e/E2eProcess.h"
@@ -85,6 +84,31 @@ bool TapAt(const std::string& display, int x, int y)
     return XdoTool(display, {"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
 }
 
+// Waits until the screen at x, y has a colour that looks(red, green, blue) accepts: what a tap
+// there is meant for is on the screen.
+template <typename Looks>
+bool WaitForColour(const VirtualScreen& screen, int x, int y, Looks looks)
+{
+    return Eventually(
+        [&] {
+            const uint32_t rgb = screen.Pixel(x, y);
+            return rgb != VirtualScreen::kNoPixel && looks(int(rgb >> 16), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
+        },
+        20000);
+}
+
+// A tile that can be chosen is filled dark grey; the others lie light over the light picture.
+bool WaitForOpenTile(const VirtualScreen& screen, int x, int y)
+{
+    return WaitForColour(screen, x, y, [](int r, int g, int b) { return r < 0x50 && g < 0x50 && b < 0x50; });
+}
+
+// The start confirmation's "Starten" button, green, at 790, 560.
+bool WaitForStartButton(const VirtualScreen& screen)
+{
+    return WaitForColour(screen, 760, 530, [](int r, int g, int b) { return g > r + 0x20 && g > b + 0x20; });
+}
+
 // The demo launcher on a virtual screen of its own, with a folder and an application profile of
 // the test's own (not the user's).
 struct DemoRun {
@@ -109,6 +133,7 @@ struct DemoRun {
         controlPort = std::atoi(ReadWholeFile(std::filesystem::path(folder.Path()) / "member_service.control").c_str());
         return controlPort > 0;
     }
+    // A sanitized vek on a busy machine takes a good while to its first window.
     bool WindowShown()
     {
         return Eventually(
@@ -118,7 +143,7 @@ struct DemoRun {
                                     {{"DISPLAY", screen.Display()}}) &&
                        search.Wait(5000) == 0;
             },
-            20000);
+            60000);
     }
     // Sends the signal (none: 0) and expects vek to end with 0 and every relay off.
     void EndsWithTheRelaysOff(int signal = SIGTERM)
@@ -141,26 +166,31 @@ struct DemoRun {
 // Anna's card at the demo reader and a tap on the tile of channel 3 ("Kabine 3", priced): the
 // start confirmation opens. Positions are those of the demo's three channels on the 1280 x 800
 // screen.
-void ConfirmChannel3(E2eProcess& launcher, const std::string& display, int controlPort)
+void ConfirmChannel3(DemoRun& demo)
 {
-    ASSERT_TRUE(launcher.Write("12AB34CD\n"));
-    ASSERT_TRUE(Eventually([&] { return Get(controlPort, "/requests?script=member.php").find("status=200") !=
-                                        std::string::npos; },
-                           20000))
-        << "the check-in asked for the members";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the tiles open on the next refresh
-    ASSERT_TRUE(TapAt(display, 835, 387)) << "the tile of channel 3";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The demo reader holds a card for two seconds; one held while the terminal is still starting
+    // is not read, so the card is held again until the check-in asks for the members.
+    const auto askedForMembers = [&] {
+        return Get(demo.controlPort, "/requests?script=member.php").find("status=200") != std::string::npos;
+    };
+    bool checkedIn = false;
+    for (int attempt = 0; attempt < 12 && !checkedIn; ++attempt)
+        checkedIn = demo.launcher.Write("12AB34CD\n") && Eventually(askedForMembers, 5000);
+    ASSERT_TRUE(checkedIn) << "the check-in asked for the members\n" << demo.launcher.Output();
+    ASSERT_TRUE(WaitForOpenTile(demo.screen, 835, 480)) << "the tile of channel 3 opens";
+    ASSERT_TRUE(TapAt(demo.screen.Display(), 835, 387)) << "the tile of channel 3";
+    ASSERT_TRUE(WaitForStartButton(demo.screen)) << "the start confirmation shows";
 }
 
 // Then "Starten": the channel's relay goes on.
-void StartChannel3(E2eProcess& launcher, const std::string& display, int controlPort)
+void StartChannel3(DemoRun& demo)
 {
-    ConfirmChannel3(launcher, display, controlPort);
-    ASSERT_TRUE(TapAt(display, 790, 560)) << "the start button";
-    EXPECT_TRUE(launcher.WaitForOutput("member service booking: member 1001 article -21 price 150", 20000))
-        << launcher.Output();
-    ASSERT_TRUE(launcher.WaitForOutput("relay board: 01 00 04 05 (ok); channels on: 3", 20000)) << launcher.Output();
+    ASSERT_NO_FATAL_FAILURE(ConfirmChannel3(demo));
+    ASSERT_TRUE(TapAt(demo.screen.Display(), 790, 560)) << "the start button";
+    EXPECT_TRUE(demo.launcher.WaitForOutput("member service booking: member 1001 article -21 price 150", 20000))
+        << demo.launcher.Output();
+    ASSERT_TRUE(demo.launcher.WaitForOutput("relay board: 01 00 04 05 (ok); channels on: 3", 20000))
+        << demo.launcher.Output();
 }
 
 TEST(TerminalStartStopTest, TheDemoLogsInShowsTheWindowAndEndsWithTheRelaysOff)
@@ -169,7 +199,7 @@ TEST(TerminalStartStopTest, TheDemoLogsInShowsTheWindowAndEndsWithTheRelaysOff)
     ASSERT_TRUE(demo.Start()) << demo.launcher.Output();
     EXPECT_NE(Get(demo.controlPort, "/requests?script=apilogin.php").find("status=200"), std::string::npos)
         << "vek logged in";
-    EXPECT_TRUE(demo.WindowShown()) << "vek's window is on the screen";
+    EXPECT_TRUE(demo.WindowShown()) << "vek's window is on the screen\n" << demo.launcher.Output();
     demo.EndsWithTheRelaysOff();
 }
 
@@ -184,7 +214,7 @@ TEST(TerminalStartStopTest, ACardATileAndStartBookTheFeeAndSwitchTheRelay)
     E2eProcess& launcher = demo.launcher;
     const int controlPort = demo.controlPort;
 
-    StartChannel3(launcher, demo.screen.Display(), controlPort);
+    ASSERT_NO_FATAL_FAILURE(StartChannel3(demo));
     const auto bookings = Get(controlPort, "/requests?script=addbon.php");
     EXPECT_EQ(bookings.find("status=200"), bookings.rfind("status=200")) << "booked once";
     EXPECT_TRUE(Eventually(
@@ -192,12 +222,11 @@ TEST(TerminalStartStopTest, ACardATileAndStartBookTheFeeAndSwitchTheRelay)
         << "the use went into the usage-record store";
 
     // The same road from the member app: the live service's event at the terminal's tag.
-    std::this_thread::sleep_for(std::chrono::milliseconds(3500));  // the start notice ends
     ASSERT_TRUE(launcher.Write("app app-ben\n"));
     ASSERT_TRUE(launcher.WaitForOutput("app check-in of app-ben", 10000)) << launcher.Output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(WaitForOpenTile(demo.screen, 248, 480)) << "the tile of channel 1 opens for Ben";
     ASSERT_TRUE(TapAt(demo.screen.Display(), 248, 387)) << "the tile of channel 1, priced for Ben";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(WaitForStartButton(demo.screen)) << "the start confirmation shows";
     ASSERT_TRUE(TapAt(demo.screen.Display(), 790, 560));
     EXPECT_TRUE(launcher.WaitForOutput("member service booking: member 1002 article -21 price 150", 20000))
         << launcher.Output();
@@ -214,8 +243,7 @@ TEST(TerminalStartStopTest, AfterACrashTheRestartSwitchesTheRelaysOff)
     DemoRun demo;
     ASSERT_TRUE(demo.Start()) << demo.launcher.Output();
     E2eProcess& launcher = demo.launcher;
-    const int controlPort = demo.controlPort;
-    StartChannel3(launcher, demo.screen.Display(), controlPort);
+    ASSERT_NO_FATAL_FAILURE(StartChannel3(demo));
 
     const size_t before = launcher.Output().size();
     ASSERT_TRUE(launcher.Write("crash\n"));
@@ -226,9 +254,11 @@ TEST(TerminalStartStopTest, AfterACrashTheRestartSwitchesTheRelaysOff)
         << launcher.Output();
     EXPECT_EQ(LastLineWith(launcher.Output(), "relay board:").find("channels on: none"), std::string::npos)
         << "the killed run switched nothing off";
+    // The all-off is the restarted run's first step; a sanitized run on a busy machine takes a
+    // while to get there.
     EXPECT_TRUE(Eventually([&] { return launcher.Output().find("relay board: 01 00 00 01 (ok); channels on: none",
                                                                restarted) != std::string::npos; },
-                           2000))
+                           20000))
         << launcher.Output();
 
     launcher.Signal(SIGTERM);
@@ -241,7 +271,7 @@ TEST(TerminalStartStopTest, SigtermDuringTheStartConfirmationEndsCleanlyWithTheR
 {
     DemoRun demo;
     ASSERT_TRUE(demo.Start()) << demo.launcher.Output();
-    ConfirmChannel3(demo.launcher, demo.screen.Display(), demo.controlPort);
+    ASSERT_NO_FATAL_FAILURE(ConfirmChannel3(demo));
     demo.EndsWithTheRelaysOff();
     EXPECT_EQ(Get(demo.controlPort, "/requests?script=addbon.php").find("status=200"), std::string::npos)
         << "nothing booked";
@@ -253,7 +283,7 @@ TEST(TerminalStartStopTest, SigtermDuringAStartUpQuestionEndsCleanlyWithTheRelay
 {
     DemoRun demo;
     ASSERT_TRUE(demo.Launch({"--no-account"})) << demo.launcher.Output();
-    ASSERT_TRUE(demo.WindowShown());  // the account dialog opens on it at once
+    ASSERT_TRUE(demo.WindowShown()) << demo.launcher.Output();  // the account dialog opens on it at once
     demo.EndsWithTheRelaysOff();
 }
 
@@ -262,7 +292,7 @@ TEST(TerminalStartStopTest, TheExitTileOfTheOptionsPageEndsTheProgramWithTheRela
 {
     DemoRun demo;
     ASSERT_TRUE(demo.Start()) << demo.launcher.Output();
-    ASSERT_TRUE(demo.WindowShown());
+    ASSERT_TRUE(demo.WindowShown()) << demo.launcher.Output();
     ASSERT_TRUE(XdoTool(demo.screen.Display(), {"key", "Escape"})) << "to the options page";
     // The tile "Beenden" on the 1280 x 800 screen; before the options page is up, the tap finds
     // an empty place of the terminal page.

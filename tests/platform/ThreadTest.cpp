@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/StoppableThread.h"
 #include "platform/SyncObjects.h"
+#include "tests/support/Eventually.h"
 
 using platform::StoppableThread;
 
@@ -20,12 +21,11 @@ TEST(StoppableThread, StopsWithinItsBound)
             ++rounds;
     }));
     EXPECT_FALSE(thread.Start([](StoppableThread&) {})) << "a second body while one runs";
-    Sleep(50);
+    ASSERT_TRUE(Eventually([&] { return rounds > 0; }, 10000));
     const ULONGLONG start = GetTickCount64();
     EXPECT_TRUE(thread.Stop(2000));
     EXPECT_LT(GetTickCount64() - start, 1000u);
     EXPECT_FALSE(thread.IsRunning());
-    EXPECT_GT(rounds.load(), 0);
 }
 
 TEST(StoppableThread, BoundedWaitGivesUpOnABodyThatIgnoresStop)

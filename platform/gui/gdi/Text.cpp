@@ -12,6 +12,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/gui/gdi/DeviceContext.h"
+#include "platform/gui/gdi/FontMap.h"
 #include "platform/gui/gdi/FontMapping.h"
 #include "platform/gui/gdi/TextLayoutCache.h"
 
@@ -28,7 +29,7 @@ PangoContext* ThreadContext()
         PangoContext* context;
         Holder()
         {
-            context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+            context = pango_font_map_create_context(ThreadFontMap());
             cairo_font_options_t* options = cairo_font_options_create();
             cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
             cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);

@@ -34,7 +34,7 @@ public:
     std::vector<Event> Events();
     std::vector<Event> EventsOf(const std::string& kind);
     // Waits at most timeoutMs until count events of the kind are recorded; false when not.
-    bool WaitFor(const std::string& kind, size_t count = 1, int timeoutMs = 5000);
+    bool WaitFor(const std::string& kind, size_t count = 1, int timeoutMs = 20000);
 
     // The text as a JSON string literal.
     static std::string Quote(const std::string& text);

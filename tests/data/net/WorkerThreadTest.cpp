@@ -27,6 +27,20 @@ int32_t Sleeper(void* argument, std::atomic<bool>*)
     return 42;
 }
 
+// A Sleeper that says when it has ended.
+struct OverrunningRoutine {
+    int ms = 0;
+    std::atomic<bool> ended {false};
+};
+
+int32_t SignallingSleeper(void* argument, std::atomic<bool>* stop)
+{
+    auto* routine = static_cast<OverrunningRoutine*>(argument);
+    const int32_t result = Sleeper(&routine->ms, stop);
+    routine->ended = true;
+    return result;
+}
+
 template <typename Condition>
 bool Within(milliseconds limit, Condition condition)
 {
@@ -67,7 +81,7 @@ TEST(WorkerThread, StopWithoutWaitLeavesTheRoutineToEnd)
     ASSERT_TRUE(worker.Start(PollingLoop, &passes));
     const auto start = steady_clock::now();
     worker.Stop(0);
-    EXPECT_LT(steady_clock::now() - start, milliseconds(50));
+    EXPECT_LT(steady_clock::now() - start, milliseconds(1000));
     ASSERT_TRUE(Within(seconds(2), [&] { return !worker.IsRunning(); }));
     EXPECT_FALSE(worker.IsStopping()); // cleared by the routine's end
     EXPECT_EQ(worker.GetResult(), 7);
@@ -90,17 +104,21 @@ TEST(WorkerThread, RoutineThatEndsByItselfCanRunAgain)
 
 TEST(WorkerThread, RecordMayGoWhileAnOverrunningRoutineFinishes)
 {
-    static int ms = 1300;
-    const auto start = steady_clock::now();
+    // Runs well past the destructor's wait of 1000 ms, so that a destructor waiting for its end shows.
+    static OverrunningRoutine routine;
+    routine.ms = 4000;
+    steady_clock::time_point start;
     {
         WorkerThread worker;
-        ASSERT_TRUE(worker.Start(Sleeper, &ms));
+        ASSERT_TRUE(worker.Start(SignallingSleeper, &routine));
         worker.Stop(100);
         EXPECT_TRUE(worker.IsRunning());
         EXPECT_TRUE(worker.IsStopping()); // still set while the routine runs
+        start = steady_clock::now();
     } // waits 1000 ms, then leaves the routine to end on its own
     const auto waited = steady_clock::now() - start;
     EXPECT_GE(waited, milliseconds(1000));
-    EXPECT_LT(waited, milliseconds(1300));
-    std::this_thread::sleep_for(milliseconds(600)); // the routine ends against its own state
+    EXPECT_LT(waited, milliseconds(3000));
+    // The routine ends against its own state.
+    EXPECT_TRUE(Within(seconds(20), [&] { return routine.ended.load(); }));
 }

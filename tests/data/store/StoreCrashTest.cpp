@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <poll.h>
 #include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -23,21 +24,36 @@ int ValueCount(DWORD id, DWORD version)
     return sizes[(id + version) % std::size(sizes)];
 }
 
-[[noreturn]] void WriteForever(const std::string& path)
+// Saves the records over and over, starting at record first, and writes a byte to report once
+// its first save has gone through.
+[[noreturn]] void WriteForever(const std::string& path, DWORD first, int report)
 {
     CVarBase store;
     store.SetFileName(path.c_str());
-    for (;;) {
-        for (DWORD id = 1; id <= kRecords; ++id) {
-            SizedRecord record(store);
-            const bool stored = record.UpdateRecord(id, [&] {
-                record.Fill(record.version + 1, ValueCount(id, record.version + 1));
-                return true;
-            });
-            if (!stored)
-                _exit(3);
+    for (DWORD n = 0;; ++n) {
+        const DWORD id = (first - 1 + n) % kRecords + 1;
+        SizedRecord record(store);
+        const bool stored = record.UpdateRecord(id, [&] {
+            record.Fill(record.version + 1, ValueCount(id, record.version + 1));
+            return true;
+        });
+        if (!stored)
+            _exit(3);
+        if (n == 0) {
+            const char saved = 1;
+            if (write(report, &saved, 1) != 1)
+                _exit(4);
+            close(report);
         }
     }
+}
+
+// Waits for the writer's first finished save; false when it ended or saved nothing in time.
+bool FirstSaveReported(int report)
+{
+    pollfd ready { report, POLLIN, 0 };
+    char saved = 0;
+    return poll(&ready, 1, 60000) == 1 && read(report, &saved, 1) == 1;
 }
 
 TEST_F(StoreTest, WriterKilledAtRandomMomentsLeavesEveryRecordWhole)
@@ -45,7 +61,7 @@ TEST_F(StoreTest, WriterKilledAtRandomMomentsLeavesEveryRecordWhole)
     const unsigned seed = std::random_device {}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> pause(500, 15000);  // microseconds
+    std::uniform_int_distribution<int> pause(0, 15000);  // microseconds after the first save
 
     DWORD seen[kRecords + 1] {};
     const auto saves = [&] {
@@ -59,14 +75,28 @@ TEST_F(StoreTest, WriterKilledAtRandomMomentsLeavesEveryRecordWhole)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (int round = 0; round < 1000 && (round < 150 || saves() < 300u) && std::chrono::steady_clock::now() < deadline;
          ++round) {
+        // Each round's writer starts at another record, so that the kills reach every record's save.
+        const DWORD first = DWORD(round) % kRecords + 1;
+        const DWORD firstBefore = seen[first];
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
         const pid_t writer = fork();
         ASSERT_GE(writer, 0);
-        if (writer == 0)
-            WriteForever(StorePath());
-        usleep(useconds_t(pause(random)));
+        if (writer == 0) {
+            close(report[0]);
+            WriteForever(StorePath(), first, report[1]);
+        }
+        close(report[1]);
+        // The kill comes at a random moment after the first save, however long the writer took
+        // to start and get there.
+        const bool reported = FirstSaveReported(report[0]);
+        close(report[0]);
+        if (reported)
+            usleep(useconds_t(pause(random)));
         kill(writer, SIGKILL);
         int status = 0;
         waitpid(writer, &status, 0);
+        ASSERT_TRUE(reported) << "the writer finished no save in round " << round << ", status " << status;
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
 
         CVarBase checker;
@@ -84,13 +114,13 @@ TEST_F(StoreTest, WriterKilledAtRandomMomentsLeavesEveryRecordWhole)
             ASSERT_GE(record.version, seen[id]) << "a finished save of record " << id << " was lost";
             seen[id] = record.version;
         }
+        ASSERT_GT(seen[first], firstBefore) << "the save the writer reported of record " << first << " was lost";
         SizedRecord listed(checker);
         while (listed.MoveNext()) {
             ASSERT_TRUE(listed.IsConsistent());
             ASSERT_EQ(listed.values.GetSize(), ValueCount(listed.GetId(), listed.version));
         }
     }
-    EXPECT_GT(saves(), 0u) << "the writer got no save through for the test to mean anything";
     EXPECT_EQ(LogText().find("DAMAGED"), std::string::npos) << LogText();
 }
 

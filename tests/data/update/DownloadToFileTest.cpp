@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/data/update/UpdateServerFixture.h"
+#include "tests/support/Eventually.h"
 
 namespace {
 
@@ -140,13 +141,13 @@ TEST_F(DownloadToFileTest, CancelStopsBeforeTheNextPiece)
 TEST_F(DownloadToFileTest, ASlowBodyEndsSoonAfterCancel)
 {
     Serve("download/vekupd.exe", Bytes(200));
-    std::atomic<bool> done {false};
+    std::atomic<bool> receiving {false};
+    DownloadProgress progress;
+    progress.setPosition = [&](int) { receiving = true; };
     bool result = true;
-    std::thread download([&] {
-        result = Download("download/vekupd.exe?chunk=1&delay_ms=200");
-        done = true;
-    });
-    std::this_thread::sleep_for(500ms);
+    std::thread download([&] { result = Download("download/vekupd.exe?chunk=1&delay_ms=200", &progress); });
+    // Cancelled while the body comes in, once its first piece was written.
+    EXPECT_TRUE(Eventually([&] { return receiving.load(); }, 20000));
     const auto cancelled = std::chrono::steady_clock::now();
     cancel = 1;
     download.join();

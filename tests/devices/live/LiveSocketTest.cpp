@@ -59,7 +59,7 @@ protected:
     {
         ASSERT_TRUE(m_socket.Connect());
         ASSERT_TRUE(m_service.WaitFor("subscribe"));
-        ASSERT_TRUE(Within(seconds(2), [this] { return m_socket.IsSubscribed(); }));
+        ASSERT_TRUE(Within(seconds(20), [this] { return m_socket.IsSubscribed(); }));
     }
 
     // The "op" of every event posted so far.
@@ -109,7 +109,7 @@ TEST_F(LiveSocketTest, LogsInSubscribesAndPostsTheEventsOfItsChannel)
     };
     for (const std::string& message : messages)
         ASSERT_TRUE(m_service.SendText(message, message.find("fragmented") != std::string::npos ? 3 : 1));
-    ASSERT_TRUE(Within(seconds(3), [this] { return PostedTags().size() >= 3; }));
+    ASSERT_TRUE(Within(seconds(20), [this] { return PostedTags().size() >= 3; }));
     std::this_thread::sleep_for(milliseconds(100));
     EXPECT_EQ(PostedTags(), (std::vector<std::string> {"number", "text", "fragmented"}));
     const auto* posted = reinterpret_cast<JsonValue*>(m_ui.posted[0].lParam);
@@ -142,7 +142,7 @@ TEST_F(LiveSocketTest, TheServiceSetsAndWithdrawsTheSubscription)
         // A marker behind it: once it is posted, the step before was handled.
         ASSERT_TRUE(m_service.SendText(Event("123", "marker")));
         ++handled;
-        ASSERT_TRUE(Within(seconds(2), [&] { return PostedTags().size() == handled; }));
+        ASSERT_TRUE(Within(seconds(20), [&] { return PostedTags().size() == handled; }));
         EXPECT_EQ(m_socket.IsSubscribed(), step.subscribed) << step.message;
     }
     EXPECT_TRUE(m_socket.IsConnected());
@@ -155,7 +155,7 @@ TEST_F(LiveSocketTest, AFailedLoginClosesTheConnectionAndTriesAgain)
         ASSERT_TRUE(m_service.Control("login", CString("{\"mode\":\"") + mode + "\"}"));
         const size_t logins = m_service.EventsOf("login").size();
         ASSERT_TRUE(m_socket.Connect());
-        ASSERT_TRUE(m_service.WaitFor("login", logins + 3, 5000));
+        ASSERT_TRUE(m_service.WaitFor("login", logins + 3, 20000));
         EXPECT_TRUE(m_service.EventsOf("subscribe").empty());
         EXPECT_FALSE(m_socket.IsConnected());
         // Each connection was closed in order; the pauses between them grow.
@@ -169,7 +169,7 @@ TEST_F(LiveSocketTest, AFailedLoginClosesTheConnectionAndTriesAgain)
         ASSERT_TRUE(m_service.Control("login", CString("{\"mode\":\"") + mode + "\"}"));
         const size_t subscriptions = m_service.EventsOf("subscribe").size();
         ASSERT_TRUE(m_socket.Connect());
-        ASSERT_TRUE(m_service.WaitFor("subscribe", subscriptions + 1, 3000));
+        ASSERT_TRUE(m_service.WaitFor("subscribe", subscriptions + 1, 20000));
         m_socket.SetSubscribed(false);
         m_socket.Close();
     }
@@ -179,29 +179,29 @@ TEST_F(LiveSocketTest, WithoutAStoredAccountNothingIsAskedAndItKeepsTrying)
 {
     Stammdaten().SetUser("");
     ASSERT_TRUE(m_socket.Connect());
-    ASSERT_TRUE(m_service.WaitFor("open", 3, 5000));
+    ASSERT_TRUE(m_service.WaitFor("open", 3, 20000));
     EXPECT_TRUE(m_service.EventsOf("login").empty());
     EXPECT_TRUE(m_service.EventsOf("subscribe").empty());
 
     Stammdaten().SetUser("studio");
-    ASSERT_TRUE(m_service.WaitFor("subscribe", 1, 3000));
+    ASSERT_TRUE(m_service.WaitFor("subscribe", 1, 20000));
 }
 
 TEST_F(LiveSocketTest, TheTokenServesLaterConnectionsUntilTheServiceRefusesIt)
 {
     Subscribe();
     ASSERT_TRUE(m_service.Control("close", "{\"mode\":\"tcp\"}"));
-    ASSERT_TRUE(m_service.WaitFor("subscribe", 2, 3000));
+    ASSERT_TRUE(m_service.WaitFor("subscribe", 2, 20000));
     EXPECT_EQ(m_service.EventsOf("subscribe")[1].payload, "token-1");
     EXPECT_EQ(m_service.EventsOf("login").size(), 1u);
 
     // A restarted service knows the token no more: it is dropped and a new login follows.
     ASSERT_TRUE(m_service.Control("forget"));
     ASSERT_TRUE(m_service.Control("close", "{\"mode\":\"tcp\"}"));
-    ASSERT_TRUE(m_service.WaitFor("badtoken", 1, 3000));
-    ASSERT_TRUE(m_service.WaitFor("subscribe", 3, 3000));
+    ASSERT_TRUE(m_service.WaitFor("badtoken", 1, 20000));
+    ASSERT_TRUE(m_service.WaitFor("subscribe", 3, 20000));
     EXPECT_EQ(m_service.EventsOf("subscribe")[2].payload, "token-2");
-    EXPECT_TRUE(Within(seconds(2), [this] { return m_socket.IsSubscribed(); }));
+    EXPECT_TRUE(Within(seconds(20), [this] { return m_socket.IsSubscribed(); }));
 }
 
 TEST_F(LiveSocketTest, ConnectStartsOnceAndOnlyWithAHost)
@@ -219,7 +219,7 @@ TEST_F(LiveSocketTest, ConnectStartsOnceAndOnlyWithAHost)
     // A name that does not resolve now may resolve later: the client keeps trying.
     store.WriteGlobal(kLiveServiceHostKey, "live.invalid");
     ASSERT_TRUE(m_socket.Connect());
-    EXPECT_TRUE(Within(seconds(5), [this] { return m_socket.GetState() == WebSocket::kFailed; }));
+    EXPECT_TRUE(Within(seconds(20), [this] { return m_socket.GetState() == WebSocket::kFailed; }));
     std::this_thread::sleep_for(milliseconds(300));
     EXPECT_TRUE(m_socket.GetConnectionThread().IsRunning());
 }
@@ -252,7 +252,7 @@ TEST_F(LiveSocketTest, ShutDownSkipsTheWaitForTheServiceWhenTheFlagIsCleared)
 
     ASSERT_TRUE(m_socket.Connect());
     ASSERT_TRUE(m_service.WaitFor("subscribe", 2));
-    ASSERT_TRUE(Within(seconds(2), [this] { return m_socket.IsSubscribed(); }));
+    ASSERT_TRUE(Within(seconds(20), [this] { return m_socket.IsSubscribed(); }));
     started = steady_clock::now();
     m_socket.SetSubscribed(false);
     m_socket.Close();

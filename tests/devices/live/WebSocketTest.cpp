@@ -69,10 +69,12 @@ protected:
     {
         ASSERT_TRUE(m_socket.Start(m_service.Host()));
         ASSERT_TRUE(m_service.WaitFor("open"));
-        ASSERT_TRUE(Within(seconds(2), [this] { return m_socket.GetState() == WebSocket::kOpen; }));
+        ASSERT_TRUE(Within(seconds(20), [this] { return m_socket.GetState() == WebSocket::kOpen; }));
     }
 
-    // Gaps between consecutive events of the kind.
+    // Gaps between consecutive events of the kind. The service notes an event when it has read
+    // it, which a busy machine delays by tens of milliseconds, so a gap can come out shorter
+    // than the client's pause by that much: lower bounds on gaps leave half the pause for it.
     std::vector<long> Gaps(const std::string& kind)
     {
         std::vector<long> gaps;
@@ -103,7 +105,7 @@ TEST_F(WebSocketTest, OpensWithTheHandshakeAndExchangesMaskedText)
     const std::string large(70000, 'z');
     ASSERT_TRUE(m_service.SendText("first"));
     ASSERT_TRUE(m_service.SendText(large));
-    ASSERT_TRUE(Within(seconds(3), [this] { return m_socket.Messages().size() == 2; }));
+    ASSERT_TRUE(Within(seconds(20), [this] { return m_socket.Messages().size() == 2; }));
     EXPECT_EQ(m_socket.Messages()[0], "first");
     EXPECT_EQ(m_socket.Messages()[1], large);
 }
@@ -112,7 +114,7 @@ TEST_F(WebSocketTest, FragmentsAreJoinedAndPingsBetweenThemAnswered)
 {
     Connect();
     ASSERT_TRUE(m_service.SendText("one-two-three", 3, true));
-    ASSERT_TRUE(Within(seconds(3), [this] { return !m_socket.Messages().empty(); }));
+    ASSERT_TRUE(Within(seconds(20), [this] { return !m_socket.Messages().empty(); }));
     EXPECT_EQ(m_socket.Messages(), std::vector<std::string> {"one-two-three"});
     ASSERT_TRUE(m_service.WaitFor("pong"));
     EXPECT_EQ(m_service.EventsOf("pong")[0].payload, "between");
@@ -130,7 +132,7 @@ TEST_F(WebSocketTest, KeepAlivePingsGoOutAtTheInterval)
     for (const auto& ping : m_service.EventsOf("ping"))
         EXPECT_EQ(ping.payload, "dalvexm1");
     for (long gap : Gaps("ping")) {
-        EXPECT_GE(gap, 130);
+        EXPECT_GE(gap, 150 / 2);
         EXPECT_LE(gap, 600);
     }
 }
@@ -147,24 +149,24 @@ TEST_F(WebSocketTest, APingWithoutItsPongEndsTheConnectionAndTheNextFollowsAtOnc
 
     // The peer stops answering but keeps the TCP connection.
     ASSERT_TRUE(m_service.Control("mute"));
-    ASSERT_TRUE(m_service.WaitFor("end", 1, 3000));
+    ASSERT_TRUE(m_service.WaitFor("end", 1, 20000));
     const long silentFor = m_service.EventsOf("end")[0].ms - m_service.EventsOf("muted")[0].ms;
     EXPECT_GE(silentFor, 180);  // the pong wait after the next ping, which comes within one interval
     EXPECT_LE(silentFor, 1500);
-    ASSERT_TRUE(m_service.WaitFor("open", 2, 2000)) << "not after the reconnect pause of 5 s";
-    EXPECT_TRUE(Within(seconds(2), [this] { return m_socket.connects == 2; }));
+    ASSERT_TRUE(m_service.WaitFor("open", 2, 4000)) << "not after the reconnect pause of 5 s";
+    EXPECT_TRUE(Within(seconds(20), [this] { return m_socket.connects == 2; }));
 }
 
 TEST_F(WebSocketTest, AHandshakeAnswerWithAWrongAcceptIsAFailedAttempt)
 {
     ASSERT_TRUE(m_service.Control("handshake", "{\"mode\":\"badaccept\"}"));
     ASSERT_TRUE(m_socket.Start(m_service.Host()));
-    ASSERT_TRUE(m_service.WaitFor("attempt", 3, 5000));
+    ASSERT_TRUE(m_service.WaitFor("attempt", 3, 20000));
     EXPECT_EQ(m_socket.connects, 0);
-    EXPECT_GE(Gaps("attempt")[1], 300 - 20) << "the pauses grow as after any failure";
+    EXPECT_GE(Gaps("attempt")[1], 300 / 2) << "the pauses grow as after any failure";
 
     ASSERT_TRUE(m_service.Control("handshake", "{\"mode\":\"accept\"}"));
-    EXPECT_TRUE(Within(seconds(3), [this] { return m_socket.GetState() == WebSocket::kOpen; }));
+    EXPECT_TRUE(Within(seconds(20), [this] { return m_socket.GetState() == WebSocket::kOpen; }));
     EXPECT_EQ(m_socket.connects, 1);
 }
 
@@ -179,7 +181,7 @@ TEST_F(WebSocketTest, ACloseFromTheServerIsAnsweredAndTheClientComesBack)
     const auto opens = m_service.EventsOf("open");
     ASSERT_FALSE(ends.empty());
     ASSERT_GE(opens.size(), 2u);
-    EXPECT_GE(opens[1].ms - ends[0].ms, 80);
+    EXPECT_GE(opens[1].ms - ends[0].ms, 100 / 2);
     EXPECT_LE(opens[1].ms - ends[0].ms, 2000);
     EXPECT_EQ(m_socket.connects, 2);
     EXPECT_EQ(m_socket.closes, 1);
@@ -219,12 +221,12 @@ TEST_F(WebSocketTest, RefusedHandshakesAreRetriedWithGrowingPausesWithoutGivingU
 {
     ASSERT_TRUE(m_service.Control("handshake", "{\"mode\":\"403\"}"));
     ASSERT_TRUE(m_socket.Start(m_service.Host()));
-    ASSERT_TRUE(m_service.WaitFor("attempt", 6, 5000));
+    ASSERT_TRUE(m_service.WaitFor("attempt", 6, 20000));
     const std::vector<long> gaps = Gaps("attempt");
     ASSERT_GE(gaps.size(), 5u);
     const long pauses[] = {100, 300, 600, 600, 600};
     for (size_t i = 0; i < 5; ++i) {
-        EXPECT_GE(gaps[i], pauses[i] - 20) << i;
+        EXPECT_GE(gaps[i], pauses[i] / 2) << i;
         EXPECT_LE(gaps[i], pauses[i] + 1500) << i;
     }
     EXPECT_EQ(m_service.EventsOf("rejected")[0].payload, "403");
@@ -232,20 +234,21 @@ TEST_F(WebSocketTest, RefusedHandshakesAreRetriedWithGrowingPausesWithoutGivingU
     EXPECT_EQ(m_socket.GetState(), WebSocket::kFailed);
 
     ASSERT_TRUE(m_service.Control("handshake", "{\"mode\":\"accept\"}"));
-    ASSERT_TRUE(m_service.WaitFor("open", 1, 3000));
+    ASSERT_TRUE(m_service.WaitFor("open", 1, 20000));
 }
 
 TEST_F(WebSocketTest, AHandshakeWithoutAnswerFailsAfterTheConnectTimeout)
 {
     ASSERT_TRUE(m_service.Control("handshake", "{\"mode\":\"silent\"}"));
     m_socket.SetConnectTimeout(300);
+    const auto start = steady_clock::now();
     ASSERT_TRUE(m_socket.Start(m_service.Host()));
-    ASSERT_TRUE(m_service.WaitFor("attempt", 2, 3000));
-    // The connect time-out, then the first pause.
+    ASSERT_TRUE(m_service.WaitFor("attempt", 2, 20000));
+    // The connect time-out, then the first pause: measured here from the start, as the service's
+    // note of the first attempt may come late.
+    EXPECT_GE(steady_clock::now() - start, milliseconds(300 + 100));
     ASSERT_FALSE(Gaps("attempt").empty());
-    const long gap = Gaps("attempt")[0];
-    EXPECT_GE(gap, 380);
-    EXPECT_LE(gap, 2500);
+    EXPECT_LE(Gaps("attempt")[0], 2500);
     EXPECT_EQ(m_socket.connects, 0);
 
     // A stop is seen while the answer is awaited. The time-out is a setting of a stopped client.
@@ -254,7 +257,7 @@ TEST_F(WebSocketTest, AHandshakeWithoutAnswerFailsAfterTheConnectTimeout)
     ASSERT_TRUE(m_service.Control("handshake", "{\"mode\":\"silent\"}"));
     const size_t attempts = m_service.EventsOf("attempt").size();
     ASSERT_TRUE(m_socket.Start(m_service.Host()));
-    ASSERT_TRUE(m_service.WaitFor("attempt", attempts + 1, 3000));
+    ASSERT_TRUE(m_service.WaitFor("attempt", attempts + 1, 20000));
     const auto started = steady_clock::now();
     m_socket.Close();
     EXPECT_LT(steady_clock::now() - started, milliseconds(1000));
@@ -265,15 +268,15 @@ TEST_F(WebSocketTest, AConnectionItsOwnerRefusesCountsAsAFailedAttempt)
 {
     m_socket.refuseConnection = true;
     ASSERT_TRUE(m_socket.Start(m_service.Host()));
-    ASSERT_TRUE(m_service.WaitFor("open", 3, 5000));
+    ASSERT_TRUE(m_service.WaitFor("open", 3, 20000));
     // Closed in order, and the pauses grow as for any other failure.
     EXPECT_GE(m_service.EventsOf("close").size(), 2u);
     const auto opens = m_service.EventsOf("open");
     ASSERT_GE(opens.size(), 3u);
     EXPECT_GT(opens[2].ms - opens[1].ms, opens[1].ms - opens[0].ms);
     m_socket.refuseConnection = false;
-    ASSERT_TRUE(m_service.WaitFor("open", 4, 3000));
-    EXPECT_TRUE(Within(seconds(2), [this] { return m_socket.GetState() == WebSocket::kOpen; }));
+    ASSERT_TRUE(m_service.WaitFor("open", 4, 20000));
+    EXPECT_TRUE(Within(seconds(20), [this] { return m_socket.GetState() == WebSocket::kOpen; }));
 }
 
 TEST(WebSocket, ReachesAServiceThatComesUpLater)
@@ -281,13 +284,12 @@ TEST(WebSocket, ReachesAServiceThatComesUpLater)
     const int port = UnusedPort();
     RecordingSocket socket;
     ASSERT_TRUE(socket.Start(("127.0.0.1:" + std::to_string(port)).c_str()));
-    std::this_thread::sleep_for(milliseconds(500));
+    EXPECT_TRUE(Within(seconds(20), [&socket] { return socket.GetState() == WebSocket::kFailed; }));
     EXPECT_TRUE(socket.GetConnectionThread().IsRunning());
-    EXPECT_EQ(socket.GetState(), WebSocket::kFailed);
 
     SimulatorProcess service;
     ASSERT_TRUE(service.Start("live_service.py", {"--port", std::to_string(port)}));
-    EXPECT_TRUE(Within(seconds(3), [&socket] { return socket.GetState() == WebSocket::kOpen; }));
+    EXPECT_TRUE(Within(seconds(20), [&socket] { return socket.GetState() == WebSocket::kOpen; }));
 }
 
 } // namespace

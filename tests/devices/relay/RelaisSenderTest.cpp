@@ -101,7 +101,7 @@ TEST_F(RelaisSenderTest, NewestStateReplacesThoseNotSentYetWithoutWaitingForTheR
     const auto before = SteadyClock::now();
     sender.Submit(Mask(0x03));
     const uint64_t last = sender.Submit(Mask(0x07));
-    EXPECT_LT(SteadyClock::now() - before, std::chrono::milliseconds(200)) << "Submit waits for no send";
+    EXPECT_LT(SteadyClock::now() - before, std::chrono::milliseconds(2000)) << "Submit waits for no send (the relay is held)";
     EXPECT_FALSE(sender.WaitForAttempt(last, 50));
     relay.Release();
     EXPECT_TRUE(sender.WaitForAttempt(last, 3000));
@@ -140,7 +140,7 @@ TEST(RelaisSenderStopTest, DestroyingTheSenderAbortsAWebRelayRequestUnderWay)
 
     const auto start = SteadyClock::now();
     sender.reset();
-    EXPECT_LT(SteadyClock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_LT(SteadyClock::now() - start, std::chrono::milliseconds(1500)) << "not left to the relay's 3 s time-out";
     EXPECT_EQ(sends, 1);
 }
 

@@ -45,7 +45,7 @@ TEST_F(RelaisWorkerTest, BoardFollowsTheChannelsAndGoesAllOffAtTheStop)
     EXPECT_FALSE(relais.IsWorkerRunning());
     EXPECT_EQ(relais.GetRelayMask(), 0);
     const std::string allOff = firstOff + BoardFrame(0x00);
-    EXPECT_TRUE(fixture.device.WaitReceived(allOff, 1000));
+    EXPECT_TRUE(fixture.device.WaitReceived(allOff, 5000));
     EXPECT_EQ(fixture.device.Received(), allOff) << "one all-off send";
     EXPECT_EQ(relais.GetSendFault(), Relais::Fault::None);
 }
@@ -88,7 +88,7 @@ TEST_F(RelaisWorkerTest, ChannelRelaysGetTheNamedChannelsOnChangesOnly)
     std::string off = on;
     for (unsigned relay = 1; relay <= 8; ++relay)
         off += Bytes({0xFF, relay, 0x00});
-    EXPECT_TRUE(fixture.device.WaitReceived(off, 1000));
+    EXPECT_TRUE(fixture.device.WaitReceived(off, 5000));
     EXPECT_EQ(fixture.device.Received(), off);
 }
 

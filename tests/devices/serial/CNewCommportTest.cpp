@@ -14,6 +14,9 @@ using namespace std::chrono;
 
 class CountingPort : public CNewCommport {
 public:
+    // The reader thread calls OnReceive: the port closes before this part goes, as every
+    // device's destructor does.
+    ~CountingPort() override { Close(); }
     void OnReceive() override { ++received; }
     void OnDeviceReturned() override { ++returned; }
     std::atomic<int> received {0};

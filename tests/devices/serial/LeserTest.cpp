@@ -89,7 +89,7 @@ TEST_F(TextReaderTest, LinesBecomeCardIds)
 {
     ASSERT_NO_FATAL_FAILURE(OpenAs(Leser::TextReader));
     // The silent reader was asked to speak text after the probe.
-    EXPECT_TRUE(fixture.device.WaitReceived(sim::ProbeRequest + "x\r\n", 1000));
+    EXPECT_TRUE(fixture.device.WaitReceived(sim::ProbeRequest + "x\r\n", 5000));
 
     const struct {
         const char* line;

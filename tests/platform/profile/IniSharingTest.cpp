@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <poll.h>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,27 +75,40 @@ TEST(IniSharing, KilledWriterLeavesTheOldOrTheNewFile)
     int last = 0;
     for (int round = 0; round < 25; ++round) {
         const int start = last;
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
         const pid_t pid = RunChild([&] {
+            close(report[0]);
             for (int n = start + 1;; ++n) {
                 const std::string value = std::to_string(n);
-                WritePrivateProfileString("S", "n", value.c_str(), file.c_str());
+                const bool written = WritePrivateProfileString("S", "n", value.c_str(), file.c_str());
+                if (n == start + 1 && (!written || write(report[1], "w", 1) != 1))
+                    return false;
             }
             return true;
         });
-        usleep(useconds_t(500 + random() % 20000));
+        close(report[1]);
+        // The kill comes at a random moment after the first write went through, however long
+        // the writer took to get there.
+        pollfd ready { report[0], POLLIN, 0 };
+        char written = 0;
+        const bool reported = poll(&ready, 1, 60000) == 1 && read(report[0], &written, 1) == 1;
+        close(report[0]);
+        if (reported)
+            usleep(useconds_t(random() % 20000));
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
+        ASSERT_TRUE(reported) << "the writer got no write through in round " << round;
 
         const std::string text = platform::ReadFileBytes(file);
         const platform::IniDocument document(text);
         const auto n = document.Get("S", "n");
         ASSERT_TRUE(n.has_value()) << "round " << round;
         const int value = std::stoi(*n);
-        EXPECT_GE(value, last) << "round " << round;
+        EXPECT_GT(value, start) << "the write the writer reported was lost in round " << round;
         EXPECT_EQ(text, "[S]\r\nn=" + *n + "\r\npad=" + pad + "\r\n") << "round " << round;
         last = value;
         // The killed writer's lock went with it.
         ASSERT_TRUE(WritePrivateProfileString("S", "n", n->c_str(), file.c_str())) << "round " << round;
     }
-    EXPECT_GT(last, 0) << "the writer never got a write through";
 }

@@ -4,6 +4,7 @@
 #include <pango/pangocairo.h>
 
 #include "tests/support/CanvasSupport.h"
+#include "platform/gui/gdi/FontMap.h"
 #include "platform/gui/gdi/TextLayoutCache.h"
 
 using namespace guitest;
@@ -14,7 +15,7 @@ namespace {
 
 class TextLayoutCacheTest : public ::testing::Test {
 protected:
-    TextLayoutCacheTest() : context(pango_font_map_create_context(pango_cairo_font_map_get_default())), cache(context) {}
+    TextLayoutCacheTest() : context(pango_font_map_create_context(platform::gui::ThreadFontMap())), cache(context) {}
     ~TextLayoutCacheTest() override
     {
         cache.Clear();

@@ -158,9 +158,9 @@ TEST_F(TerminalServicesTest, ShutDownSwitchesEveryRelayOffAndWritesOnlyWhatChang
     ASSERT_TRUE(relays.WaitReceived(BoardFrame(0x01), 3000));
 
     StopTerminalServices();
-    const std::string frames = relays.Received();
-    ASSERT_GE(frames.size(), 4u);
-    EXPECT_EQ(frames.substr(frames.size() - 4), BoardFrame(0x00)) << "the last frame is all-off";
+    // The shut-down returns once the frame is written to the port; the board reads it on its own
+    // thread.
+    EXPECT_TRUE(relays.WaitReceivedEnding(BoardFrame(0x00), 10000)) << "the last frame is all-off";
     EXPECT_FALSE(GetCardReader().IsOpen());
     EXPECT_FALSE(ServiceThreadsStillRunning());
     EXPECT_FALSE(std::filesystem::exists(DataFile("vek_member.cache"))) << "the directory did not change";

@@ -6,6 +6,7 @@
 #include "data/http/HttpSettings.h"
 #include "devices/Stammdaten.h"
 #include "devices/webapi/ApiSession.h"
+#include "foundation/bytes/Scrambler.h"
 #include "foundation/settings/Branding.h"
 #include "foundation/translation/Translation.h"
 #include "platform/gui/host/Host.h"
@@ -140,7 +141,10 @@ TEST_F(ClouddriveDlgTest, TheUnchangedAccountIsTestedButNotStoredAgain)
 
 TEST_F(ClouddriveDlgTest, ANewPasswordStoresBothKeysAnew)
 {
-    StoreAccount(kUser, kPassword);
+    // Stored with a starting shift the settings' own writes never pick (they take 0 to 48), so
+    // that the rewrite shows in the raw values whatever shift it picks.
+    CUniStammdaten().WriteGlobal("user", ScrambleText(kUser, 99));
+    CUniStammdaten().WriteGlobal("pw", ScrambleText(kPassword, 99));
     ASSERT_TRUE(service.AddAccount(kUser, kNewPassword, 4711));
     const CString userBefore = RawValue("user"), passwordBefore = RawValue("pw");
     EXPECT_TRUE(Edit({Enter(kUser, kNewPassword), Press(IDOK)}));

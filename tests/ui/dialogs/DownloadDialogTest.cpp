@@ -112,14 +112,14 @@ protected:
         dialog.m_target = Path("vekupd.exe").c_str();
         dialog.m_range = range;
     }
-    // Pumps until done() holds or about two seconds of real time passed.
+    // Pumps until done() holds or 20 seconds of real time passed.
     template <class Done>
     bool PumpUntil(Done done)
     {
         return Eventually([&] {
             host.Pump();
             return done();
-        }, 2000);
+        }, 20000);
     }
     static void Tap(HWND control)
     {
@@ -151,7 +151,8 @@ TEST_F(DownloadDialogTest, TheBarFollowsTheDownloadInKiBAndTheDialogEndsWithOk)
     SetUniOption(UNI_OPTION_STYLE, UNI_STYLE_TOUCH_FLAT);
     CUniDownloadDlg dialog(&owner);
     EXPECT_EQ(dialog.m_server, GetMakerHost());
-    Prepare(dialog, "?chunk=4096&delay_ms=20", 40);
+    // The server holds the body at 20 KiB until the dialog has been seen there.
+    Prepare(dialog, "?chunk=4096&delay_ms=20&hold=20480&until=seen", 40);
     bool pictured = false;
     onIdle = [&](HWND shown) {
         if (pictured || positions.back() < 20) return;
@@ -159,6 +160,7 @@ TEST_F(DownloadDialogTest, TheBarFollowsTheDownloadInKiBAndTheDialogEndsWithOk)
         EXPECT_EQ(Text(GetDlgItem(shown, CUniDownloadDlg::kTitleId)), "<h1><blue>Download</blue></h1>");
         EXPECT_EQ(Text(GetDlgItem(shown, CUniDownloadDlg::kStatusId)), "Update wird geladen...");
         EXPECT_FALSE(IsWindowVisible(GetDlgItem(shown, CUniDownloadDlg::kStartId)));
+        Serve("seen", "");
     };
 
     EXPECT_EQ(dialog.DoModal(), IDOK);
