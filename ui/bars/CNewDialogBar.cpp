@@ -32,21 +32,6 @@ int Scaled(int pixels)
     return ScaleSizeForDpi(pixels, pixels).cx;
 }
 
-CString ClassOf(HWND window)
-{
-    char name[200] = {};
-    ::GetClassName(window, name, sizeof name);
-    return name;
-}
-
-CString TextOf(HWND window)
-{
-    const int length = ::GetWindowTextLength(window);
-    std::vector<char> text(static_cast<size_t>(length) + 1);
-    ::GetWindowText(window, text.data(), length + 1);
-    return text.data();
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CNewDialogBar, CDialogBar)
@@ -99,7 +84,11 @@ void CNewDialogBar::TakeMarkerControls()
         CRect rect;
         ::GetWindowRect(child, &rect);
         ScreenToClient(&rect);
-        if (ClassOf(child).CompareNoCase("Button") == 0 && StartsWithNoCase(TextOf(child).str(), "<group>")) {
+        char className[200] = {};
+        ::GetClassName(child, className, sizeof className);
+        CString caption;
+        CWnd::FromHandle(child)->GetWindowText(caption);
+        if (CString(className).CompareNoCase("Button") == 0 && StartsWithNoCase(caption.str(), "<group>")) {
             ::SetWindowText(child, "");
             m_groupRect = rect;
             m_groupControlId = static_cast<UINT>(id);
@@ -251,13 +240,7 @@ BOOL CNewDialogBar::OnEraseBkgnd(CDC* dc)
 
 LRESULT CNewDialogBar::OnParentBackground(WPARAM, LPARAM lParam)
 {
-    const auto* rect = reinterpret_cast<const RECT*>(lParam);
-    if (!rect) return 0;
-    CDC* dc = GetDC();
-    if (!dc) return 0;
-    DrawBackground(dc, *rect);
-    ReleaseDC(dc);
-    return 0;
+    return AnswerParentBackground(*this, lParam, [this](CDC* dc, const RECT& rect) { DrawBackground(dc, rect); });
 }
 
 bool CNewDialogBar::OverLogo(CPoint point) const

@@ -10,9 +10,12 @@
 // WM_PARENT_BACKGROUND, sent to the parent: wParam 0, lParam a RECT* holding the control's
 // client rectangle in the parent's client coordinates. The parent paints its own background
 // into its window DC clipped to that rectangle and returns 0.
+#include <functional>
+
 #include "document/PageItem.h"
 #include "platform/gui/WinUser.h"
 
+class CDC;
 class CWnd;
 
 inline constexpr COLORREF NO_COLOR = PAGE_NO_COLOR;
@@ -21,3 +24,6 @@ static_assert(WM_PARENT_BACKGROUND == 0x468);
 
 // Sends WM_PARENT_BACKGROUND for the control's whole client area; false without a parent.
 bool PaintParentBackground(CWnd* control);
+// The parent's answer: paint(dc, rect) on the parent's own window DC for the rectangle the
+// message's lParam points to (nothing without one); the message's result, 0.
+LRESULT AnswerParentBackground(CWnd& parent, LPARAM lParam, const std::function<void(CDC*, const RECT&)>& paint);
