@@ -507,6 +507,9 @@ BITMAPS = [
     (310, "about-terminal", 32, 1, "white", {0: g_sunbed}, 0),
     (24613, "portal-logo", (120, 24), 1, "color", {0: logo("nubilo", "sky")}, 0),
     (24669, "maker-logo", (120, 24), 1, "color", {0: logo("Kovel", "blue")}, 0),
+    # The dialog bar's logo at its foot, a link to the portal (24670 for the maker's editions).
+    (24615, "bar-portal-logo", (160, 32), 1, "color", {0: logo("nubilo", "sky")}, 0),
+    (24670, "bar-maker-logo", (160, 32), 1, "color", {0: logo("Kovel", "blue")}, 0),
     # The start tiles of the options page.
     (324, "option-tiles", 64, 8, "color", {0: g_tablet, 1: g_card_reader, 2: g_gear, 3: g_cloud, 4: g_globe,
                                              5: g_start, 6: g_exit, 7: g_pdf}, 0),

@@ -11,6 +11,7 @@
 #include "ui/app/CNewFrame.h"
 #include "ui/bars/CMetroBar.h"
 #include "ui/bars/CMyToolbar.h"
+#include "ui/bars/CNewDialogBar.h"
 #include "ui/menus/CMetroMenu.h"
 #include "ui/menus/MenuItemData.h"
 #include "ui/menus/OwnerDrawnMenu.h"
@@ -134,6 +135,8 @@ BOOL CMainChildFrame::ShowChildDlg(CMainChildDlg* page, const CString& title)
     m_page = page;
     AttachPageMenu(*page);
     FillBar(*page);
+    if (m_dialogBar && page->m_groupMenuId != 0 && page->m_groupMenuId != m_dialogBar->GetGroupMenuId())
+        m_dialogBar->SetGroupMenu(page->m_groupMenuId);
     SizePage();
     page->ShowWindow(SW_SHOW);
     page->UpdateWindow();
@@ -400,6 +403,8 @@ void CMainChildFrame::OnUpdateExecute(CCmdUI* cmdUI)
 void CMainChildFrame::IdleUpdate()
 {
     if (m_page && m_page->m_hWnd && ::IsWindow(m_page->m_hWnd)) m_page->UpdateControls();
+    if (m_dialogBar && m_dialogBar->m_hWnd && m_dialogBar->GetGroupCtrl().m_hWnd)
+        m_dialogBar->GetGroupCtrl().UpdateCmdUI(m_dialogBar->GetParent());
 }
 
 BOOL CMainChildFrame::ShowToolbarMenu(UINT command)

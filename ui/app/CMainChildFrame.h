@@ -21,6 +21,7 @@
 
 class CMainChildDlg;
 class CMyToolbar;
+class CNewDialogBar;
 class CNewFrame;
 class CReBar;
 
@@ -36,7 +37,7 @@ public:
     // the current page stays and the new page object stays the caller's.
     BOOL ShowChildDlg(CMainChildDlg* page, const CString& title);
     void RemovePage();
-    // From the application's idle time: the page's controls.
+    // From the application's idle time: the page's controls and the dialog bar's group buttons.
     void IdleUpdate();
     // The drop-down of a bar command (TBN_DROPDOWN): TRUE when a bar opened it.
     BOOL ShowToolbarMenu(UINT command);
@@ -53,6 +54,9 @@ public:
     CMainChildDlg* GetPage() const { return m_page; }
     CMenu& GetMenu() { return m_menu; }
     void SetReBar(CReBar* rebar) { m_reBar = rebar; }
+    // The main frame's dialog bar, or null when the frame has none.
+    void SetDialogBar(CNewDialogBar* bar) { m_dialogBar = bar; }
+    CNewDialogBar* GetDialogBar() const { return m_dialogBar; }
     // The classic style's toolbar of the page, or null.
     CMyToolbar* GetToolbar() const { return m_toolbar.get(); }
 
@@ -94,6 +98,7 @@ private:
     CMainChildDlg* m_page = nullptr;
     CMenu m_menu;
     CReBar* m_reBar = nullptr;  // the main frame's; holds the classic style's page toolbar
+    CNewDialogBar* m_dialogBar = nullptr;  // the main frame's
     std::unique_ptr<CMyToolbar> m_toolbar;
     CImageList m_commandImages;
     CImageList m_checkImage;

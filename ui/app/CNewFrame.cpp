@@ -114,7 +114,12 @@ int CNewFrame::OnCreate(LPCREATESTRUCT cs)
         return -1;
     }
     m_childFrame->SetReBar(&m_reBar);
-    // The dialog bar (template 24606) comes with the group buttons; until then the frame has none.
+    if (m_dialogBarEnabled) {
+        m_childFrame->SetDialogBar(&m_dialogBar);
+        if (!m_dialogBar.Create(this, CNewDialogBar::kTemplateId, CBRS_ALIGN_LEFT, CNewDialogBar::kBarId)) return -1;
+        m_dialogBar.ShowWindow(SW_SHOWNA);
+        RecalcLayout();
+    }
     if (!touch) return 0;
     if (m_metroBarEnabled) {
         if (!m_metroBar.Create(this, CMetroBar::kTemplateId, m_metroBarStyle, CMetroBar::kBarId)) return -1;
@@ -200,6 +205,8 @@ void CNewFrame::OnChooseLanguage()
 void CNewFrame::OnLanguageChanged()
 {
     ShowPage(m_currentPageId, false);
+    if (m_childFrame && m_childFrame->GetDialogBar() && m_childFrame->GetDialogBar()->m_hWnd)
+        m_childFrame->GetDialogBar()->OnLanguageChanged();
     SetAppTitle();
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // The framework's main window: an MDI frame with one child frame (CMainChildFrame) that shows one
 // page at a time. The frame makes the bars (status bar, hidden in the touch style; the rebar in
-// the classic style; in the touch style the Metro bar and the hidden cloud bar), switches pages by
-// number and keeps the history for "back" (53262), serves the framework's common commands
-// (language, exit, manual, home page, about, bars, restart), draws the page menu's owner-drawn
-// items through the child frame, and receives WM_JSON_REQUEST from other threads: a cloud change
-// goes to the cloud store's caches (when it is active) and then to the page, a message box is shown
-// and its result returned; the frame frees every value it receives, exactly once.
+// the classic style; the dialog bar at the left while its option is on; in the touch style the
+// Metro bar and the hidden cloud bar), switches pages by number and keeps the history for "back"
+// (53262), serves the framework's common commands (language, exit, manual, home page, about,
+// bars, restart), draws the page menu's owner-drawn items through the child frame, and receives
+// WM_JSON_REQUEST from other threads: a cloud change goes to the cloud store's caches (when it is
+// active) and then to the page, a message box is shown and its result returned; the frame frees
+// every value it receives, exactly once.
 //
 // An application derives its main frame from it, overrides CreatePage with its pages (ids other
 // than 100 and 101) and may override ShowPage. UI thread only; other threads only post or send
@@ -17,6 +18,7 @@
 #include "platform/gui/frames/CReBar.h"
 #include "platform/gui/frames/CStatusBar.h"
 #include "ui/bars/CMetroBar.h"
+#include "ui/bars/CNewDialogBar.h"
 #include "ui/bars/XCloudBar.h"
 
 class CMainChildDlg;
@@ -55,6 +57,8 @@ public:
     CReBar& GetReBar() { return m_reBar; }
     XCloudBar& GetCloudBar() { return m_cloudBar; }
     CMetroBar& GetMetroBar() { return m_metroBar; }
+    // Its window exists only while the dialog-bar option was on when the frame was made.
+    CNewDialogBar& GetDialogBar() { return m_dialogBar; }
 
 protected:
     int OnCreate(LPCREATESTRUCT cs);
@@ -96,4 +100,5 @@ private:
     XCloudBar m_cloudBar;
     CStatusBar m_statusBar;
     CReBar m_reBar;
+    CNewDialogBar m_dialogBar;
 };

@@ -13,6 +13,7 @@
 #include "ui/controls/CImagelistButton.h"
 #include "ui/controls/CLineCtrl.h"
 #include "ui/controls/CTextWnd.h"
+#include "ui/controls/groups/CNewGroupList.h"
 #include "ui/dialogs/ControlFactory.h"
 #include "ui/lists/CColumnWnd.h"
 #include "ui/text/CHtmlTextCtrl.h"
@@ -22,6 +23,15 @@
 #include "ui/theme/UniTables.h"
 
 namespace {
+
+// "<group>": the group list keeps the caption.
+bool SetUpGroupList(ControlFactoryItem& item, const CString&, int)
+{
+    ::SendMessage(item.hwnd, BM_SETSTYLE, LOWORD(item.style) | BS_OWNERDRAW, TRUE);
+    auto list = std::make_unique<CNewGroupList>();
+    list->m_autoDelete = TRUE;
+    return TakeOverDialogItem(std::move(list), [&](CNewGroupList& c) { return c.SubclassDlgItem(item.id, item.dialog); });
+}
 
 bool SetUpHtml(ControlFactoryItem& item, const CString& rest, int)
 {
@@ -215,7 +225,7 @@ bool SetUpLine(ControlFactoryItem& item, const CString& rest, int variant)
 
 // Rows without a set-up wait for their control (see the header).
 constexpr ButtonTagRow kRows[] = {
-    {"<group>", "CNewGroupList", nullptr, 0, false},
+    {"<group>", "CNewGroupList", SetUpGroupList, 0, false},
     {"<optionctrl>", "COptionCtrl", nullptr, 0, false},
     {"<html>", "CNewHtmlCtrl", SetUpHtml, 0, false},
     {"<text>", "CNewTextCtrl", SetUpTextBox, 0, false},

@@ -367,13 +367,7 @@ BOOL CNewDialog::OnEraseBkgnd(CDC* dc)
 
 LRESULT CNewDialog::OnParentBackground(WPARAM, LPARAM lParam)
 {
-    const auto* rect = reinterpret_cast<const RECT*>(lParam);
-    if (!rect) return 0;
-    CDC* dc = GetDC();
-    if (!dc) return 0;
-    DrawBackground(dc, *rect);
-    ReleaseDC(dc);
-    return 0;
+    return AnswerParentBackground(*this, lParam, [this](CDC* dc, const RECT& rect) { DrawBackground(dc, rect); });
 }
 
 // A dimmed dialog would take its overlay off its owner here; no dialog of this system dims

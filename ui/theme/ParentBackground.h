@@ -15,9 +15,13 @@
 // wParam the new client width, lParam the new client height; the list fits its column widths to
 // them. It has a number of its own, so that a WM_PARENT_BACKGROUND reaching a list (from a
 // transparent control over it) is never taken for a refit.
+
+#include <functional>
+
 #include "document/PageItem.h"
 #include "platform/gui/WinUser.h"
 
+class CDC;
 class CWnd;
 
 inline constexpr COLORREF NO_COLOR = PAGE_NO_COLOR;
@@ -27,3 +31,6 @@ inline constexpr UINT WM_LIST_REFIT = WM_USER + 107;
 
 // Sends WM_PARENT_BACKGROUND for the control's whole client area; false without a parent.
 bool PaintParentBackground(CWnd* control);
+// The parent's answer: paint(dc, rect) on the parent's own window DC for the rectangle the
+// message's lParam points to (nothing without one); the message's result, 0.
+LRESULT AnswerParentBackground(CWnd& parent, LPARAM lParam, const std::function<void(CDC*, const RECT&)>& paint);

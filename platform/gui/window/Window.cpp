@@ -860,7 +860,11 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             if (nowVisible && (resized || !wasVisible || (flags & SWP_FRAMECHANGED))) InvalidateWhole(*w);
         }
     } else if (resized || (flags & SWP_FRAMECHANGED)) {
+        // Through PaintStateChanged: a window whose frame alone was marked would otherwise never
+        // get its WM_PAINT, not even after a later invalidation.
+        const bool before = w->NeedsPaint();
         w->frameDirty = true;
+        PaintStateChanged(*w, before);
     }
 
     WINDOWPOS changed = pos;

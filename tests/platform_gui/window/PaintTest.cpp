@@ -123,6 +123,20 @@ TEST_F(PaintTest, TheClassBackgroundErasesAndMovingAChildUncoversItsParent)
     EXPECT_EQ(host.ScreenPixel(105, 15), GetSysColor(COLOR_HIGHLIGHT));
 }
 
+TEST_F(PaintTest, AChildResizedWithoutRedrawPaintsAtTheNextInvalidation)
+{
+    SolidWnd parent(RGB(0, 0, 255)), child(RGB(255, 0, 0));
+    parent.CreateEx(0, nullptr, "p", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr);
+    child.CreateEx(0, nullptr, "c", WS_CHILD | WS_VISIBLE, RECT{10, 10, 60, 60}, &parent, 1);
+    host.Pump();
+    child.SetWindowPos(nullptr, 0, 0, 50, 80, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    child.SetColor(RGB(0, 255, 0));
+    child.Invalidate(FALSE);
+    host.Pump();
+    EXPECT_EQ(child.paints, 2);
+    EXPECT_EQ(host.ScreenPixel(30, 85), RGB(0, 255, 0));
+}
+
 TEST_F(PaintTest, AWindowDcWhoseHandleComesBackAfterReleaseDcDrawsAgain)
 {
     SolidWnd window(RGB(0, 0, 255));

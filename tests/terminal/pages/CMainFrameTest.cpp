@@ -1,5 +1,5 @@
 // The terminal's main frame on the off-screen host, loaded from resource 128 with test pages 0
-// and 1: the caption by page, the view commands, card ids to the page, live data freed, the
+// and 1: the caption by page, no dialog bar, the view commands, card ids to the page, live data freed, the
 // status bar shown by the offline notice from any thread and hidden by command 32806.
 #include <gtest/gtest.h>
 
@@ -101,6 +101,18 @@ TEST_F(CMainFrameTest, TheTerminalPageHasNoCaptionAndTheOptionsPageHasOne)
     CString title;
     frame->GetWindowText(title);
     EXPECT_EQ(title, "Vek");
+}
+
+TEST_F(CMainFrameTest, TheTerminalShowsNoDialogBar)
+{
+    ASSERT_TRUE(frame->ShowPage(CMainFrame::kTerminalPage, false));
+    EXPECT_EQ(frame->GetDialogBar().m_hWnd, nullptr);
+    EXPECT_EQ(frame->GetChildFrame()->GetDialogBar(), nullptr);
+    RECT page{};
+    Page()->GetWindowRect(&page);
+    POINT origin{0, 0};
+    frame->ClientToScreen(&origin);
+    EXPECT_EQ(page.left, origin.x) << "the page from the left edge";
 }
 
 TEST_F(CMainFrameTest, TheViewCommandsSwitchPages)

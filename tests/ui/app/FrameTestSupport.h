@@ -1,8 +1,9 @@
 #pragma once
 // The frame tests' main frame and pages: pages 1 and 2 from the test templates (1 with the test
-// menu when asked), page 9 whose template is missing; a count of the pages alive, so a test sees
-// a page that was lost or deleted twice. The fixture makes the frame, lets it be the main window
-// of the UI services, and destroys it at the end (the frame deletes itself).
+// menu when asked), page 3 with a group list, page 9 whose template is missing; a count of the
+// pages alive, so a test sees a page that was lost or deleted twice. The fixture makes the frame,
+// lets it be the main window of the UI services, and destroys it at the end (the frame deletes
+// itself).
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -21,8 +22,11 @@ namespace frametest {
 inline constexpr UINT kPageTemplate = 61101;
 inline constexpr UINT kSecondTemplate = 61102;
 inline constexpr UINT kMissingTemplate = 61199;
+inline constexpr UINT kGroupListTemplate = 61414;  // page 3: a "<group>" list
 inline constexpr UINT kPageMenu = 61150;
 inline constexpr UINT kPageCommand = 33001;  // handled by the page
+inline constexpr UINT kGroupMenu = 61420;     // the dialog bar's group menu of the pages that name one
+inline constexpr UINT kGroupCommand = 33102;  // in it; the page's update handler enables it or not
 inline constexpr UINT kAppCommand = 0x9000;  // bit 0x8000, below 0xF000: the application's
 
 class TestPage : public CMainChildDlg {
@@ -39,12 +43,14 @@ public:
     std::vector<UINT> commands;
     std::function<bool(UINT, XJsonValue*)> onJson;
     int leaveCalls = 0;
+    BOOL groupCommandEnabled = TRUE;
 
     bool OnJsonMessage(UINT code, XJsonValue* data) override { return onJson ? onJson(code, data) : false; }
     void OnLeavePage() override { ++leaveCalls; }
 
 protected:
     void OnPageCommand() { commands.push_back(kPageCommand); }
+    void OnUpdateGroupCommand(CCmdUI* update) { update->Enable(groupCommandEnabled); }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -52,6 +58,7 @@ class TestFrame : public CNewFrame {
 public:
     bool pageMenu = false;
     std::vector<UINT> pageCommands;  // the bar commands of the pages made from now on
+    UINT groupMenu = 0;              // the dialog bar's group menu of the pages made from now on
     std::vector<int> created;
 
     CMainChildDlg* CreatePage(int pageId) override
@@ -60,9 +67,11 @@ public:
         TestPage* page = nullptr;
         if (pageId == 1) page = new TestPage(kPageTemplate);
         if (pageId == 2) page = new TestPage(kSecondTemplate);
+        if (pageId == 3) page = new TestPage(kGroupListTemplate);
         if (pageId == 9) page = new TestPage(kMissingTemplate);
         if (!page) return nullptr;
         page->m_menuId = pageId == 1 && pageMenu ? kPageMenu : CMainChildDlg::kNoMenu;
+        page->m_groupMenuId = groupMenu;
         for (UINT command : pageCommands) page->m_toolbarCommands.Add(command);
         return page;
     }
@@ -92,6 +101,8 @@ public:
     }
 
     TestPage* Page() const { return static_cast<TestPage*>(GetChildFrame()->GetPage()); }
+    // Before the window is made: a frame without the dialog bar, as the terminal's.
+    void WithoutDialogBar() { m_dialogBarEnabled = false; }
     std::vector<DWORD> History() const
     {
         std::vector<DWORD> ids;
@@ -129,10 +140,11 @@ protected:
     }
 
     // Style 0 classic, 1 touch; the frame covers the 640 x 480 screen.
-    TestFrame& MakeFrame(int style = UNI_STYLE_CLASSIC)
+    TestFrame& MakeFrame(int style = UNI_STYLE_CLASSIC, bool dialogBar = true)
     {
         SetUniOption(UNI_OPTION_STYLE, style);
         frame = new TestFrame;
+        if (!dialogBar) frame->WithoutDialogBar();
         if (!frame->Create(nullptr, "Vek", WS_POPUP | WS_VISIBLE, RECT{0, 0, 640, 480})) {
             ADD_FAILURE() << "the frame was not made";  // and is gone with its window
             std::abort();

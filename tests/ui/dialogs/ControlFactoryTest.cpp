@@ -20,6 +20,7 @@
 #include "ui/controls/CTextWnd.h"
 #include "ui/controls/XComboBox.h"
 #include "ui/controls/XDesignButton.h"
+#include "ui/controls/groups/CNewGroupList.h"
 #include "ui/dialogs/ButtonTagTable.h"
 #include "ui/dialogs/ColourWords.h"
 #include "ui/dialogs/ColumnStripPairing.h"
@@ -208,7 +209,11 @@ TEST_F(ControlFactoryTest, ButtonCaptionsAndStylesMakeTheFrameworkControls)
              EXPECT_EQ(dynamic_cast<CNewCheckBox*>(w)->m_background, kOuter);
              EXPECT_EQ(dynamic_cast<CNewCheckBox*>(w)->m_textColor, kOuterText);
          }},
-        {2204, nullptr, "<group>Gruppe", nullptr},        // the group list comes later
+        {2204, "CNewGroupList", "<group>Gruppe",
+         [](CWnd* w) {
+             EXPECT_TRUE(dynamic_cast<CNewGroupList*>(w)->m_autoDelete);
+             EXPECT_EQ((w->GetStyle() & BS_TYPEMASK), static_cast<DWORD>(BS_OWNERDRAW));
+         }},
         {2205, nullptr, "<colored><red>Rot", nullptr},    // the coloured button comes later
         {2206, "CGroupButtonCtrl", "Rahmen",
          [](CWnd* w) {
@@ -254,7 +259,8 @@ TEST_F(ControlFactoryTest, ButtonCaptionsAndStylesMakeTheFrameworkControls)
                                || (name == "CTextWnd" && dynamic_cast<CTextWnd*>(made))
                                || (name == "CLineCtrl" && dynamic_cast<CLineCtrl*>(made))
                                || (name == "CGroupButtonCtrl" && dynamic_cast<CGroupButtonCtrl*>(made))
-                               || (name == "CColumnWnd" && dynamic_cast<CColumnWnd*>(made));
+                               || (name == "CColumnWnd" && dynamic_cast<CColumnWnd*>(made))
+                               || (name == "CNewGroupList" && dynamic_cast<CNewGroupList*>(made));
             EXPECT_TRUE(right) << "expected a " << c.made;
             if (right && c.check) c.check(made);
         }
