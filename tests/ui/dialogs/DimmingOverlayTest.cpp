@@ -214,7 +214,7 @@ TEST_F(DimmingOverlayTest, NestedDialogsDimEverythingBelowTheNewestOnce)
 
     TestDialog inner(kInnerTemplate, &outer);
     ASSERT_TRUE(inner.Create(kInnerTemplate, &outer));
-    inner.SetWindowPos(nullptr, 300, 240, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    inner.SetWindowPos(nullptr, 260, 260, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     inner.ShowWindow(SW_SHOW);
     ASSERT_EQ(DarkWndStack::GetCount(), 2);
     CDarkWnd* top = DarkWndStack::GetAt(1);
