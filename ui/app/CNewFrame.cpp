@@ -19,6 +19,7 @@
 #include "ui/app/CMainChildFrame.h"
 #include "ui/app/CUniApp.h"
 #include "ui/app/WorkerStop.h"
+#include "ui/dialogs/CDarkWnd.h"
 #include "ui/dialogs/CUniInfoDlg.h"
 #include "ui/dialogs/MessageBox.h"
 #include "ui/print/CUniDruckenDlg.h"
@@ -133,7 +134,7 @@ int CNewFrame::OnCreate(LPCREATESTRUCT cs)
 
 void CNewFrame::OnDestroy()
 {
-    // The dimming overlays come with their Part; none is open.
+    DarkWndStack::Clear();
     if (TouchStyle() && m_metroBar.m_hWnd) m_metroBar.DestroyWindow();
     if (m_childFrame) m_childFrame->RemovePage();
     m_currentPageId = 0;

@@ -7,7 +7,8 @@
 // bars, restart), draws the page menu's owner-drawn items through the child frame, and receives
 // WM_JSON_REQUEST from other threads: a cloud change goes to the cloud store's caches (when it is
 // active) and then to the page, a message box is shown and its result returned; the frame frees
-// every value it receives, exactly once.
+// every value it receives, exactly once. When it ends it takes every dimming overlay away
+// (ui/dialogs/CDarkWnd.h) before its bars go.
 //
 // An application derives its main frame from it, overrides CreatePage with its pages (ids other
 // than 100 and 101) and may override ShowPage. UI thread only; other threads only post or send

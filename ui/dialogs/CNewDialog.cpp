@@ -13,7 +13,9 @@
 #include "ui/dialogs/CaptionTranslation.h"
 #include "platform/gui/gdi/CDC.h"
 #include "ui/controls/CaptionMarkers.h"
+#include "ui/dialogs/CDarkWnd.h"
 #include "ui/dialogs/ControlFactoryOptions.h"
+#include "ui/dialogs/SingleLineEdit.h"
 #include "ui/menus/CMetroMenu.h"
 #include "ui/text/DrawTextBox.h"
 #include "ui/theme/ParentBackground.h"
@@ -131,6 +133,8 @@ void CNewDialog::SetHelpPanelShown(bool shown)
 
 BOOL CNewDialog::OnInitDialog()
 {
+    if (m_dimFlag && !m_pageFlag && !m_dimmed) m_dimmed = DarkWndStack::Push(GetParent());
+    if (m_singleLineSwitch) SingleLineEdit::ConvertEdits(this);
     CDialog::OnInitDialog();
 
     // What an earlier start of this object found belongs to its earlier window.
@@ -202,6 +206,7 @@ BOOL CNewDialog::OnInitDialog()
     m_initialized = TRUE;
     UpdateData(FALSE);  // the controls the factory made show the data too
     if (m_hasHelpCtrl) LayoutHelpPanel();
+    if (m_dimmed) BringWindowToTop();  // above its overlay
     return TRUE;
 }
 
@@ -370,10 +375,10 @@ LRESULT CNewDialog::OnParentBackground(WPARAM, LPARAM lParam)
     return AnswerParentBackground(*this, lParam, [this](CDC* dc, const RECT& rect) { DrawBackground(dc, rect); });
 }
 
-// A dimmed dialog would take its overlay off its owner here; no dialog of this system dims
-// (option entry 7 is 0).
 void CNewDialog::OnDestroy()
 {
+    if (m_dimmed) DarkWndStack::Pop();
+    m_dimmed = FALSE;
     CDialog::OnDestroy();
 }
 

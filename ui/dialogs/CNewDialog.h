@@ -12,8 +12,10 @@
 //
 // Colours are taken from the look's colour table when the dialog is constructed. The help
 // panel's shown-or-folded state is one for the whole process, so a dialog opened later starts as
-// the user left the last one. Dimming the owner (the dim flag) and the single-line edits (the
-// single-line switch) come with the overlay; no dialog of this system uses either.
+// the user left the last one. With the dim flag (option entry 7) a dialog that is not a page lays
+// a dimming overlay over the main window while it is open (CDarkWnd.h), and with the single-line
+// switch set before it starts its single-line edits centre their text (SingleLineEdit.h); no
+// dialog of this system uses either.
 //
 // UI thread only.
 #include <memory>
@@ -102,6 +104,7 @@ protected:
     BOOL m_hasHelpCtrl = FALSE;
     BOOL m_fixedHelpText = FALSE;  // the help panel keeps the text of its template
     BOOL m_dimFlag;                // option entry 7
+    BOOL m_dimmed = FALSE;         // this dialog's overlay is on the stack
     CMyRectArray m_panelRects;
 
 private:

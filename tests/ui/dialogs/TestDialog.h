@@ -60,6 +60,7 @@ public:
     using CNewDialog::m_pageFlag;
     using CNewDialog::m_panelRects;
     using CNewDialog::m_panelStyle;
+    using CNewDialog::m_singleLineSwitch;
 };
 
 } // namespace uitest
