@@ -16,7 +16,8 @@ Control (POST bodies and answers are JSON):
                        records of "name=value" lines, each record ended by an empty line, values
                        in backslash escapes (\\xhh for a byte outside printable ASCII, \\\\ for the
                        backslash): route, method, path, answer ("200", "500", "closed",
-                       "silent"), body (the raw request body)
+                       "silent"), a service's own fields (record_fields), body (the raw
+                       request body)
 
 Modes every service has:
   status  HTTP status S (default 500) with body B
@@ -120,12 +121,22 @@ class CloudHandler(simserver.QuietHandler):
         """A service's own control command; False for an unknown one."""
         return False
 
+    def record_fields(self):
+        """Further fields of the request's record in the log (e.g. a header), by name."""
+        return {}
+
     # ---- the common part ----
     def do_GET(self):
         self.dispatch('GET')
 
     def do_POST(self):
         self.dispatch('POST')
+
+    def do_PUT(self):
+        self.dispatch('PUT')
+
+    def do_DELETE(self):
+        self.dispatch('DELETE')
 
     def dispatch(self, method):
         body = self.read_body()
@@ -136,7 +147,9 @@ class CloudHandler(simserver.QuietHandler):
         route = self.route_of(method, path, body)
         with self.state.lock:
             fault = self.state.take_fault(route)
-            record = {'route': route, 'method': method, 'path': path, 'answer': '200', 'body': body}
+            record = {'route': route, 'method': method, 'path': path, 'answer': '200'}
+            record.update(self.record_fields())
+            record['body'] = body
             self.state.requests.append(record)
         mode = fault['mode'] if fault else ''
         if mode == 'close':

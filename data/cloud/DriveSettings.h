@@ -9,3 +9,12 @@
 inline constexpr const char* kDriveLiveServiceHostKey = "DriveLiveServiceHost";
 
 CString GetDriveLiveServiceHost();
+
+// The drive service: "host" or "host:port" of its base URL "https://<host>" (the login goes to
+// "/drive/login" below it; every later request to the drive URL its answer names). Empty (the
+// default): no drive service.
+inline constexpr const char* kDriveServiceHostKey = "DriveServiceHost";
+
+CString GetDriveServiceHost();
+// "https://" and the host; empty while the host is.
+CString GetDriveServiceBaseUrl();

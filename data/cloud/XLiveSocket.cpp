@@ -2,6 +2,7 @@
 
 #include "data/cloud/CloudClientId.h"
 #include "data/cloud/DriveSettings.h"
+#include "data/cloud/SecretMask.h"
 #include "foundation/json/JsonMessages.h"
 #include "foundation/json/XJsonValue.h"
 #include "foundation/text/TextHelpers.h"
@@ -9,13 +10,6 @@
 namespace {
 
 constexpr const char* kMaskedToken = "****";
-
-// A text as a JSON string writes it, without the quotes.
-CString JsonStringForm(const CString& text)
-{
-    const CString quoted = AnsiToUtf8(XJsonValue::QuoteString(text));
-    return quoted.GetLength() >= 2 ? quoted.Mid(1, quoted.GetLength() - 2) : quoted;
-}
 
 } // namespace
 
@@ -97,10 +91,5 @@ void XLiveSocket::OnClosed()
 
 CString XLiveSocket::LogFormOf(const CString& text) const
 {
-    if (m_token.IsEmpty())
-        return text;
-    CString masked(text);
-    masked.Replace(JsonStringForm(m_token), kMaskedToken);
-    masked.Replace(m_token, kMaskedToken);
-    return masked;
+    return MaskSecret(text, m_token, kMaskedToken);
 }

@@ -1,0 +1,143 @@
+#pragma once
+// The framework's client of the cloud drive, the maker's REST service in which each account (a
+// "drive") keeps its tables and files. It logs in with the account's user name and password
+// (POST of {"user","password","from"} to "/drive/login" below the service's base URL, the setting
+// of DriveSettings.h), keeps the token and the drive's own URL from the answer, sends every later
+// request as UTF-8 JSON to that URL with the token in an "apikey:" header, decides how to react to
+// a failed request (try again, log in again, ask the user, go offline), writes the request log
+// (DriveLog.h) and starts the drive's live channel after each login.
+//
+// The token goes only to an "https://" drive URL: a login answer that names another fails the
+// login. Certificates are checked (HttpSettings' CA file or the system's store).
+//
+// Threads: the process-wide client (GetDriveClient) is shared by the user-interface thread and the
+// worker of a transfer; temporary clients (the offline bar's reconnect worker, the login dialog)
+// are their own. One lock per client (Lock) serialises the requests and what they write; a thread
+// that waits for the user in one of the client's boxes lets go of it meanwhile, so callers take
+// a request's status from its return value. The fields are read and written under a lock of their
+// own, held only for the moment, so that CopyFrom and the getters never wait for a request under
+// way. Boxes go through platform/UiServices.h from whichever thread sends; going offline shows
+// the offline bar through DriveOfflineBar.h.
+#include <atomic>
+#include <mutex>
+
+#include "data/cloud/DriveRequestLock.h"
+#include "data/cloud/XLiveSocket.h"
+#include "data/http/MyHttp.h"
+#include "platform/CString.h"
+#include "platform/WinTypes.h"
+
+class XJsonValue;
+
+class DriveClient {
+public:
+    // Statuses of the client's own beside the HTTP status of an answer.
+    static constexpr int kStatusNoAnswer = 0;
+    static constexpr int kStatusNoToken = 403;       // a login answer with status 200 but no usable token
+    static constexpr int kStatusNoSession = 500;     // the HTTP session could not be opened
+    static constexpr int kStatusNoConnection = 501;  // no answer: the connect failed or timed out
+    static constexpr int kStatusOk = 200;
+    static constexpr int kStatusLoginExpired = 408;
+
+    static constexpr UINT kErrorBoxText = 29262;         // box A, "[NUMBER]" the status
+    static constexpr UINT kNoConnectionBoxText = 29226;  // box B
+    static constexpr UINT kBoxCaptions = 29259;          // "Wiederholen|Offline starten|Abbrechen"
+    static constexpr int kNoAnswerBoxSeconds = 10;
+    static constexpr DWORD kNoAnswerPauseMs = 500;
+
+    static constexpr const char* kLoginPath = "/drive/login";
+    static constexpr const char* kHealthPath = "health";
+
+    // Logged out: the live channel built but not started, the texts empty.
+    DriveClient();
+    // Stops the live channel first.
+    ~DriveClient();
+    DriveClient(const DriveClient&) = delete;
+    DriveClient& operator=(const DriveClient&) = delete;
+
+    // Logout: drive id 0; token, drive URL and last error text emptied; last status 0; offline and
+    // quiet off; the live channel stopped. User and password stay.
+    void Reset();
+    // Takes over user, password, token, drive URL, drive id, last status, last error text and the
+    // offline and quiet flags of other (neither the live channel nor the HTTP client).
+    void CopyFrom(const DriveClient& other);
+    // Reset, the account stored, the request log deleted, then Login.
+    bool SetCredentialsAndLogin(const CString& user, const CString& password);
+    // Logs in with the stored account: the live channel stopped, status, error text and token
+    // emptied, offline off; false without a request while the service's base URL, the user or the
+    // password is empty. A 200 answer without a token, with a token that a header cannot carry or
+    // with a drive URL that is not "https://" leaves the client logged out with status 403. On
+    // success the token, drive id and drive URL are taken and the live channel started.
+    bool Login();
+    // GET of the drive URL + "health" (once more after a failure, failures reported); true for
+    // status 200 with "success" 1. False at once without a drive URL.
+    bool CheckHealth();
+    // Sends the value (the body; none when it is empty) with the method to the URL as it is given
+    // (the log shows it in lower case; TLS when it names "https:") with the current token and
+    // returns the status, also left in the client. value receives the parsed answer, empty when
+    // there was none or it was not JSON; a failed answer's "error" becomes the last error text.
+    // A failed attempt is sent once more with retryOnce; with report, HandleStatus decides after
+    // every failed attempt instead.
+    int Request(const CString& url, const char* method, XJsonValue& value, bool retryOnce, bool report);
+    // After a failed attempt (0 the first): whether to send the request again, by the last status:
+    // no answer: 500 ms and again, later the error box with 10 s to close by itself; 408: a silent
+    // login, later the no-connection box; 404 and 429: no; 501: at once, later the no-connection
+    // box; any other status the error box. Quiet clients show no box and give up instead. In a box
+    // "Wiederholen" sends again and "Offline starten" goes offline.
+    bool HandleStatus(int attempt);
+    // Offline mode: the flag set, the live channel stopped, the offline bar shown.
+    void GoOffline();
+    // One entry of the request log, masked (DriveLog.h).
+    void Log(const CString& text) const;
+    CString GetErrorText() const;
+
+    // The client's request lock, for callers that run several requests as one operation.
+    std::unique_lock<DriveRequestLock> Lock() { return std::unique_lock(m_requestLock); }
+
+    bool IsOffline() const { return m_offline.load(); }
+    void SetOffline(bool offline) { m_offline = offline; }
+    // Quiet clients show no boxes: a failed request fails.
+    bool IsQuiet() const { return m_quiet.load(); }
+    void SetQuiet(bool quiet) { m_quiet = quiet; }
+    int GetLastStatus() const { return m_lastStatus.load(); }
+    int GetDriveId() const { return m_driveId.load(); }
+    CString GetUser() const;
+    CString GetToken() const;
+    bool HasToken() const;
+    // The base of every drive request, ending with "/".
+    CString GetDriveUrl() const;
+    XLiveSocket& GetLiveChannel() { return m_liveChannel; }
+
+private:
+    struct Account {
+        CString user;
+        CString password;
+    };
+
+    // The status of one box's answer: "Wiederholen" true, "Offline starten" offline and false.
+    bool FollowBoxAnswer(int answer);
+    int ShowErrorBox(int status, bool noAnswer);
+    int ShowNoConnectionBox();
+    int ShowBox(const CString& text, UINT style, int autoCloseSeconds);
+    void SetLastStatus(int status) { m_lastStatus = status; }
+    void SetLastError(const CString& text);
+    Account GetAccount() const;
+
+    XLiveSocket m_liveChannel;
+    MyHttp m_http;
+    std::atomic<bool> m_offline {false};
+    std::atomic<bool> m_quiet {false};
+    CString m_user;
+    CString m_password;  // in memory only
+    CString m_token;
+    CString m_driveUrl;
+    std::atomic<int> m_driveId {0};
+    std::atomic<int> m_lastStatus {0};
+    CString m_lastError;
+
+    DriveRequestLock m_requestLock;  // the requests, the HTTP client and the live channel
+    mutable std::mutex m_fieldsLock;  // the texts
+};
+
+// The process-wide client, built on first use.
+DriveClient& GetDriveClient();
