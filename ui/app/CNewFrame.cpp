@@ -21,6 +21,8 @@
 #include "ui/app/WorkerStop.h"
 #include "ui/dialogs/CUniInfoDlg.h"
 #include "ui/dialogs/MessageBox.h"
+#include "ui/print/CUniDruckenDlg.h"
+#include "ui/text/WebLinkAddress.h"
 #include "ui/theme/UniTables.h"
 
 namespace {
@@ -136,9 +138,10 @@ void CNewFrame::OnDestroy()
 bool CNewFrame::ShowPage(int pageId, bool fromBack)
 {
     if (pageId != m_currentPageId && !fromBack) m_history.Add(static_cast<DWORD>(m_currentPageId));
-    // Pages 100 (framework options) and 101 (printing) come with their Parts; until then they
-    // fail as unknown pages do.
-    CMainChildDlg* page = pageId == kOptionPage || pageId == kPrintPage ? nullptr : CreatePage(pageId);
+    // Page 100 (the framework option page) is not built yet: it fails as unknown pages do.
+    CMainChildDlg* page = nullptr;
+    if (pageId == kPrintPage) page = new CUniDruckenDlg;
+    else if (pageId != kOptionPage) page = CreatePage(pageId);
     if (!page) return false;
     if (!m_childFrame || !m_childFrame->ShowChildDlg(page, CString())) {
         // A page the child frame could not show would otherwise be lost with every failed switch.
@@ -219,9 +222,16 @@ void CNewFrame::OnInfo()
     PostMessage(WM_COMMAND, ID_APP_ABOUT);
 }
 
+// The maker's host comes from the shared settings file: it is opened only as the web address
+// of that host (a bare host is reached over https), never as a file or an option of the opener.
 void CNewFrame::OnHomePage()
 {
-    platform::OpenWithShell(GetProductDescriptor().edition != 0 ? GetMakerHost() : GetPortalUrl());
+    CString target = GetProductDescriptor().edition != 0 ? GetMakerHost() : GetPortalUrl();
+    CString lower = target;
+    lower.MakeLower();
+    if (lower.Find("://") < 0 && !target.IsEmpty()) target = "https://" + target;
+    CString address;
+    if (WebLinkAddress(target, address)) platform::OpenWithShell(address);
 }
 
 void CNewFrame::OnManual()
