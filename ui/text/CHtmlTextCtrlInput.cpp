@@ -185,14 +185,7 @@ void CHtmlTextCtrl::OnTimer(UINT_PTR)
         StopRepeat();
         return;
     }
-    if (m_repeatPhase == 1) {
-        KillTimer(m_repeatTimer);
-        m_repeatTimer = SetTimer(kSpinRepeatTimer, SpinRepeatIntervalMs());
-        m_repeatPhase = 2;
-    }
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
-    ScreenToClient(&cursor);
+    const CPoint cursor = SpinRepeatTick(*this, m_repeatTimer, m_repeatPhase);
     SpinClick(cursor.x, cursor.y);
 }
 

@@ -13,3 +13,16 @@ UINT SpinRepeatIntervalMs()
     ::SystemParametersInfo(SPI_GETKEYBOARDSPEED, 0, &speed, 0);
     return static_cast<UINT>(400 - 12 * static_cast<int>(speed));
 }
+
+CPoint SpinRepeatTick(CWnd& window, UINT_PTR& timer, int& phase)
+{
+    if (phase == 1) {
+        window.KillTimer(timer);
+        timer = window.SetTimer(kSpinRepeatTimer, SpinRepeatIntervalMs());
+        phase = 2;
+    }
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    window.ScreenToClient(&cursor);
+    return CPoint(cursor);
+}

@@ -123,14 +123,7 @@ void CNewSpinCtrl::OnLButtonDblClk(UINT flags, CPoint point)
 void CNewSpinCtrl::OnTimer(UINT_PTR)
 {
     if (m_repeatPhase == 0) return;
-    if (m_repeatPhase == 1) {
-        KillTimer(m_repeatTimer);
-        m_repeatTimer = SetTimer(kSpinRepeatTimer, SpinRepeatIntervalMs());
-        m_repeatPhase = 2;
-    }
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
-    ScreenToClient(&cursor);
+    const CPoint cursor = SpinRepeatTick(*this, m_repeatTimer, m_repeatPhase);
     Press(cursor.x, cursor.y);
 }
 

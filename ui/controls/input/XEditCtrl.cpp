@@ -28,6 +28,7 @@ BEGIN_MESSAGE_MAP(XEditCtrl, CEdit)
     ON_WM_CTLCOLOR_REFLECT()
     ON_WM_SETFOCUS()
     ON_WM_KILLFOCUS()
+    ON_WM_ENABLE()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -126,7 +127,7 @@ HBRUSH XEditCtrl::CtlColor(CDC* dc, UINT)
     return enabled ? static_cast<HBRUSH>(m_backgroundBrush) : static_cast<HBRUSH>(m_disabledBrush);
 }
 
-// The frame shows the focus, so it is drawn again when the focus comes or goes.
+// The frame shows the focus and the state, so it is drawn again when either changes.
 void XEditCtrl::OnSetFocus(CWnd* oldWnd)
 {
     CEdit::OnSetFocus(oldWnd);
@@ -136,6 +137,12 @@ void XEditCtrl::OnSetFocus(CWnd* oldWnd)
 void XEditCtrl::OnKillFocus(CWnd* newWnd)
 {
     CEdit::OnKillFocus(newWnd);
+    RedrawFrame();
+}
+
+void XEditCtrl::OnEnable(BOOL enable)
+{
+    CEdit::OnEnable(enable);
     RedrawFrame();
 }
 

@@ -63,6 +63,7 @@ protected:
     void OnNcPaint();
     void OnSetFocus(CWnd* oldWnd);
     void OnKillFocus(CWnd* newWnd);
+    void OnEnable(BOOL enable);
     void OnDestroy();
     void PostNcDestroy() override;
 

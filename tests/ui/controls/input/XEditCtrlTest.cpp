@@ -51,6 +51,13 @@ TEST_F(XEditCtrlTest, TheFrameShowsFocusMarkingAndState)
         EXPECT_EQ(FrameTop(c.edit), c.frame) << "as shown";
         EXPECT_EQ(InsideMargin(c.edit), c.ground);
     }
+
+    ::EnableWindow(dialog.Item(kFee), FALSE);
+    host.Pump();
+    EXPECT_EQ(InsideMargin(kFee), 0xF0F0F0u) << "disabled while shown";
+    ::EnableWindow(dialog.Item(kFee), TRUE);
+    host.Pump();
+    EXPECT_EQ(InsideMargin(kFee), 0xFFFFFFu);
 }
 
 TEST_F(XEditCtrlTest, TheColoursComeFromTheEditAndTheCaretStartsAtTheBeginning)
