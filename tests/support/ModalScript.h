@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gui/window/Input.h"
+#include "platform/gui/WinMenus.h"
 #include "platform/gui/WinUser.h"
 #include "tests/support/GuiTestSupport.h"
 
@@ -36,6 +37,26 @@ public:
 private:
     std::vector<std::function<void(HWND)>> m_steps;
     size_t m_next = 0;
+};
+
+// A window that keeps the ids of the commands it gets and runs one step while a pop-up menu it
+// owns waits for input (WM_ENTERIDLE with MSGF_MENU), so that a test can pick a menu item.
+template <class Window>
+class MenuStepWindow : public Window {
+public:
+    std::vector<UINT> commands;
+    std::function<void()> whileMenuWaits;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_COMMAND) commands.push_back(LOWORD(wParam));
+        if (message == WM_ENTERIDLE && wParam == MSGF_MENU && whileMenuWaits) {
+            auto step = std::move(whileMenuWaits);
+            whileMenuWaits = nullptr;
+            step();
+        }
+        return Window::WindowProc(message, wParam, lParam);
+    }
 };
 
 } // namespace guitest

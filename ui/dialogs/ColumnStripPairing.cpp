@@ -1,6 +1,7 @@
 #include "ui/dialogs/ColumnStripPairing.h"
 
 #include "ui/lists/CColumnWnd.h"
+#include "ui/lists/CNewListCtrl2.h"
 
 std::optional<ColumnStripPairing::Pair> ColumnStripPairing::AddStrip(HWND strip, bool noAlign)
 {
@@ -28,5 +29,6 @@ std::optional<ColumnStripPairing::Pair> ColumnStripPairing::AddList(HWND list, b
 void JoinColumnStrip(const ColumnStripPairing::Pair& pair)
 {
     auto* strip = dynamic_cast<CColumnWnd*>(CWnd::FromHandlePermanent(pair.strip));
+    if (auto* list = dynamic_cast<CNewListCtrl2*>(CWnd::FromHandlePermanent(pair.list))) list->SetColumnWindow(strip);
     if (strip && pair.align) strip->AlignToList(CWnd::FromHandle(pair.list));
 }

@@ -28,6 +28,6 @@ private:
     bool m_align = true;
 };
 
-// Joins a pair: the strip (a CColumnWnd) moves under its list while the pair aligns. The
-// framework's lists take their strip as their column window here.
+// Joins a pair: a framework list (CNewListCtrl2 and the lists on it) takes the strip (a
+// CColumnWnd) as its column window, and the strip moves under its list while the pair aligns.
 void JoinColumnStrip(const ColumnStripPairing::Pair& pair);

@@ -21,11 +21,12 @@
 #include "ui/dialogs/ButtonTagTable.h"
 #include "ui/dialogs/ColumnStripPairing.h"
 #include "ui/dialogs/ControlFactoryItem.h"
+#include "ui/lists/CNewListCtrl3.h"
 #include "ui/theme/UniTables.h"
 
 namespace {
 
-constexpr unsigned kOptionListStyle = 1;    // 2: the extended and owner-data lists
+constexpr unsigned kOptionListStyle = 1;    // 0: the markup lists; 1 the extended, 2 also the owner-data ones
 constexpr unsigned kOptionComboStyle = 13;  // above 1: drop-down lists become XComboBox
 constexpr unsigned kOptionDesign = 14;      // the design buttons and framed edits
 constexpr unsigned kListImagesEntry = 3;    // resource-id entry of the list and combo images
@@ -193,13 +194,25 @@ void Static(ControlFactoryItem& item)
     }
 }
 
+// Under list style 0 a list view becomes the markup list; the extended and owner-data lists of
+// the other styles are not built yet, so there the list view stays standard. A strip waiting for
+// the list joins it either way.
 void ListView(ControlFactoryItem& item)
 {
     SetBorderStyle(CWnd::FromHandle(item.hwnd), WS_BORDER);
     if (!item.options->listSwitch) return;
-    // The framework lists (CNewListCtrl3, 5 and 6) come with later parts: the list view stays, and
-    // a strip waiting for it moves under it.
-    const bool ownerData = (item.style & kListViewOwnerData) && GetUniOption(kOptionListStyle) == 2;
+    const int listStyle = GetUniOption(kOptionListStyle);
+    const bool ownerData = (item.style & kListViewOwnerData) && listStyle == 2;
+    if (listStyle == 0) {
+        auto list = std::make_unique<CNewListCtrl3>();
+        list->m_autoDelete = TRUE;
+        list->m_pageFlag = item.options->pageFlag;
+        CNewListCtrl3& control = *list;
+        if (TakeOverDialogItem(std::move(list), [&](CNewListCtrl3& c) { return c.SubclassDlgItem(item.id, item.dialog); })) {
+            control.ApplyListStyle();
+            control.SetSmallImageBitmap(static_cast<UINT>(GetUniResourceId(kListImagesEntry)));
+        }
+    }
     if (auto pair = item.strips->AddList(item.hwnd, ownerData)) JoinColumnStrip(*pair);
     if (item.options->listControlId) *item.options->listControlId = static_cast<int>(item.id);
 }

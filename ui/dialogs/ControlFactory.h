@@ -14,8 +14,9 @@
 // border, an owner-drawn one a CBitmapList. "ComboBox": the field height; an owner-drawn one a
 // CBitmapCombo, a drop-down list an XComboBox with option entry 13 above 1. "Static": the text
 // types become owner-drawn (the dialog draws them). "SysListView32": a thin border, its id to the
-// options' int. A column strip ("<colwnd>") belongs to the list view waiting for one, else to the
-// next one made (ColumnStripPairing.h).
+// options' int, and with the list switch under list style 0 (option entry 1) a CNewListCtrl3. A
+// column strip ("<colwnd>") belongs to the list view waiting for one, else to the next one made
+// (ColumnStripPairing.h).
 //
 // UI thread only, while the dialog initialises.
 #include "ui/dialogs/ControlFactoryOptions.h"

@@ -132,22 +132,9 @@ TEST_F(TextLineGroupTest, TextWindowImagesComeFromA16PixelStripOrNotAtAll)
 }
 
 // A frame that keeps the commands it gets and runs a step when a menu it owns waits for input.
-class RecordingFrame : public CFrameWnd {
+class RecordingFrame : public guitest::MenuStepWindow<CFrameWnd> {
 public:
     RecordingFrame() { m_bAutoDelete = FALSE; }
-    std::vector<UINT> commands;
-    std::function<void()> whileMenuWaits;
-
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_COMMAND) commands.push_back(LOWORD(wParam));
-        if (message == WM_ENTERIDLE && wParam == MSGF_MENU && whileMenuWaits) {
-            auto step = std::move(whileMenuWaits);
-            whileMenuWaits = nullptr;
-            step();
-        }
-        return CFrameWnd::WindowProc(message, wParam, lParam);
-    }
 };
 
 TEST_F(TextLineGroupTest, ARightClickOnATextWindowOpensTheFirstPopupOfItsMenuForTheFrame)

@@ -27,6 +27,7 @@
 #include "ui/dialogs/ColumnStripPairing.h"
 #include "ui/dialogs/ControlFactory.h"
 #include "ui/lists/CColumnWnd.h"
+#include "ui/lists/CNewListCtrl3.h"
 #include "ui/text/CHtmlTextCtrl.h"
 #include "ui/text/CNewHtmlCtrl.h"
 #include "ui/text/CNewTextCtrl.h"
@@ -306,16 +307,16 @@ TEST_F(ControlFactoryTest, EditsListsCombosAndStaticsFollowTheirClassRules)
     EXPECT_EQ(CWnd::FromHandlePermanent(dialog.Item(2214)), nullptr);
     EXPECT_TRUE(::GetWindowLong(dialog.Item(2214), GWL_STYLE) & WS_BORDER);
 
-    // A list view of the template is a real one; the factory gives it the thin border and names it.
+    // A list view of the template becomes the markup list, with the thin border; the factory names it.
     HWND listView = dialog.Item(2218);
     ASSERT_NE(listView, nullptr);
-    char listClass[32] = {};
-    ::GetClassName(listView, listClass, sizeof listClass);
-    EXPECT_STREQ(listClass, "SysListView32");
+    auto* markupList = Object<CNewListCtrl3>(dialog, 2218);
+    ASSERT_NE(markupList, nullptr);
     EXPECT_NE(::SendMessage(listView, LVM_GETHEADER, 0, 0), 0) << "with its header";
     EXPECT_TRUE(::GetWindowLong(listView, GWL_STYLE) & WS_BORDER);
     EXPECT_FALSE(::GetWindowLong(listView, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
     EXPECT_EQ(dialog.m_listControlId, 2218);
+    EXPECT_EQ(markupList->m_columnWnd, Object<CColumnWnd>(dialog, 2219)) << "the strip after it is its column window";
     const RECT view = dialog.ItemRect(2218), strip = dialog.ItemRect(2219);
     const RECT asMade = dialog.Units(RECT{165, 290, 305, 298});
     EXPECT_EQ(CRect(strip), CRect(view.left, view.bottom, view.right, view.bottom + asMade.bottom - asMade.top))

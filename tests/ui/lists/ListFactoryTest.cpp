@@ -1,0 +1,181 @@
+// The markup list as the control factory makes it from a dialog template (61170: a column strip,
+// then a list view): the list object, its style and images, the strip joined to it and kept in
+// step with a divider drag and a horizontal scroll; a list view under another list style. And the
+// list as staff see it on a settings page in the touch look at a small screen size, written to
+// markup-list-sample.png in the build folder.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/gui/host/Snapshot.h"
+#include "tests/ui/UiTestSupport.h"
+#include "tests/ui/dialogs/TestDialog.h"
+#include "ui/dialogs/ControlFactory.h"
+#include "ui/lists/CColumnWnd.h"
+#include "ui/lists/CNewListCtrl3.h"
+#include "ui/theme/DarkTheme.h"
+#include "ui/theme/ParentBackground.h"
+#include "ui/theme/UniTables.h"
+
+namespace {
+
+using uitest::TestDialog;
+
+constexpr UINT kListDialog = 61170;
+constexpr int kStripId = 3101, kListId = 3102;
+
+class ListFactoryTest : public uitest::UiTest {
+protected:
+    ListFactoryTest() { InstallControlFactory(); }
+    ~ListFactoryTest() override { SetControlFactory(nullptr); }
+
+    template <class Control>
+    static Control* Object(const TestDialog& dialog, int id)
+    {
+        return dynamic_cast<Control*>(CWnd::FromHandlePermanent(dialog.Item(id)));
+    }
+    static std::vector<int> StripWidths(const CColumnWnd& strip, int count)
+    {
+        return std::vector<int>(strip.m_widths.begin(), strip.m_widths.begin() + count);
+    }
+    static std::vector<int> ListWidths(CListCtrl& list, int count)
+    {
+        std::vector<int> widths;
+        for (int i = 0; i < count; ++i) widths.push_back(list.GetColumnWidth(i));
+        return widths;
+    }
+};
+
+TEST_F(ListFactoryTest, AListViewBecomesAMarkupListWithTheStripBeforeItInStep)
+{
+    TestDialog dialog(kListDialog);
+    dialog.m_pageFlag = TRUE;
+    ASSERT_TRUE(dialog.Create(kListDialog));
+    dialog.ShowWindow(SW_SHOW);
+    host.Pump();
+
+    auto* list = Object<CNewListCtrl3>(dialog, kListId);
+    auto* strip = Object<CColumnWnd>(dialog, kStripId);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(list->m_autoDelete);
+    EXPECT_TRUE(list->m_pageFlag) << "the dialog's page flag";
+    EXPECT_TRUE(list->GetStyle() & LVS_SHOWSELALWAYS);
+    EXPECT_EQ(list->GetExtendedStyle() & (LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES),
+              LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES);
+    ASSERT_NE(list->m_smallImages.GetSafeHandle(), nullptr) << "the theme's list images";
+    EXPECT_EQ(list->GetImageList(LVSIL_SMALL), &list->m_smallImages);
+    EXPECT_EQ(dialog.m_listControlId, kListId);
+    EXPECT_EQ(list->m_columnWnd, strip);
+    const RECT view = dialog.ItemRect(kListId), under = dialog.ItemRect(kStripId);
+    EXPECT_EQ(under.top, view.bottom) << "the strip waited for the list and moved under it";
+    EXPECT_EQ(under.left, view.left);
+    EXPECT_EQ(under.right, view.right);
+
+    list->SetColumnCount(3);
+    EXPECT_EQ(strip->m_columnCount, 3);
+    for (int i = 0; i < 3; ++i) list->SetColumnWidth(i, 250);
+    for (int row = 0; row < 3; ++row) list->InsertItem(row, "Zeile");
+    host.Pump();
+
+    CHeaderCtrl* header = list->GetHeaderCtrl();
+    RECT first{};
+    header->GetItemRect(0, &first);
+    POINT divider{first.right, (first.top + first.bottom) / 2};
+    header->ClientToScreen(&divider);
+    host.MouseDown(divider);
+    host.MoveMouse(POINT{divider.x - 40, divider.y});
+    host.MouseUp(POINT{divider.x - 40, divider.y});
+    EXPECT_EQ(ListWidths(*list, 3), (std::vector<int>{210, 250, 250}));
+    EXPECT_EQ(StripWidths(*strip, 3), ListWidths(*list, 3)) << "the divider drag's widths";
+    EXPECT_TRUE(list->m_userSized);
+
+    list->SendMessage(WM_HSCROLL, SB_LINEDOWN);
+    list->SendMessage(WM_HSCROLL, SB_LINEDOWN);
+    EXPECT_GT(list->GetScrollPos(SB_HORZ), 0);
+    EXPECT_EQ(strip->m_scrollOffset, list->GetScrollPos(SB_HORZ)) << "the strip scrolls with the list";
+    dialog.DestroyWindow();  // both objects go with their windows
+}
+
+TEST_F(ListFactoryTest, UnderAnotherListStyleTheListViewStaysStandardWithItsStrip)
+{
+    for (int style : {1, 2}) {
+        SCOPED_TRACE(style);
+        SetUniOption(1, style);
+        TestDialog dialog(kListDialog);
+        ASSERT_TRUE(dialog.Create(kListDialog));
+        EXPECT_EQ(CWnd::FromHandlePermanent(dialog.Item(kListId)), nullptr);
+        ASSERT_NE(Object<CColumnWnd>(dialog, kStripId), nullptr);
+        EXPECT_EQ(dialog.ItemRect(kStripId).top, dialog.ItemRect(kListId).bottom);
+        dialog.DestroyWindow();
+    }
+}
+
+TEST_F(ListFactoryTest, AMarkupListInTheTouchLookAtASmallScreen)
+{
+    ApplyDarkTheme();
+    SetUniOption(UNI_OPTION_STYLE, UNI_STYLE_TOUCH_FLAT);
+    TestDialog dialog(kListDialog);
+    ASSERT_TRUE(dialog.Create(kListDialog));
+    auto* list = Object<CNewListCtrl3>(dialog, kListId);
+    auto* strip = Object<CColumnWnd>(dialog, kStripId);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(strip, nullptr);
+    list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_CHECKBOXES);
+    list->SetColumnCount(3);
+    list->m_baseWidths = {150, 70, 110};
+    list->m_stretchColumn = 0;
+    strip->SetColumnText(0, "<b>Ger\xE4t");
+    strip->SetColumnText(1, "Minuten");
+    strip->SetColumnText(2, "Auslastung");
+    struct Row {
+        const char* cells[3];
+        int image;
+    };
+    const Row rows[] = {
+        {{"<group>Sonnenb\xE4nke", "", ""}, 9},
+        {{"<tab>Sonnenbank 1", "<b>12", "<proz>80"}, 3},
+        {{"<tab>Sonnenbank 2", "<red>0", "<proz>-35"}, 3},
+        {{"<line>", "", ""}, -1},
+        {{"<subgroup>Getr\xE4nke", "", ""}, -1},
+        {{"Zapfhahn", "<green>5", "<proz>1"}, 4},
+        {{"<b>Kabine 3", "<blue>20", "<proz>150"}, 5},
+    };
+    int index = 0;
+    for (const Row& r : rows) {
+        list->InsertItem(LVIF_TEXT | LVIF_IMAGE, index, r.cells[0], 0, 0, r.image, 0);
+        for (int c = 1; c < 3; ++c) list->SetItemText(index, c, r.cells[c]);
+        ++index;
+    }
+    list->SetCheck(1, TRUE);
+    list->SetCheck(5, TRUE);
+    list->SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    list->SetItemState(5, LVIS_DROPHILITED, LVIS_DROPHILITED);
+    list->SendMessage(WM_LIST_REFIT, static_cast<WPARAM>(-1), static_cast<LPARAM>(-1));
+    dialog.ShowWindow(SW_SHOW);
+    host.Pump();
+    const std::string png = std::string(VEK_BINARY_DIR) + "/markup-list-sample.png";
+    EXPECT_TRUE(platform::gui::WriteWindowPng(dialog.m_hWnd, png));
+
+    RECT window{};
+    ::GetWindowRect(list->m_hWnd, &window);
+    const auto has = [&](COLORREF color) {
+        for (int y = 0; y < window.bottom - window.top; ++y)
+            for (int x = 0; x < window.right - window.left; ++x)
+                if (platform::gui::WindowPixel(list->m_hWnd, x, y) == color) return true;
+        return false;
+    };
+    EXPECT_TRUE(has(list->m_groupColor)) << "the group band";
+    EXPECT_TRUE(has(CNewListCtrl3::kPositiveBar));
+    EXPECT_TRUE(has(CNewListCtrl3::kNegativeBar));
+    EXPECT_TRUE(has(list->m_selectionColor)) << "the selected row";
+    EXPECT_TRUE(has(CNewListCtrl3::kDropLine)) << "the drop target";
+    CRect client;
+    list->GetClientRect(&client);
+    int sum = 0;
+    for (int i = 0; i < 3; ++i) sum += list->GetColumnWidth(i);
+    EXPECT_EQ(sum, client.Width() - 17 - 2) << "the columns fill the list, the stretch column taking the rest";
+    EXPECT_EQ(StripWidths(*strip, 3), ListWidths(*list, 3));
+}
+
+} // namespace

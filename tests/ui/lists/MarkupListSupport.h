@@ -1,0 +1,149 @@
+#pragma once
+// What the markup-list tests share: a top-level parent that keeps what the list posts to it and
+// answers the rows' height, a list view made inside it and taken over by a framework list, rows
+// filled from texts, and the pixels of a row or of the window.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "foundation/gui/CBitmapDC.h"
+#include "platform/gui/WinControls.h"
+#include "platform/gui/host/Snapshot.h"
+#include "platform/gui/window/Input.h"
+#include "tests/foundation_gui/BitmapFixtures.h"
+#include "tests/ui/InkProbe.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/lists/CNewListCtrl2.h"
+
+namespace uitest {
+
+// A message the list posted to its parent.
+struct Posted {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool operator==(const Posted&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Posted& p)
+{
+    return out << "{0x" << std::hex << p.message << std::dec << ", " << static_cast<long long>(p.wParam) << ", "
+               << static_cast<long long>(p.lParam) << "}";
+}
+
+class MarkupListTest : public UiTest {
+protected:
+    static constexpr UINT kListId = 1301;
+    static constexpr POINT kParentAt{40, 30};
+
+    MarkupListTest()
+    {
+        parent.CreateTop(RECT{kParentAt.x, kParentAt.y, kParentAt.x + 560, kParentAt.y + 400});
+        parent.onMessage = [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+            if (message == CNewListCtrl2::kSelectionMessage || message == CNewListCtrl2::kStateMessage ||
+                message == WM_COMMAND) {
+                posted.push_back(Posted{message, wParam, lParam});
+                return true;
+            }
+            if (message == WM_MEASUREITEM && rowHeight > 0) {
+                reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = static_cast<UINT>(rowHeight);
+                result = TRUE;
+                return true;
+            }
+            return false;
+        };
+    }
+
+    // A report list view with the style at the rectangle of the parent, taken over by list.
+    void Make(CNewListCtrl2& list, RECT rect, DWORD style = LVS_OWNERDRAWFIXED, DWORD exStyle = 0)
+    {
+        ::CreateWindowEx(0, WC_LISTVIEW, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | style, rect.left, rect.top,
+                         rect.right - rect.left, rect.bottom - rect.top, parent.m_hWnd,
+                         reinterpret_cast<HMENU>(static_cast<uintptr_t>(kListId)), nullptr, nullptr);
+        ASSERT_TRUE(list.SubclassDlgItem(kListId, &parent));
+        if (exStyle) list.SetExtendedStyle(list.GetExtendedStyle() | exStyle);
+        host.Pump();
+    }
+
+    // count columns of the given width and one row per entry, its cells from column 0 on.
+    static void Fill(CNewListCtrl2& list, int width, std::initializer_list<std::vector<const char*>> rows)
+    {
+        const int columns = rows.size() ? static_cast<int>(rows.begin()->size()) : 1;
+        list.SetColumnCount(columns);
+        for (int c = 0; c < columns; ++c) list.SetColumnWidth(c, width);
+        int row = 0;
+        for (const auto& cells : rows) {
+            list.InsertItem(row, cells[0]);
+            for (size_t c = 1; c < cells.size(); ++c) list.SetItemText(row, static_cast<int>(c), cells[c]);
+            ++row;
+        }
+    }
+
+    static std::vector<CString> Column(const CListCtrl& list, int column)
+    {
+        std::vector<CString> texts;
+        for (int row = 0; row < list.GetItemCount(); ++row) texts.push_back(list.CListCtrl::GetItemText(row, column));
+        return texts;
+    }
+
+    // A point of the list's client area on the screen.
+    static POINT OnScreen(const CWnd& window, int x, int y)
+    {
+        POINT p{x, y};
+        window.ClientToScreen(&p);
+        return p;
+    }
+
+    // A key pressed with the modifiers held, each message offered to PreTranslateMessage first as
+    // the application's loop does.
+    void PressKey(UINT key, const std::vector<UINT>& held = {})
+    {
+        for (UINT modifier : held) Inject(modifier, true);
+        Inject(key, true);
+        Inject(key, false);
+        for (UINT modifier : held) Inject(modifier, false);
+    }
+    void Inject(UINT key, bool down)
+    {
+        platform::gui::InjectKey(key, down);
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message != WM_QUIT) {
+            if (CWnd::WalkPreTranslateTree(nullptr, &msg)) continue;
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+    }
+
+    std::vector<Posted> Taken()
+    {
+        host.Pump();
+        std::vector<Posted> out;
+        out.swap(posted);
+        return out;
+    }
+
+    guitest::ProbeWnd parent;
+    std::vector<Posted> posted;
+    int rowHeight = 0;  // the rows' height the parent answers; 0: the list's own
+};
+
+// The client area's pixels, in client coordinates of a window without a frame.
+inline COLORREF ClientPixel(const CWnd& window, int x, int y)
+{
+    return platform::gui::WindowPixel(window.m_hWnd, x, y);
+}
+
+// The ink on the window in part of its client area, over a plain ground.
+inline Ink WindowInk(const CWnd& window, const RECT& area, COLORREF ground)
+{
+    CBitmapDC copy(nullptr, area.right - area.left, area.bottom - area.top);
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) copy.SetPixel(x - area.left, y - area.top, ClientPixel(window, x, y));
+    Ink ink = InkIn(copy, RECT{0, 0, area.right - area.left, area.bottom - area.top}, ground);
+    if (ink.count) ::OffsetRect(&ink.bounds, area.left, area.top);
+    return ink;
+}
+
+} // namespace uitest
