@@ -14,6 +14,8 @@
 #include "ui/controls/CLineCtrl.h"
 #include "ui/controls/CTextWnd.h"
 #include "ui/controls/groups/CNewGroupList.h"
+#include "ui/controls/input/CMyTabCtrl.h"
+#include "ui/controls/input/CNewSpinCtrl.h"
 #include "ui/dialogs/ControlFactory.h"
 #include "ui/lists/CColumnWnd.h"
 #include "ui/text/CHtmlTextCtrl.h"
@@ -160,6 +162,20 @@ bool SetUpImageButton(ControlFactoryItem& item, const CString&, int variant)
     return true;
 }
 
+// "<spin>": outside pages the pair's own size.
+bool SetUpSpin(ControlFactoryItem& item, const CString&, int)
+{
+    auto spin = std::make_unique<CNewSpinCtrl>();
+    spin->m_selfDelete = TRUE;
+    CNewSpinCtrl& control = *spin;
+    if (!TakeOverDialogItem(std::move(spin), [&](CNewSpinCtrl& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
+        return false;
+    if (!item.options->pageFlag)
+        control.SetWindowPos(nullptr, 0, 0, 2 * CNewSpinCtrl::kImageSize, CNewSpinCtrl::kImageSize,
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
+}
+
 // "<colwnd>" and "<colwnd2>" (variant 1, not aligned): the strip, joined with its list view when
 // one waits for it, else waiting for the next list.
 bool SetUpColumnStrip(ControlFactoryItem& item, const CString&, int variant)
@@ -171,6 +187,20 @@ bool SetUpColumnStrip(ControlFactoryItem& item, const CString&, int variant)
         return false;
     control.SetWindowText("");
     if (auto pair = item.strips->AddStrip(item.hwnd, variant == 1)) JoinColumnStrip(*pair);
+    return true;
+}
+
+// "<tab>": the tabs are the parts of the rest; joins the mouse hook.
+bool SetUpTabStrip(ControlFactoryItem& item, const CString& rest, int)
+{
+    auto tabs = std::make_unique<CMyTabCtrl>();
+    tabs->m_selfDelete = TRUE;
+    CMyTabCtrl& control = *tabs;
+    if (!TakeOverDialogItem(std::move(tabs), [&](CMyTabCtrl& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
+        return false;
+    control.m_background = item.background;
+    control.m_selectedText = item.text;
+    control.SetWindowText(rest);
     return true;
 }
 
@@ -241,7 +271,7 @@ constexpr ButtonTagRow kRows[] = {
     {"<colwnd>", "CColumnWnd", SetUpColumnStrip, 0, false},
     {"<colwnd2>", "CColumnWnd", SetUpColumnStrip, 1, false},
     {"<head>", "CNewTextCtrl", SetUpTextBox, 1, false},
-    {"<tab>", "CMyTabCtrl", nullptr, 0, false},
+    {"<tab>", "CMyTabCtrl", SetUpTabStrip, 0, false},
     {"<textwnd>", "CTextWnd", SetUpTextWindow, 0, false},
     {"<bluewnd>", "CTextWnd", SetUpTextWindow, 1, false},
     {"<headwnd>", "CTextWnd", SetUpTextWindow, 2, false},
@@ -250,7 +280,7 @@ constexpr ButtonTagRow kRows[] = {
     {"<grayline>", "CLineCtrl", SetUpLine, 1, false},
     {"<img>", "CImagelistButton", SetUpImageButton, 0, false},
     {"<imgbt>", "CImagelistButton", SetUpImageButton, 1, false},
-    {"<spin>", "CNewSpinCtrl", nullptr, 0, true},
+    {"<spin>", "CNewSpinCtrl", SetUpSpin, 0, true},
     {"<dropdown>", "XDropDownCtrl", nullptr, 0, false},
 };
 

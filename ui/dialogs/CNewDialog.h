@@ -57,6 +57,9 @@ public:
     // Folds or opens the help panel by the process-wide state, resizing the dialog to match.
     void LayoutHelpPanel();
 
+    // The control painted in the marked colour while it has the focus; 0 none.
+    UINT GetMarkedControlId() const { return m_markedControlId; }
+
     static bool IsHelpPanelShown();
     static void SetHelpPanelShown(bool shown);
 

@@ -17,6 +17,7 @@
 #include "ui/controls/CNewCheckBox.h"
 #include "ui/controls/XComboBox.h"
 #include "ui/controls/XDesignButton.h"
+#include "ui/controls/input/XEditCtrl.h"
 #include "ui/dialogs/ButtonTagTable.h"
 #include "ui/dialogs/ColumnStripPairing.h"
 #include "ui/dialogs/ControlFactoryItem.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr unsigned kOptionListStyle = 1;    // 0: the markup lists; 1 the extended, 2 also the owner-data ones
 constexpr unsigned kOptionComboStyle = 13;  // above 1: drop-down lists become XComboBox
-constexpr unsigned kOptionDesign = 14;      // the design buttons and edits
+constexpr unsigned kOptionDesign = 14;      // the design buttons and framed edits
 constexpr unsigned kListImagesEntry = 3;    // resource-id entry of the list and combo images
 constexpr DWORD kListViewOwnerData = 0x1000;  // LVS_OWNERDATA
 
@@ -122,7 +123,13 @@ void Edit(ControlFactoryItem& item)
     CWnd* edit = CWnd::FromHandle(item.hwnd);
     if (GetWindowsVersion() < 6) SetBorderStyle(edit, WS_BORDER);
     if (item.style & ES_MULTILINE) return;
-    if (GetUniOption(kOptionDesign)) return;  // XEditCtrl comes with a later part
+    if (GetUniOption(kOptionDesign)) {
+        auto framed = std::make_unique<XEditCtrl>();  // deletes itself with its window
+        XEditCtrl& control = *framed;
+        if (TakeOverDialogItem(std::move(framed), [&](XEditCtrl& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
+            control.InitControl();
+        return;
+    }
     RECT rect{};
     ::GetWindowRect(item.hwnd, &rect);
     ::MapWindowPoints(nullptr, item.dialog->m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
@@ -265,7 +272,10 @@ BOOL ApplyControlFactory(CWnd* dialog, ControlFactoryOptions& options)
                 return FALSE;
             }
         } else if (kind.CompareNoCase("Edit") == 0) {
-            Edit(item);
+            try {
+                Edit(item);
+            } catch (const std::bad_alloc&) {
+            }
         } else if (kind.CompareNoCase("ListBox") == 0) {
             try {
                 ListBox(item);

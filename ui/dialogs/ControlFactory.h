@@ -9,7 +9,8 @@
 // Class rules, in this order: "Button" (id -1 excepted): check and three-state boxes become
 // CNewCheckBox; then the tag table; then group boxes become CGroupButtonCtrl and, with the button
 // switch, every captioned push button becomes a CNewButtonCtrl2 (an XDesignButton with option
-// entry 14). "Edit": the edit height and a formatting rectangle inside the edge. "ListBox": a thin
+// entry 14). "Edit": a single-line one becomes an XEditCtrl with option entry 14, else gets the
+// edit height and a formatting rectangle inside the edge. "ListBox": a thin
 // border, an owner-drawn one a CBitmapList. "ComboBox": the field height; an owner-drawn one a
 // CBitmapCombo, a drop-down list an XComboBox with option entry 13 above 1. "Static": the text
 // types become owner-drawn (the dialog draws them). "SysListView32": a thin border, its id to the
@@ -21,7 +22,7 @@
 #include "ui/dialogs/ControlFactoryOptions.h"
 
 // FALSE when memory ran out while a button was replaced: the walk stops there and the remaining
-// controls stay standard. Memory running out for a list or combo box skips that one.
+// controls stay standard. Memory running out for an edit, a list or a combo box skips that one.
 BOOL ApplyControlFactory(CWnd* dialog, ControlFactoryOptions& options);
 // Puts ApplyControlFactory into the dialog base's seam (the framework's start does it).
 void InstallControlFactory();

@@ -10,6 +10,7 @@
 #include "ui/theme/DarkTheme.h"
 #include "ui/theme/MouseHook.h"
 #include "ui/theme/ParentBackground.h"
+#include "ui/theme/SpinRepeat.h"
 #include "ui/theme/UniTables.h"
 
 namespace {
@@ -17,8 +18,6 @@ namespace {
 constexpr UINT kPictureStrip = 24695;    // "<iview>", "<igear>", "<itablet>"
 constexpr unsigned kResourceSpinStrip = 21;
 constexpr int kPictureStripSize = 32;
-constexpr UINT_PTR kFirstDelayTimer = 97;
-constexpr UINT_PTR kRepeatTimer = 96;
 constexpr int kAlignCentre = 4;
 constexpr int kAlignBottom = 8;
 
@@ -30,21 +29,6 @@ int AlignedTop(const CRect& r, int height, int align)
     if (align == kAlignCentre) return r.top + (r.Height() - height) / 2;
     if (align == kAlignBottom) return r.bottom - height;
     return r.top;
-}
-
-// The spin repeat: the first repeat after the keyboard delay, then at the keyboard rate.
-UINT FirstRepeatDelayMs()
-{
-    int delay = 1;
-    ::SystemParametersInfo(SPI_GETKEYBOARDDELAY, 0, &delay, 0);
-    return static_cast<UINT>(delay * 250 + 250);
-}
-
-UINT RepeatIntervalMs()
-{
-    DWORD speed = 31;
-    ::SystemParametersInfo(SPI_GETKEYBOARDSPEED, 0, &speed, 0);
-    return static_cast<UINT>(400 - 12 * static_cast<int>(speed));
 }
 
 } // namespace
@@ -185,7 +169,7 @@ void CHtmlTextCtrl::PressAt(CPoint point)
         SetCapture();
         m_captured = TRUE;
     }
-    m_repeatTimer = SetTimer(kFirstDelayTimer, FirstRepeatDelayMs());
+    m_repeatTimer = SetTimer(kSpinDelayTimer, SpinFirstRepeatDelayMs());
     m_repeatPhase = 1;
 }
 
@@ -205,14 +189,7 @@ void CHtmlTextCtrl::OnTimer(UINT_PTR)
         StopRepeat();
         return;
     }
-    if (m_repeatPhase == 1) {
-        KillTimer(m_repeatTimer);
-        m_repeatTimer = SetTimer(kRepeatTimer, RepeatIntervalMs());
-        m_repeatPhase = 2;
-    }
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
-    ScreenToClient(&cursor);
+    const CPoint cursor = SpinRepeatTick(*this, m_repeatTimer, m_repeatPhase);
     SpinClick(cursor.x, cursor.y);
 }
 

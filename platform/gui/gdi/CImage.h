@@ -7,15 +7,8 @@
 #include <string>
 
 #include "platform/CString.h"
+#include "platform/ComTypes.h"
 #include "platform/gui/WinGdi.h"
-
-#ifndef S_OK
-using HRESULT = LONG;
-#define S_OK (static_cast<HRESULT>(0))
-#define E_FAIL (static_cast<HRESULT>(0x80004005L))
-#define SUCCEEDED(hr) (static_cast<HRESULT>(hr) >= 0)
-#define FAILED(hr) (static_cast<HRESULT>(hr) < 0)
-#endif
 
 class CImage {
 public:

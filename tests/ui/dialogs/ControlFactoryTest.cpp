@@ -21,6 +21,8 @@
 #include "ui/controls/XComboBox.h"
 #include "ui/controls/XDesignButton.h"
 #include "ui/controls/groups/CNewGroupList.h"
+#include "ui/controls/input/CNewSpinCtrl.h"
+#include "ui/controls/input/XEditCtrl.h"
 #include "ui/dialogs/ButtonTagTable.h"
 #include "ui/dialogs/ColourWords.h"
 #include "ui/dialogs/ColumnStripPairing.h"
@@ -122,7 +124,13 @@ TEST_F(ControlFactoryTest, ButtonCaptionsAndStylesMakeTheFrameworkControls)
              EXPECT_TRUE(head->m_autoDelete);
          }},
         {2108, "CNewTextCtrl", "<b>Fett", nullptr},
-        {2109, nullptr, "<spin>", nullptr},  // the spin control comes later
+        {2109, "CNewSpinCtrl", "<spin>",
+         [](CWnd* w) {
+             EXPECT_TRUE(dynamic_cast<CNewSpinCtrl*>(w)->m_selfDelete);
+             CRect r;
+             w->GetWindowRect(&r);
+             EXPECT_EQ(r.Size(), CSize(64, 32)) << "a dialog, not a page";
+         }},
         {2110, "CNewButtonCtrl2", "<spin>mehr",
          [](CWnd* w) {
              EXPECT_TRUE(dynamic_cast<CNewButtonCtrl2*>(w)->m_selfDelete);
@@ -260,7 +268,8 @@ TEST_F(ControlFactoryTest, ButtonCaptionsAndStylesMakeTheFrameworkControls)
                                || (name == "CLineCtrl" && dynamic_cast<CLineCtrl*>(made))
                                || (name == "CGroupButtonCtrl" && dynamic_cast<CGroupButtonCtrl*>(made))
                                || (name == "CColumnWnd" && dynamic_cast<CColumnWnd*>(made))
-                               || (name == "CNewGroupList" && dynamic_cast<CNewGroupList*>(made));
+                               || (name == "CNewGroupList" && dynamic_cast<CNewGroupList*>(made))
+                               || (name == "CNewSpinCtrl" && dynamic_cast<CNewSpinCtrl*>(made));
             EXPECT_TRUE(right) << "expected a " << c.made;
             if (right && c.check) c.check(made);
         }
@@ -334,7 +343,7 @@ TEST_F(ControlFactoryTest, EditsListsCombosAndStaticsFollowTheirClassRules)
     EXPECT_EQ(CWnd::FromHandlePermanent(plain.Item(2216)), nullptr) << "option entry 13 not above 1";
 }
 
-TEST_F(ControlFactoryTest, TheDesignOptionMakesDesignButtonsAndLeavesEditsAlone)
+TEST_F(ControlFactoryTest, TheDesignOptionMakesDesignButtonsAndFramedEdits)
 {
     SetUniOption(14, 1);
     TestDialog dialog(kFactoryDialog);
@@ -342,8 +351,10 @@ TEST_F(ControlFactoryTest, TheDesignOptionMakesDesignButtonsAndLeavesEditsAlone)
     auto* button = Object<XDesignButton>(dialog, 2121);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->m_styleIndex, 6);
+    EXPECT_NE(Object<XEditCtrl>(dialog, 2211), nullptr);
     const RECT edit = dialog.ItemRect(2211);
-    EXPECT_EQ(edit.bottom - edit.top, dialog.Units(RECT{0, 0, 60, 12}).bottom) << "the design edit comes later";
+    EXPECT_EQ(edit.bottom - edit.top, dialog.Units(RECT{0, 0, 60, 12}).bottom) << "the framed edit keeps its height";
+    EXPECT_EQ(CWnd::FromHandlePermanent(dialog.Item(2212)), nullptr) << "a multi-line edit stays";
 
     TestDialog withOk(61002);
     ASSERT_TRUE(withOk.Create(61002));
