@@ -1,12 +1,14 @@
 #pragma once
 // What the control tests share: an owner-drawn button made as a dialog would make it, for a
-// control object to take over, start tiles to add, the WM_COMMANDs a window got, and a page
-// for the sample pictures.
+// control object to take over, start tiles to add, the WM_COMMANDs a window or a frame got, and
+// a page for the sample pictures.
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "platform/gui/WinControls.h"
+#include "platform/gui/WinMenus.h"
+#include "platform/gui/frames/CFrameWnd.h"
 #include "tests/support/GuiTestSupport.h"
 
 namespace uitest {
@@ -70,6 +72,23 @@ public:
     }
 };
 
-// A top-level page for the sample pictures: paint draws its whole client area; it erases nothing.
+// A frame that keeps the commands it gets and runs a step when a menu it owns waits for input.
+class RecordingFrame : public CFrameWnd {
+public:
+    RecordingFrame() { m_bAutoDelete = FALSE; }
+    std::vector<UINT> commands;
+    std::function<void()> whileMenuWaits;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_COMMAND) commands.push_back(LOWORD(wParam));
+        if (message == WM_ENTERIDLE && wParam == MSGF_MENU && whileMenuWaits) {
+            auto step = std::move(whileMenuWaits);
+            whileMenuWaits = nullptr;
+            step();
+        }
+        return CFrameWnd::WindowProc(message, wParam, lParam);
+    }
+};
 
 } // namespace uitest
