@@ -20,6 +20,7 @@
 #include "ui/app/CUniApp.h"
 #include "ui/app/WorkerStop.h"
 #include "ui/dialogs/CUniInfoDlg.h"
+#include "ui/dialogs/CUniOptionDlg.h"
 #include "ui/dialogs/MessageBox.h"
 #include "ui/theme/UniTables.h"
 
@@ -136,9 +137,10 @@ void CNewFrame::OnDestroy()
 bool CNewFrame::ShowPage(int pageId, bool fromBack)
 {
     if (pageId != m_currentPageId && !fromBack) m_history.Add(static_cast<DWORD>(m_currentPageId));
-    // Pages 100 (framework options) and 101 (printing) come with their Parts; until then they
-    // fail as unknown pages do.
-    CMainChildDlg* page = pageId == kOptionPage || pageId == kPrintPage ? nullptr : CreatePage(pageId);
+    // Page 101 (printing) comes with its Part; until then it fails as unknown pages do.
+    CMainChildDlg* page = pageId == kOptionPage ? new CUniOptionDlg
+                          : pageId == kPrintPage ? nullptr
+                                                 : CreatePage(pageId);
     if (!page) return false;
     if (!m_childFrame || !m_childFrame->ShowChildDlg(page, CString())) {
         // A page the child frame could not show would otherwise be lost with every failed switch.

@@ -252,7 +252,16 @@ void COptionCtrl::DrawItem(LPDRAWITEMSTRUCT item)
     CDC* dc = CDC::FromHandle(item->hDC);
     CRect client;
     GetClientRect(&client);
-    if (m_layoutDirty) Layout(dc, client);
+    if (m_layoutDirty) {
+        Layout(dc, client);
+        // The scroll bar that came or went changed the client width: once more in the new width.
+        CRect now;
+        GetClientRect(&now);
+        if (now.Width() != client.Width()) {
+            client = now;
+            Layout(dc, client);
+        }
+    }
 
     // Only what the buffer holds is copied; the rest of the client shows the background.
     BITMAP buffer{};

@@ -267,6 +267,9 @@ TEST_F(OptionListTest, ContentHigherThanTheWindowScrollsByPixelsAndPages)
     list.GetScrollInfo(SB_VERT, &info, SIF_RANGE | SIF_POS);
     EXPECT_EQ(info.nMax, list.m_maxScroll);
     EXPECT_LT(client.Width(), 300) << "the scroll bar takes its room";
+    BITMAP bits{};
+    list.m_backBuffer.GetBitmap(&bits);
+    EXPECT_EQ(bits.bmWidth, client.Width()) << "laid out again in the width the scroll bar leaves";
 
     struct Step {
         UINT code;
