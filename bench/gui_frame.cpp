@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/PeerScreen.h"
 #include "bench/RatioReporter.h"
 #include "platform/CodePage.h"
 #include "platform/gui/gdi/CDC.h"
@@ -284,12 +285,7 @@ void Peer(benchmark::State& state)
             PeerText(cr, texts, text, line, RECT{60, 760 + i * 15, 900, 775 + i * 15}, false, false);
         }
         cairo_destroy(cr);
-        cairo_t* present = cairo_create(screen);
-        cairo_set_source_surface(present, frame, 0, 0);
-        cairo_set_operator(present, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(present);
-        cairo_destroy(present);
-        cairo_surface_flush(screen);
+        PresentPeerFrame(frame, screen);
     }
     pango_font_description_free(title);
     pango_font_description_free(text);

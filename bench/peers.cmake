@@ -42,3 +42,6 @@ target_link_libraries(bench_markup_text PRIVATE PkgConfig::pangocairo PkgConfig:
 
 # bench_touch_tiles: plain cairo and pango drawing the terminal page's tiles; gdk-pixbuf loads the peer's picture.
 target_link_libraries(bench_touch_tiles PRIVATE PkgConfig::pangocairo PkgConfig::cairo PkgConfig::gdk_pixbuf_2_0)
+
+# bench_list_view: plain cairo and pango drawing the list's visible cells.
+target_link_libraries(bench_list_view PRIVATE PkgConfig::pangocairo PkgConfig::cairo)

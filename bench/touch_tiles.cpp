@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/PeerScreen.h"
 #include "bench/RatioReporter.h"
 #include "platform/CodePage.h"
 #include "platform/gui/host/OffscreenHost.h"
@@ -262,12 +263,7 @@ void Peer(benchmark::State& state, const std::string& path)
         pango_cairo_show_layout(cr, layout);
         g_object_unref(layout);
         cairo_destroy(cr);
-        cairo_t* present = cairo_create(screen);
-        cairo_set_source_surface(present, frame, 0, 0);
-        cairo_set_operator(present, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(present);
-        cairo_destroy(present);
-        cairo_surface_flush(screen);
+        PresentPeerFrame(frame, screen);
     }
     pango_font_description_free(nameFont);
     pango_font_description_free(statusFont);

@@ -105,15 +105,15 @@ def make_certificates(folder):
 
 # ---- settings ----------------------------------------------------------------------------------
 
-def demo_settings(folder, certs, maker_port, live_port, reader_link, relay_link, drinks=False):
+def demo_settings(folder, certs, maker_port, live_port, reader_link, relay_link, drinks=False, account=True):
     """(section, key, value) of every setting the demo writes; section global, local or
-    global-scrambled."""
+    global-scrambled. Without the account the terminal asks for it at start-up."""
     settings = [
         ('global', 'MakerHost', f'127.0.0.1:{maker_port}'),
         ('global', 'LiveServiceHost', f'127.0.0.1:{live_port}'),
         ('global', 'HttpCaFile', certs['ca.pem']),
-        ('global-scrambled', 'user', ACCOUNT['username']),
-        ('global-scrambled', 'pw', ACCOUNT['password']),
+        ('global-scrambled' if account else 'global', 'user', ACCOUNT['username'] if account else ''),
+        ('global-scrambled' if account else 'global', 'pw', ACCOUNT['password'] if account else ''),
         ('global', 'TerminalTyp', '1' if drinks else '0'),
         ('global', 'CorvanUebertragen', '1'),
         ('global', 'Relais', str(RELAY_PORT)),
@@ -248,6 +248,8 @@ def main():
     parser.add_argument('--reader', choices=('binary', 'text'), default='binary', help='the kind of card reader')
     parser.add_argument('--prepare-only', action='store_true', help='write the folder, start nothing')
     parser.add_argument('--drinks', action='store_true', help='a drinks dispenser in place of the sunbeds')
+    parser.add_argument('--no-account', action='store_true',
+                        help='no web API account in the settings: vek asks for it at start-up')
     parser.add_argument('--maker-port', type=int, default=0, help='with --prepare-only: the MakerHost port')
     parser.add_argument('--live-port', type=int, default=0, help='with --prepare-only: the LiveServiceHost port')
     parser.add_argument('vek_args', nargs='*', help='arguments for vek (after --)')
@@ -266,7 +268,7 @@ def main():
 
     if args.prepare_only:
         write_settings(tool, data_ini, demo_settings(folder, certs, args.maker_port, args.live_port,
-                                                     reader_link, relay_link, args.drinks))
+                                                     reader_link, relay_link, args.drinks, not args.no_account))
         return 0
 
     logs = os.path.join(folder, 'logs')
@@ -288,7 +290,8 @@ def main():
         devices.append(reader)
         devices.append(pty_devices.RelayBoard(relay_link, report=log))
         write_settings(tool, data_ini,
-                       demo_settings(folder, certs, maker.port, live.port, reader_link, relay_link, args.drinks))
+                       demo_settings(folder, certs, maker.port, live.port, reader_link, relay_link, args.drinks,
+                                     not args.no_account))
         print_welcome(folder)
 
         def start_terminal():

@@ -20,9 +20,23 @@ CMyStringArray BookingLines(const FeeBookingRequest& booking)
     return lines;
 }
 
+// How the booking ended, for its second line in the staff's list.
+CString OutcomeText(const ApiCallOutcome& outcome, bool booked)
+{
+    switch (outcome.delivery) {
+    case ApiDelivery::Answered:
+        return booked ? "booked" : "refused";
+    case ApiDelivery::NotSent:
+        return "not sent: " + outcome.Describe();
+    case ApiDelivery::Uncertain:
+        break;
+    }
+    return "outcome unknown: " + outcome.Describe();
+}
+
 } // namespace
 
-bool MemberDirectory::BookFee(DWORD memberId, int article, int price, int vatIndex)
+FeeBookingRequest MemberDirectory::PrepareBooking(DWORD memberId, int article, int price, int vatIndex) const
 {
     Uni::ArrayT<int> rates;
     LoadVatRates(rates);
@@ -33,10 +47,24 @@ bool MemberDirectory::BookFee(DWORD memberId, int article, int price, int vatInd
     booking.vatRate = vatIndex >= 0 && vatIndex < rates.GetCount() ? rates[vatIndex] : 0;
     const int row = FindById(memberId);
     booking.location = row >= 0 ? GetRow(row).GetInt("standort") : 0;
+    return booking;
+}
 
+bool MemberDirectory::BookFee(DWORD memberId, int article, int price, int vatIndex)
+{
+    return SendFeeBooking(PrepareBooking(memberId, article, price, vatIndex));
+}
+
+bool SendFeeBooking(FeeBookingRequest booking)
+{
+    const ApiSession& session = GetApiSession();
+    if (session.IsEmpty())
+        return false;
+    booking.reference = NewBookingReference();
+    LogBookingLine(booking, "sent, no answer");
     ApiResult reply;
-    const ApiCallOutcome outcome = ApiCallOnce(GetApiSession(), "addbon.php", BookingLines(booking), reply);
-    if (outcome.delivery == ApiDelivery::Uncertain)
-        LogUncertainBooking(booking, outcome.Describe());
-    return outcome.delivery == ApiDelivery::Answered && reply.m_header.GetInt("result") == 1;
+    const ApiCallOutcome outcome = ApiCallOnce(session, "addbon.php", BookingLines(booking), reply);
+    const bool booked = outcome.delivery == ApiDelivery::Answered && reply.m_header.GetInt("result") == 1;
+    LogBookingLine(booking, OutcomeText(outcome, booked));
+    return booked;
 }

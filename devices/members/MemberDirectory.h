@@ -16,6 +16,7 @@
 
 #include "data/rows/SqlResult.h"
 #include "devices/members/MemberCardIndex.h"
+#include "devices/members/UncertainBookings.h"
 #include "foundation/time/CDateTime.h"
 #include "foundation/containers/MyDWordArray.h"
 #include "platform/CString.h"
@@ -48,11 +49,12 @@ public:
 
     // Books a fee as a sale on the member's account ("addbon.php"): article -21 (sunbed) or -20
     // (drink), the price in cents, the VAT rate of the index (0-2) into the studio's rates, the
-    // member's location. True when the service accepted it. The request is sent again only when
-    // it cannot have reached the service; a booking whose outcome is unknown (time-out, status
-    // 400 or more, a reply without "result") fails and is written to the staff's list
-    // (UncertainBookings.h), so that no member is charged twice for one choice.
+    // member's location. True when the service accepted it. PrepareBooking, then
+    // SendFeeBooking (below).
     bool BookFee(DWORD memberId, int article, int price, int vatIndex);
+    // The booking as it will be sent: the rate of the index (0 outside 0-2) and the member's
+    // location (0 for a member the directory does not hold).
+    FeeBookingRequest PrepareBooking(DWORD memberId, int article, int price, int vatIndex) const;
 
     // Loads the cache file from the data folder, replacing everything; rows without a usable
     // "id" (missing, empty, not a number: it reads as 0) are left out, as a refresh leaves them
@@ -112,3 +114,12 @@ private:
 
 // The process-wide directory, built empty on first use.
 MemberDirectory& GetMemberDirectory();
+
+// Sends a prepared booking with the process-wide session; true when the service accepted it.
+// The request is sent again only when it cannot have reached the service, so that no member is
+// charged twice for one choice. The staff's list (UncertainBookings.h) gets the booking's line
+// before the request goes out and a second one with its outcome; a booking whose outcome is
+// unknown (time-out, status 400 or more, a reply without "result") fails. Without a session
+// nothing is sent or listed. Any thread: the request ends early when the thread's abort scope
+// asks (data/HttpAbort.h), and its outcome is then unknown.
+bool SendFeeBooking(FeeBookingRequest booking);

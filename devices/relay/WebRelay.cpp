@@ -96,22 +96,35 @@ bool IsWebRelayRefusal(const CString& reply)
     return lower.Find("401 unauthorized") >= 0;
 }
 
-bool Relais::SendWebRelay(const CString& address, const CString& password, BYTE mask)
+WebRelayAnswer SwitchWebRelay(const CString& address, const CString& password, BYTE mask, DWORD* status)
 {
     CString reply;
+    DWORD answered = 0;
+    const bool completed = WebRelayGet(WebRelayUrl(address, mask), reply, password, &answered);
+    if (status)
+        *status = answered;
+    if (!completed)
+        return WebRelayAnswer::NoAnswer;
+    if (answered == 401 || IsWebRelayRefusal(reply))
+        return WebRelayAnswer::Refused;
+    return answered >= 200 && answered <= 299 ? WebRelayAnswer::Switched : WebRelayAnswer::ErrorStatus;
+}
+
+bool Relais::SendWebRelay(const CString& address, const CString& password, BYTE mask)
+{
     DWORD status = 0;
-    if (!WebRelayGet(WebRelayUrl(address, mask), reply, password, &status)) {
+    switch (SwitchWebRelay(address, password, mask, &status)) {
+    case WebRelayAnswer::Switched:
+        return true;
+    case WebRelayAnswer::NoAnswer:
         NoteFault(Fault::NoAnswer);
         return false;
-    }
-    if (status == 401 || IsWebRelayRefusal(reply)) {
+    case WebRelayAnswer::Refused:
         NoteFault(Fault::Refused);
         return false;
+    case WebRelayAnswer::ErrorStatus:
+        break;
     }
-    // An error page (a relay busy or restarting, a proxy on the way) has not switched anything.
-    if (status < 200 || status > 299) {
-        NoteFault(Fault::ErrorStatus, int(status));
-        return false;
-    }
-    return true;
+    NoteFault(Fault::ErrorStatus, int(status));
+    return false;
 }

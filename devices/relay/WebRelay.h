@@ -20,3 +20,13 @@ CString WebRelayUrl(const CString& address, BYTE mask);
 
 // True when the reply contains "401 unauthorized" in any case.
 bool IsWebRelayRefusal(const CString& reply);
+
+// What a web relay made of a request, by the relay controller's rule: only a 2xx answer has
+// switched; a status of 401 or a page saying "401 unauthorized" refused the credentials; any
+// other status (an error page of a relay busy or restarting, of a proxy on the way) switched
+// nothing.
+enum class WebRelayAnswer { Switched, NoAnswer, Refused, ErrorStatus };
+
+// Switches the relays of the address to the mask with the password; status (when given) gets
+// the answer's HTTP status, 0 without one.
+WebRelayAnswer SwitchWebRelay(const CString& address, const CString& password, BYTE mask, DWORD* status = nullptr);

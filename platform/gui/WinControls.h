@@ -478,8 +478,45 @@ using LPNMTTDISPINFOW = NMTTDISPINFOW*;
 //
 // Notifications go to the list's parent as WM_NOTIFY: LVN_COLUMNCLICK (a click on a caption,
 // NMLISTVIEW with iItem -1 and the column in iSubItem), NM_DBLCLK (a double click) and NM_RCLICK
-// (a right click, on the release), both NMITEMACTIVATE with the row and column under the point
-// (-1 for none). With LVS_OWNERDRAWFIXED every visible row is drawn by the parent: WM_DRAWITEM
+// (a right click, on the release; the cursor, GetCursorPos, is where it was), both NMITEMACTIVATE
+// with the row and column under the point (-1 for none), and LVN_ITEMCHANGED (NMLISTVIEW,
+// uChanged LVIF_STATE) for every change of a row's state: selection, focus, marks, state image;
+// a row's states at its insertion are told by nobody.
+//
+// Selection: a click selects the row alone (a click beside the rows takes the selection away),
+// Ctrl+click adds or removes one, Shift+click selects the range from the selection mark; Up, Down,
+// Page Up, Page Down (the view and the focus move by LVM_GETCOUNTPERPAGE rows), Home and End do the
+// same by keys, Ctrl moving the focus alone, Ctrl+Space selecting or not the focused row. With
+// LVS_EX_CHECKBOXES a click on the box or Space toggles the check (Space also on the other selected
+// rows). A right click selects the row under it unless it is selected. Letters typed within one
+// second of each other make one prefix, looked for from the focused row on (a new prefix after it;
+// one letter repeated steps through the rows that begin with it), in column 0's texts ignoring case.
+// Keys reach the subclass's PreTranslateMessage first (the message loop), WM_VSCROLL and WM_HSCROLL
+// its message map first.
+//
+// Scrolling: vertically by rows (the top row, LVM_GETTOPINDEX), horizontally by pixels with the
+// header moving with the columns; WM_VSCROLL and WM_HSCROLL take line, page, top and bottom and the
+// thumb (its full position from the bar while it is dragged, else the message's 16 bits); the wheel
+// scrolls SPI_GETWHEELSCROLLLINES rows a notch. LVM_ENSUREVISIBLE scrolls a row into view in full,
+// or leaves a row that shows in part where it is when lParam says so. WM_SETREDRAW FALSE keeps the
+// list from painting its changes until WM_SETREDRAW TRUE paints them all.
+//
+// LVS_OWNERDATA (fixed when the list is made): the list holds no items. Its count is set with
+// LVM_SETITEMCOUNT (at most 100,000,000; LVSICF_NOINVALIDATEALL paints only the rows from the first
+// that came or went), each cell it paints or is asked for is asked of the parent with
+// LVN_GETDISPINFOA, only for the rows on screen (an owner-drawn list asks nothing: its owner draws),
+// and its type-ahead search (LVFI_STRING | LVFI_PARTIAL | LVFI_WRAP) and LVM_FINDITEM (the caller's
+// flags) ask LVN_ODFINDITEMA (iStart the first row to look at; an answer outside the rows finds
+// nothing); a list of its own rows looks at column 0's texts ignoring case. It keeps the
+// rows' selection, focus and marks itself; state images come from the owner, items are neither
+// inserted nor written (LVM_INSERTITEM -1, LVM_SETITEM of anything but the state FALSE). A change of
+// several rows at once is told once: LVN_ITEMCHANGED with iItem -1 for all rows (or the loss of a
+// selection of several), LVN_ODSTATECHANGED for a range that became selected.
+//
+// LVM_SORTITEMSEX sorts a list of its own rows stably with the caller's comparison, which gets two
+// rows' indexes from before the sort (the rows stay in place until it is done), so a comparison
+// that breaks ties by index gives one consistent order; an owner-data list is not sorted (FALSE).
+// With LVS_OWNERDRAWFIXED every visible row is drawn by the parent: WM_DRAWITEM
 // (ODT_LISTVIEW; ODA_SELECT when only the row's selection changed since it was last drawn, else
 // ODA_DRAWENTIRE; ODS_SELECTED, ODS_FOCUS; rcItem the row's LVIR_BOUNDS) and its row height comes
 // from WM_MEASUREITEM (itemHeight preset to the plain row height), asked again after WM_SETFONT
@@ -534,6 +571,15 @@ constexpr UINT LVM_GETSUBITEMRECT = LVM_FIRST + 56;           // wParam item, lP
 constexpr UINT LVM_SUBITEMHITTEST = LVM_FIRST + 57;           // lParam LVHITTESTINFO*; the item or -1
 constexpr UINT LVM_GETSELECTIONMARK = LVM_FIRST + 66;
 constexpr UINT LVM_SETSELECTIONMARK = LVM_FIRST + 67;         // lParam index; the mark before
+constexpr UINT LVM_FINDITEMA = LVM_FIRST + 13;                // wParam start (-1: from the first), lParam LVFINDINFOA*
+constexpr UINT LVM_ENSUREVISIBLE = LVM_FIRST + 19;            // wParam item, lParam TRUE: partly visible is enough
+constexpr UINT LVM_REDRAWITEMS = LVM_FIRST + 21;              // wParam first, lParam last (clamped to the items)
+constexpr UINT LVM_GETTOPINDEX = LVM_FIRST + 39;
+constexpr UINT LVM_GETCOUNTPERPAGE = LVM_FIRST + 40;          // rows that show in full
+constexpr UINT LVM_UPDATE = LVM_FIRST + 42;                   // wParam item: redrawn
+constexpr UINT LVM_SETITEMCOUNT = LVM_FIRST + 47;             // wParam count, lParam LVSICF_
+constexpr UINT LVM_SORTITEMSEX = LVM_FIRST + 81;              // wParam the comparison's lParamSort, lParam PFNLVCOMPARE
+constexpr UINT LVM_FINDITEM = LVM_FINDITEMA;
 constexpr UINT LVM_GETITEM = LVM_GETITEMA;
 constexpr UINT LVM_SETITEM = LVM_SETITEMA;
 constexpr UINT LVM_INSERTITEM = LVM_INSERTITEMA;
@@ -666,6 +712,64 @@ struct NMITEMACTIVATE {
     UINT uKeyFlags = 0;
 };
 using LPNMITEMACTIVATE = NMITEMACTIVATE*;
+
+constexpr UINT LVN_ITEMCHANGED = LVN_FIRST - 1;     // NMLISTVIEW: uChanged LVIF_STATE, uOldState, uNewState
+constexpr UINT LVN_GETDISPINFOA = LVN_FIRST - 50;   // NMLVDISPINFOA
+constexpr UINT LVN_ODFINDITEMA = LVN_FIRST - 52;    // NMLVFINDITEMA; the answer is the row found or -1
+constexpr UINT LVN_ODSTATECHANGED = LVN_FIRST - 15; // NMLVODSTATECHANGE
+constexpr UINT LVN_GETDISPINFO = LVN_GETDISPINFOA;
+constexpr UINT LVN_ODFINDITEM = LVN_ODFINDITEMA;
+
+// LVN_GETDISPINFOA asks the owner of an LVS_OWNERDATA list for what item.mask names of
+// (iItem, iSubItem): the text into pszText (a buffer of cchTextMax characters, or the owner
+// points pszText at a text of its own, which is read up to cchTextMax - 1 characters), iImage,
+// iIndent, and with LVIF_STATE the state image (LVIS_STATEIMAGEMASK) of item 0; the owner may
+// add LVIF_STATE to the mask itself.
+struct NMLVDISPINFOA {
+    NMHDR hdr{};
+    LVITEMA item{};
+};
+using NMLVDISPINFO = NMLVDISPINFOA;
+using LPNMLVDISPINFOA = NMLVDISPINFOA*;
+
+constexpr UINT LVFI_PARAM = 0x0001;
+constexpr UINT LVFI_STRING = 0x0002;
+constexpr UINT LVFI_PARTIAL = 0x0008;  // the text begins with psz
+constexpr UINT LVFI_WRAP = 0x0020;     // past the last item the search goes on at the first
+
+struct LVFINDINFOA {
+    UINT flags = 0;
+    LPCSTR psz = nullptr;
+    LPARAM lParam = 0;
+    POINT pt{};
+    UINT vkDirection = 0;
+};
+using LVFINDINFO = LVFINDINFOA;
+
+struct NMLVFINDITEMA {
+    NMHDR hdr{};
+    int iStart = 0;
+    LVFINDINFOA lvfi{};
+};
+using NMLVFINDITEM = NMLVFINDITEMA;
+using LPNMLVFINDITEMA = NMLVFINDITEMA*;
+
+// A change of the selection of several rows of an LVS_OWNERDATA list at once: iFrom to iTo.
+struct NMLVODSTATECHANGE {
+    NMHDR hdr{};
+    int iFrom = 0;
+    int iTo = 0;
+    UINT uNewState = 0;
+    UINT uOldState = 0;
+};
+using LPNMLVODSTATECHANGE = NMLVODSTATECHANGE*;
+
+constexpr LPARAM LVSICF_NOINVALIDATEALL = 0x0001;  // only rows whose place changed are painted again
+constexpr LPARAM LVSICF_NOSCROLL = 0x0002;         // the top row stays
+
+// LVM_SORTITEMSEX's comparison: two row indexes and the caller's value; below 0 the first
+// comes first, above 0 the second.
+using PFNLVCOMPARE = int(CALLBACK*)(LPARAM first, LPARAM second, LPARAM sortValue);
 
 // ---- header controls ---------------------------------------------------------------------------
 // A row of captions (WC_HEADER), each with a width; the list view keeps one as its child. A caption

@@ -841,11 +841,13 @@ HCURSOR GetCursor();
 BOOL MessageBeep(UINT type);
 
 int GetSystemMetrics(int index);
-// The keyboard's repeat settings, the only system parameters kept here: SPI_GETKEYBOARDDELAY
+// The system parameters kept here: the keyboard's repeat settings, SPI_GETKEYBOARDDELAY
 // writes an int 0-3 (first repeat after (value + 1) x 250 ms), SPI_GETKEYBOARDSPEED a DWORD
-// 0-31 (about 2.5 to 30 repeats a second). Any other action, or no buffer, returns FALSE.
+// 0-31 (about 2.5 to 30 repeats a second); and SPI_GETWHEELSCROLLLINES a UINT, the lines a
+// wheel notch scrolls (3). Any other action, or no buffer, returns FALSE.
 constexpr UINT SPI_GETKEYBOARDSPEED = 0x000A;
 constexpr UINT SPI_GETKEYBOARDDELAY = 0x0016;
+constexpr UINT SPI_GETWHEELSCROLLLINES = 0x0068;
 BOOL SystemParametersInfo(UINT action, UINT param, LPVOID value, UINT winIni);
 DWORD GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);

@@ -32,6 +32,24 @@ void ResetThreadForTests();
 // True while the calling thread's queue has a WM_QUIT waiting.
 bool IsQuitPending();
 
+// Modal loops (a modal dialog, a message box, a pop-up menu, a scroll bar's tracking) serve
+// windows that must outlive them. The application's end, asked for inside such a loop, therefore
+// ends the loops first: EndModalLoops makes every modal loop of the calling thread end at its
+// next step, as cancelled (a dialog with IDCANCEL, a menu without a choice), and one that starts
+// afterwards ends at once; the end itself is carried out by the loop outside them. The state
+// belongs to the thread's queue (a fresh queue starts without it).
+int ModalLoopDepth();
+void EndModalLoops();
+bool ModalLoopsEnding();
+// Counts a modal loop of the calling thread while it lives.
+class ModalLoopScope {
+public:
+    ModalLoopScope();
+    ~ModalLoopScope();
+    ModalLoopScope(const ModalLoopScope&) = delete;
+    ModalLoopScope& operator=(const ModalLoopScope&) = delete;
+};
+
 // SendMessage that says whether the message reached the window procedure: false when the window
 // is gone or its thread's loop has ended, so that the caller still owns what lParam points to.
 // Any thread.

@@ -66,24 +66,35 @@ BOOL CVekApp::InitInstance()
     frame->ShowWindow(SW_SHOWMAXIMIZED);
     frame->UpdateWindow();
 
+    // The steps below may run modal loops (the update question, the account dialog, the takeover
+    // question). An exit asked for inside one ends it as cancelled; start-up then ends here, and
+    // ExitInstance takes the frame down.
+    const auto ended = [this] { return IsExitRequested() || !m_pMainWnd || !m_pMainWnd->m_hWnd; };
     const CString installer = GetProductDescriptor().installerFileName;
     if (!installer.IsEmpty() && RunSilentInternetUpdate(installer, nullptr))
+        return FALSE;
+    if (ended())
         return FALSE;
 
     OpenRecordStore();
     CString user, password;
     if (!ReadStoredAccount(user, password)) {
         frame->ShowPage(CMainFrame::kOptionsPage, false);
-        if (EditCloudAccount(frame))
+        const bool changed = EditCloudAccount(frame);
+        if (ended())
+            return FALSE;
+        if (changed)
             ReadStoredAccount(user, password);
     }
     if (!user.IsEmpty() && !password.IsEmpty())
         LogInToWebApi(user, password);
     OfferDeviceTakeover([frame] { frame->ShowPage(CMainFrame::kOptionsPage, false); });
+    if (ended())
+        return FALSE;
     ApplyCloudMoneyTexts();
     LoadTerminalState();
     frame->ShowPage(CMainFrame::kTerminalPage, false);
-    if (!StartupChecks())
+    if (!StartupChecks() || ended())
         return FALSE;
     StartTerminalDevices();
     return TRUE;

@@ -8,6 +8,7 @@
 #include "platform/gui/WinControls.h"
 #include "terminal/dialogs/FieldNormaliser.h"
 #include "terminal/dialogs/LinkPopup.h"
+#include "ui/dialogs/MessageBox.h"
 #include "ui/dialogs/DialogDataExchange.h"
 #include "ui/dialogs/PopupItemList.h"
 
@@ -21,6 +22,7 @@ enum ControlId : UINT {
 };
 
 constexpr UINT kNoVatText = 163;
+constexpr UINT kNegativeFeeText = 2103;
 constexpr UINT kPerUseText = 1104;
 constexpr UINT kPerMinuteText = 1105;
 constexpr int kVatRateCount = 3;
@@ -53,6 +55,18 @@ BOOL GebuehrDlg::OnInitDialog()
     UpdateVatText();
     UpdateBillingText();
     return TRUE;
+}
+
+void GebuehrDlg::OnOK()
+{
+    if (!UpdateData(TRUE)) return;
+    if (m_price < 0) {
+        // A fee below 0 would be paid out to the member at every booking.
+        ShowMessageBoxIds(kNegativeFeeText, 0, MB_ICONWARNING);
+        if (CWnd* price = GetDlgItem(static_cast<int>(kPriceEdit))) GotoDlgCtrl(price);
+        return;
+    }
+    EndDialog(IDOK);
 }
 
 void GebuehrDlg::OnVat()

@@ -2,8 +2,9 @@
 // GebuehrDlg, "Gebühr" (template 325): the fee of a use, for the sunbeds and for the drinks
 // dispenser alike: billing per use or per minute, the price in cents (shown with the currency),
 // the VAT rate as an index into the studio's three rates ("Mwst") and the article name the fee
-// is booked under. The caller fills the fields, runs DoModal and on IDOK reads them back. When
-// the price loses the focus, every field is shown again in its normal form. UI thread.
+// is booked under. The caller fills the fields, runs DoModal and on IDOK reads them back; a
+// price below 0 is not taken. When the price loses the focus, every field is shown again in its
+// normal form. UI thread.
 #include "foundation/containers/UniArray.h"
 #include "platform/CString.h"
 #include "ui/dialogs/CNewDialog.h"
@@ -20,6 +21,8 @@ public:
 
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
+    // A price below 0 is refused with a message; the dialog stays open.
+    void OnOK() override;
 
     Uni::ArrayT<int> m_vatRates;  // the three rates in hundredths of a percent, read at start
     CString m_articleName;

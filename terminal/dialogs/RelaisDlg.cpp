@@ -82,6 +82,13 @@ void RelaisDlg::DoDataExchange(CDataExchange* dx)
 
 BOOL RelaisDlg::OnInitDialog()
 {
+    const Relais& relais = GetRelais();
+    m_opening.driverType = relais.GetDriverType();
+    m_opening.comPort = relais.GetComPort();
+    m_opening.address = relais.GetWebRelayAddress();
+    m_opening.freeUses = relais.GetFreeUses();
+    m_opening.freeUsePeriod = relais.GetFreeUsePeriod();
+    m_opening.channels = relais.GetChannels();
     CNewDialog::OnInitDialog();
 
     if (m_tiles.SubclassDlgItem(kTiles, this)) {
@@ -170,25 +177,50 @@ void RelaisDlg::OnConfigureRelay() { OpenWebAddress("http://" + GetRelais().GetW
 
 void RelaisDlg::OnRelayManual() { OpenWebAddress("http://" + GetMakerHost() + "/download/webrelais.pdf"); }
 
-void RelaisDlg::OnCancel() { PostMessage(WM_COMMAND, IDOK, 0); }
-
-void RelaisDlg::OnOK()
+bool RelaisDlg::RelayLetsClose()
 {
     // Read as when the address edit loses the focus: an address typed just before closing
     // counts as a change too, so that the caller saves it.
     OnAddressChanged();
     Relais& relais = GetRelais();
     const CString address = relais.GetWebRelayAddress();
-    if (relais.GetDriverType() == Relais::WebRelay && !address.IsEmpty()) {
-        CString reply;
-        if (!WebRelayGet(WebRelayUrl(address, 0), reply)) {
-            ShowRelayBox(kRelaySilentText);
-        } else if (IsWebRelayRefusal(reply)) {
-            ShowRelayBox(kRelayRefusedText);
-            return;
-        }
+    if (relais.GetDriverType() != Relais::WebRelay || address.IsEmpty()) return true;
+    switch (SwitchWebRelay(address, relais.GetWebRelayPassword(), 0)) {
+    case WebRelayAnswer::Switched:
+        return true;
+    case WebRelayAnswer::Refused:
+        ShowRelayBox(kRelayRefusedText);
+        return false;
+    case WebRelayAnswer::NoAnswer:
+    case WebRelayAnswer::ErrorStatus:  // no relay answers at that address
+        break;
     }
-    EndDialog(IDOK);
+    ShowRelayBox(kRelaySilentText);
+    return true;
+}
+
+void RelaisDlg::OnOK()
+{
+    if (RelayLetsClose()) EndDialog(IDOK);
+}
+
+void RelaisDlg::OnCancel()
+{
+    if (RelayLetsClose()) {
+        EndDialog(IDOK);
+        return;
+    }
+    // A relay that refuses does not hold the staff here: they leave with the settings as the
+    // dialog found them.
+    Relais& relais = GetRelais();
+    relais.SetDriverType(m_opening.driverType);
+    relais.SetComPort(m_opening.comPort);
+    relais.SetWebRelayAddress(m_opening.address);
+    relais.SetFreeUses(m_opening.freeUses);
+    relais.SetFreeUsePeriod(m_opening.freeUsePeriod);
+    for (int i = 0; i < Relais::ChannelCount; ++i) relais.SetChannelSettings(i, m_opening.channels[static_cast<size_t>(i)]);
+    m_changed = false;
+    EndDialog(IDCANCEL);
 }
 
 void RelaisDlg::UpdateDriverText()

@@ -44,12 +44,14 @@ StartDlg::StartDlg(CWnd* parent) : CNewDialog(kTemplateId, parent) {}
 
 StartDlg::~StartDlg() = default;
 
-int StartDlg::GetFee() const
+int PerMinuteFee(int pricePerMinute, long long seconds)
 {
-    if (!m_perMinute) return m_price;
-    const long long fee = static_cast<long long>(m_price) * m_duration / 60;
-    return static_cast<int>(std::clamp<long long>(fee, INT_MIN, INT_MAX));
+    // 128 bits: any int price times any 64-bit number of seconds fits.
+    const __int128 fee = static_cast<__int128>(pricePerMinute) * seconds / 60;
+    return static_cast<int>(std::clamp<__int128>(fee, INT_MIN, INT_MAX));
 }
+
+int StartDlg::GetFee() const { return m_perMinute ? PerMinuteFee(m_price, m_duration) : m_price; }
 
 COLORREF StartDlg::TextColor() const
 {

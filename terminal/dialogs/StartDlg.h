@@ -8,6 +8,10 @@
 
 class CHtmlTextCtrl;
 
+// The fee of a use at a price per minute: price x seconds / 60, truncated toward zero, in 64
+// bits and held within the int range.
+int PerMinuteFee(int pricePerMinute, long long seconds);
+
 class StartDlg : public CNewDialog {
 public:
     static constexpr UINT kTemplateId = 313;
@@ -18,8 +22,7 @@ public:
 
     BOOL OnInitDialog() override;
 
-    // With the per-minute flag price x duration / 60, truncated toward zero (in 64 bits, held
-    // within the int range); else the price.
+    // With the per-minute flag PerMinuteFee of the price and the duration; else the price.
     int GetFee() const;
 
     // Set by the caller before DoModal: the panel background (the tile's colour), then these.

@@ -42,7 +42,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
 
 bool CMainFrame::ShowPage(int pageId, bool fromBack)
 {
-    // The framework's own pages (its option page 100 ...) are not this program's: the base is
+    // The framework's own pages (100 and 101) are not this program's: the base is
     // asked for a page nobody knows, so it keeps the history entry and refuses.
     if (pageId != kTerminalPage && pageId != kOptionsPage)
         return CNewFrame::ShowPage(kNoPage, fromBack);

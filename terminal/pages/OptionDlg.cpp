@@ -11,6 +11,7 @@
 #include "foundation/translation/RegionalSettings.h"
 #include "foundation/translation/Translation.h"
 #include "platform/ShellOpen.h"
+#include "platform/UiServices.h"
 #include "platform/gui/window/CWinApp.h"
 #include "terminal/dialogs/ClouddriveDlg.h"
 #include "terminal/dialogs/LeserDlg.h"
@@ -37,6 +38,8 @@ constexpr UINT kLanguageChangedCommand = 53260;
 constexpr UINT kDrinksText = 175;
 constexpr UINT kSunbedText = 179;
 constexpr UINT kSafetyNoticeText = 184;
+constexpr UINT kUnnamedChannelText = 156;  // "Gerät %d"
+constexpr UINT kDevicesRunningText = 2102;  // the running devices would go off: open anyway?
 constexpr UINT kTileImages = 324;
 
 struct Tile {
@@ -54,6 +57,22 @@ CString Text(UINT id)
     CString text;
     LoadText(text, id);
     return text;
+}
+
+// The device control stops every channel while it is open. With a channel in its cycle the
+// staff are asked first, with the devices named; true when the control may open.
+bool MayStopRunningDevices()
+{
+    CString names;
+    const auto channels = GetRelais().GetChannels();
+    for (int i = 0; i < Relais::ChannelCount; ++i) {
+        const RelaisItem& channel = channels[static_cast<size_t>(i)];
+        if (channel.state == RelaisItem::Off) continue;
+        if (!names.IsEmpty()) names += ", ";
+        names += channel.name.IsEmpty() ? LoadFormattedText(kUnnamedChannelText, i + 1) : channel.name;
+    }
+    if (names.IsEmpty()) return true;
+    return platform::UiMessageBox(LoadFormattedText(kDevicesRunningText, names), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 } // namespace
@@ -163,6 +182,7 @@ void OptionDlg::OnCardReader() { RunCardReaderSettings(this); }
 
 void OptionDlg::OnRelais()
 {
+    if (!MayStopRunningDevices()) return;
     GetGroupList().Load();
     Relais& relais = GetRelais();
     relais.StopWorker();
@@ -196,6 +216,19 @@ void OptionDlg::OnTerminal() { EditTerminalSettings(this); }
 void OptionDlg::OnStart()
 {
     if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, kShowTerminalCommand, 0);
+}
+
+// The exit tile posts its command to the page. It goes on to the main window, whose command
+// routing ends the program: from the main window's queue, so that the page, which goes with the
+// frame, is not inside a handler of its own then. Only a command sent to the page itself is
+// passed on; the frame's own routing of the command through the page ends at the application.
+BOOL OptionDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (LOWORD(wParam) == ID_APP_EXIT && lParam == 0) {
+        if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, ID_APP_EXIT, 0);
+        return TRUE;
+    }
+    return CMainChildDlg::OnCommand(wParam, lParam);
 }
 
 void OptionDlg::OnManual()

@@ -4,7 +4,8 @@
 // settings dialogs (terminal appearance, card reader, device control, web API account,
 // language, manual), the start of the terminal page and the end of the program. Only the tiles
 // of the active mode are enabled. Opening the device control stops the relay worker (every
-// channel off) until the dialog closes. UI thread.
+// channel off) until the dialog closes; while devices run, the staff are asked first. The exit
+// tile ends the program in its ordered shut-down. UI thread.
 #include "ui/app/CMainChildDlg.h"
 #include "ui/controls/CMetroStartCtrl2.h"
 
@@ -20,6 +21,8 @@ public:
     ~OptionDlg() override;
 
     BOOL OnInitDialog() override;
+    // The exit tile's command goes on to the main window.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     CMetroStartCtrl2 m_sunbedTiles;
     CMetroStartCtrl2 m_drinksTiles;

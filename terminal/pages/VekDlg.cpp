@@ -14,6 +14,7 @@
 #include "foundation/translation/Translation.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/gui/WindowSystem.h"
 #include "platform/gui/window/CWinApp.h"
 #include "terminal/dialogs/StartDlg.h"
 #include "terminal/tiles/TileProgress.h"
@@ -31,6 +32,9 @@ constexpr UINT kDispenserOnText = 173;   // "eingeschaltet"
 constexpr UINT kDrinkServedText = 174;
 constexpr UINT kDispenserName = 175;     // "Getränkeautomat"
 constexpr UINT kNoDrinkText = 176;
+constexpr UINT kNoEntitlementText = 158;
+constexpr UINT kAllBusyText = 159;
+constexpr UINT kBookingText = 2101;      // "Die Gebühr wird gebucht..."
 constexpr UINT kStartupHintText = 1040;
 constexpr DWORD kStartedMs = 3000;
 constexpr int kSunbedArticle = -21;
@@ -71,6 +75,7 @@ BEGIN_MESSAGE_MAP(VekDlg, CMainChildDlg)
     ON_COMMAND(VekDlg::kTilesId, &VekDlg::OnStartDevice)
     ON_MESSAGE(WM_CARD_ID, &VekDlg::OnCardId)
     ON_COMMAND(VekDlg::kCheckinCommand, &VekDlg::OnCheckin)
+    ON_MESSAGE(VekDlg::WM_BOOKING_ENDED, &VekDlg::OnBookingEnded)
 END_MESSAGE_MAP()
 
 VekDlg::VekDlg() : CMainChildDlg(kTemplateId) {}
@@ -91,6 +96,11 @@ BOOL VekDlg::OnInitDialog()
 
     SetNotice(0, Text(kStartupHintText), kStartupHintMs);
     m_timerId = SetTimer(0, kTimerMs);
+    // Any press on the screen, on the page or on a dialog above it, keeps an offer open.
+    m_touchObserver = platform::gui::AddMouseObserver([this](const MSG& msg) {
+        if (msg.message == WM_LBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK)
+            m_lastTouch = GetTickCount64();
+    });
     return TRUE;
 }
 
@@ -107,19 +117,45 @@ void VekDlg::SetNotice(int mode, const CString& text, DWORD milliseconds)
     m_tiles.SetBigText(text);
     m_noticeText = text;
     m_noticeDeadline = milliseconds ? GetTickCount64() + milliseconds : 0;
+    if (mode == 2) m_offerSince = GetTickCount64();
     RefreshTiles();
 }
 
 void VekDlg::OnTimer(UINT_PTR id)
 {
-    if (m_noticeDeadline != 0 && GetTickCount64() >= m_noticeDeadline) {
+    const ULONGLONG now = GetTickCount64();
+    if (m_noticeDeadline != 0 && now >= m_noticeDeadline) {
         m_noticeText = m_terminalText;
         m_tiles.SetBigText(m_terminalText);
         m_noticeDeadline = 0;
         m_noticeMode = 1;
     }
+    if (m_checkinDue && !m_confirmationOpen && m_noticeDeadline == 0) {
+        m_checkinDue = false;  // the check-in that waited for the confirmation's notice
+        PostMessage(WM_COMMAND, kCheckinCommand, 0);
+    }
+    EndOfferWhenIdle(now);
     RefreshTiles();
     CMainChildDlg::OnTimer(id);
+}
+
+void VekDlg::EndOfferWhenIdle(ULONGLONG now)
+{
+    if (m_booking.IsBusy() || (m_noticeMode != 2 && !m_confirmation)) return;
+    if (now < std::max(m_offerSince, m_lastTouch) + kOfferIdleMs) return;
+    if (m_confirmation) {
+        m_offerEnded = true;  // RunConfirmation returns IDCANCEL and the start goes idle
+        m_confirmation->EndDialog(IDCANCEL);
+        return;
+    }
+    ReturnToIdle();
+}
+
+void VekDlg::ReturnToIdle()
+{
+    m_memberId = 0;
+    m_fees.fill(kNotOffered);
+    SetNotice(1, m_terminalText, 0);
 }
 
 CString VekDlg::TileStatus(const RelaisItem& channel, int fee, bool selectable, ULONGLONG now) const
@@ -128,8 +164,7 @@ CString VekDlg::TileStatus(const RelaisItem& channel, int fee, bool selectable, 
         if (fee == 0) return Text(kFreeText);
         if (m_perMinute) {
             CString text = Text(kFromPriceText);
-            const long long shortest = static_cast<long long>(fee) * channel.minimum / 60;
-            text.Replace("[PREIS]", FormatMoney(static_cast<int>(shortest)));
+            text.Replace("[PREIS]", FormatMoney(PerMinuteFee(fee, channel.minimum)));
             return text;
         }
         return FormatMoney(fee);
@@ -185,9 +220,11 @@ BOOL VekDlg::PreTranslateMessage(MSG* msg)
     if (msg->message == WM_KEYDOWN) {
         switch (static_cast<BYTE>(msg->wParam)) {
         case VK_ESCAPE:
-            PostMessage(WM_COMMAND, kLeaveCommand, 0);
+            // Leaving while a booking is under way would lose its outcome: it waits.
+            if (!m_booking.IsBusy()) PostMessage(WM_COMMAND, kLeaveCommand, 0);
             return TRUE;
         case VK_F4:
+            if (m_booking.IsBusy()) return TRUE;
             // Every idle named device free for whoever stands here, with no member.
             m_memberId = 0;
             m_fees.fill(0);
@@ -206,6 +243,8 @@ void VekDlg::OnDestroy()
 {
     if (m_timerId != 0) KillTimer(m_timerId);
     m_timerId = 0;
+    if (m_touchObserver != 0) platform::gui::RemoveMouseObserver(m_touchObserver);
+    m_touchObserver = 0;
     CMainChildDlg::OnDestroy();
 }
 
@@ -217,7 +256,7 @@ void VekDlg::OnLeave()
 void VekDlg::OnStartDevice()
 {
     const int pressed = m_tiles.GetPressedIndex();
-    if (pressed < 0) return;
+    if (pressed < 0 || m_booking.IsBusy()) return;
 
     const MemberDirectory& directory = GetMemberDirectory();
     // A member dropped by a refresh since the check-in has an empty row: booked and recorded.
@@ -243,32 +282,97 @@ void VekDlg::OnStartDevice()
     dialog.m_duration = last > 0 ? std::min(std::max(last, dialog.m_minimum), dialog.m_maximum) : dialog.m_maximum;
 
     BeginConfirmation();
-    const INT_PTR answer = dialog.DoModal();
+    const INT_PTR answer = RunConfirmation(dialog);
+    if (m_offerEnded) {
+        ReturnToIdle();
+        EndConfirmation();
+        return;
+    }
     if (answer != IDOK || !CanRun(channel, static_cast<UINT>(std::max(dialog.m_duration, 0)))) {
         SetNotice(2, Text(kChoosePromptText), 0);
         EndConfirmation();
         return;
     }
-    const int fee = dialog.GetFee();
-    const UINT duration = static_cast<UINT>(std::max(dialog.m_duration, 0));
-    if (recorded && fee > 0 &&
-        !GetMemberDirectory().BookFee(member, kSunbedArticle, fee, Stammdaten().GetUstSolar())) {
-        SetNotice(1, Text(kBookingFailedText), kShortNoticeMs);
-        EndConfirmation();
+    ConfirmedStart start;
+    start.channel = pressed;
+    start.member = member;
+    start.recorded = recorded;
+    start.freeUse = dialog.m_price == 0;
+    start.fee = dialog.GetFee();
+    start.duration = static_cast<UINT>(std::max(dialog.m_duration, 0));
+    if (recorded && start.fee > 0) {
+        BookThen(directory.PrepareBooking(member, kSunbedArticle, start.fee, Stammdaten().GetUstSolar()),
+                 [this, start] { CompleteStart(start); });
         return;
     }
-    GetRelais().StartChannel(pressed, duration);
-    SetNotice(1, Text(kStartedText), kStartedMs);
-    if (recorded) {
+    CompleteStart(start);
+    EndConfirmation();
+}
+
+INT_PTR VekDlg::RunConfirmation(StartDlg& dialog)
+{
+    m_offerEnded = false;
+    m_offerSince = GetTickCount64();
+    m_confirmation = &dialog;
+    const INT_PTR answer = dialog.DoModal();
+    m_confirmation = nullptr;
+    return m_offerEnded ? IDCANCEL : answer;
+}
+
+void VekDlg::BookThen(const FeeBookingRequest& booking, std::function<void()> then)
+{
+    SetNotice(1, Text(kBookingText), 0);
+    m_afterBooking = std::move(then);
+    if (!m_booking.Start(booking, m_hWnd, WM_BOOKING_ENDED)) {
+        m_afterBooking = nullptr;
+        SetNotice(1, Text(kBookingFailedText), kShortNoticeMs);
+        EndConfirmation();
+    }
+}
+
+LRESULT VekDlg::OnBookingEnded(WPARAM, LPARAM)
+{
+    if (!m_booking.IsBusy()) return 0;
+    const bool booked = m_booking.Finish();
+    const std::function<void()> then = std::move(m_afterBooking);
+    m_afterBooking = nullptr;
+    if (booked && then)
+        then();
+    else
+        SetNotice(1, Text(kBookingFailedText), kShortNoticeMs);
+    EndConfirmation();
+    return 0;
+}
+
+void VekDlg::CompleteStart(const ConfirmedStart& start)
+{
+    bool stored = true;
+    if (start.recorded) {
+        // Counted again under the record's lock: another terminal on the data folder may have
+        // recorded the member's last free use since the check-in here.
+        Relais& relais = GetRelais();
+        const int period = relais.GetFreeUsePeriod();
+        const int allowed = relais.GetFreeUses();
+        bool usedUp = false;
         CDate today;
         today.SetToday();
-        const bool stored = record.UpdateRecord(member, [&] {
-            record.SetLastDuration(pressed, duration);
-            return record.AddUse(today, static_cast<DWORD>(fee)) >= 0;
+        VekDaten record;
+        stored = record.UpdateRecord(start.member, [&] {
+            if (start.freeUse && record.CountFreeUses(period) >= allowed) {
+                usedUp = true;
+                return false;
+            }
+            record.SetLastDuration(start.channel, start.duration);
+            return record.AddUse(today, static_cast<DWORD>(start.fee)) >= 0;
         });
-        if (!stored) LogUnrecordedUse(member, pressed, fee);
+        if (usedUp) {
+            SetNotice(1, Text(kNoEntitlementText), kShortNoticeMs);
+            return;
+        }
     }
-    EndConfirmation();
+    GetRelais().StartChannel(start.channel, start.duration);
+    SetNotice(1, Text(kStartedText), kStartedMs);
+    if (!stored) LogUnrecordedUse(start.member, start.channel, start.fee);
 }
 
 void VekDlg::DrinksCheckin(DWORD memberNumber, bool privileged, const CMyDWordArray& groups, bool recordKnown,
@@ -281,6 +385,11 @@ void VekDlg::DrinksCheckin(DWORD memberNumber, bool privileged, const CMyDWordAr
     now.SetNow();
     const RelaisItem dispenser = GetRelais().GetChannel(0);
     if (!CanRun(dispenser, dispenser.minimum)) return;  // nothing would be served
+    if (dispenser.state != RelaisItem::Off) {
+        // Still serving the drink before: neither booked again nor started again.
+        SetNotice(1, Text(kAllBusyText), kShortNoticeMs);
+        return;
+    }
     if (privileged) {
         ServeDrink();
         return;
@@ -289,35 +398,37 @@ void VekDlg::DrinksCheckin(DWORD memberNumber, bool privileged, const CMyDWordAr
     CDateTime freeAgain = lastDrink;
     freeAgain.AddMinutes(lockMinutes);
     const bool free = recordKnown && groups.ContainsAny(dispenser.groups) && (lastDrink.IsEmpty() || !(freeAgain > now));
-    if (!free) {
-        if (drinksFee == 0) {
-            SetNotice(1, Text(kNoDrinkText), kShortNoticeMs);
-            return;
-        }
-        StartDlg dialog(this);
-        dialog.SetBackground(m_tiles.GetTile(0).color);
-        dialog.m_deviceName = Text(kDispenserName);
-        dialog.m_price = drinksFee;
-        BeginConfirmation();
-        const INT_PTR answer = dialog.DoModal();
-        if (answer != IDOK) {
-            EndConfirmation();
-            return;
-        }
-        if (!GetMemberDirectory().BookFee(memberNumber, kDrinkArticle, drinksFee, settings.GetUstGetraenk())) {
-            SetNotice(1, Text(kBookingFailedText), kShortNoticeMs);
-            EndConfirmation();
-            return;
-        }
+    if (free) {
+        RecordDrinkAndServe(memberNumber, now, 0);
+        return;
     }
+    if (drinksFee <= 0) {  // a fee below 0 is no fee to charge
+        SetNotice(1, Text(kNoDrinkText), kShortNoticeMs);
+        return;
+    }
+    StartDlg dialog(this);
+    dialog.SetBackground(m_tiles.GetTile(0).color);
+    dialog.m_deviceName = Text(kDispenserName);
+    dialog.m_price = drinksFee;
+    BeginConfirmation();
+    if (RunConfirmation(dialog) != IDOK) {
+        if (m_offerEnded) ReturnToIdle();
+        EndConfirmation();
+        return;
+    }
+    BookThen(GetMemberDirectory().PrepareBooking(memberNumber, kDrinkArticle, drinksFee, settings.GetUstGetraenk()),
+             [this, memberNumber, now, drinksFee] { RecordDrinkAndServe(memberNumber, now, drinksFee); });
+}
+
+void VekDlg::RecordDrinkAndServe(DWORD memberNumber, const CDateTime& now, int fee)
+{
     VekDaten record;
     const bool stored = record.UpdateRecord(memberNumber, [&] {
         record.SetLastDrink(now);
         return true;
     });
-    if (!stored) LogUnrecordedUse(memberNumber, kDrinkUse, free ? 0 : drinksFee);
+    if (!stored) LogUnrecordedUse(memberNumber, kDrinkUse, fee);
     ServeDrink();
-    if (!free) EndConfirmation();
 }
 
 void VekDlg::ServeDrink()
@@ -338,14 +449,16 @@ LRESULT VekDlg::OnCardId(WPARAM, LPARAM)
 void VekDlg::EndConfirmation()
 {
     m_confirmationOpen = false;
-    if (!m_checkinDue) return;
+    // A notice with a time (started, served, failed) is the customer's: the check-in that waited
+    // runs when it ends (OnTimer).
+    if (!m_checkinDue || m_noticeDeadline != 0) return;
     m_checkinDue = false;
     PostMessage(WM_COMMAND, kCheckinCommand, 0);
 }
 
 void VekDlg::OnCheckin()
 {
-    if (m_confirmationOpen) {
+    if (m_confirmationOpen || m_checkinDue) {
         m_checkinDue = true;
         return;
     }

@@ -1,8 +1,9 @@
 // The whole terminal as `make run` starts it: the demo launcher (tools/run_demo.py) runs the
 // real vek on a virtual screen against the simulated member service, live service, card reader
 // and relay board. It logs in, shows its window, serves a customer from card to relay, and ends
-// on SIGTERM with exit code 0 and every relay off; killed, it switches the relays off at its next
-// start. "/version" opens no window.
+// on SIGTERM with exit code 0 and every relay off, also while the start confirmation or a
+// start-up question is open, and from the options page's exit tile; killed, it switches the
+// relays off at its next start. "/version" opens no window.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -91,16 +92,43 @@ struct DemoRun {
     // not get that far.
     bool Start()
     {
+        return Launch() && Eventually([&] {
+            return Get(controlPort, "/requests?script=getopt.php").find("status=200") != std::string::npos;
+        }, 20000);
+    }
+    // Starts it with the launcher's options extra; false when Xvfb or the demo did not start.
+    bool Launch(const std::vector<std::string>& extra = {})
+    {
+        std::vector<std::string> argv{"/usr/bin/python3", std::string(VEK_SOURCE_DIR) + "/tools/run_demo.py", "--folder",
+                                      folder.Path(), "--vek", VEK_PROGRAM, "--settings-tool", VEK_SETTINGS_TOOL};
+        argv.insert(argv.end(), extra.begin(), extra.end());
         if (screen.Display().empty() ||
-            !launcher.Start({"/usr/bin/python3", std::string(VEK_SOURCE_DIR) + "/tools/run_demo.py", "--folder",
-                             folder.Path(), "--vek", VEK_PROGRAM, "--settings-tool", VEK_SETTINGS_TOOL},
-                            {{"DISPLAY", screen.Display()}, {"XDG_CONFIG_HOME", profile.Path()}}, true) ||
+            !launcher.Start(argv, {{"DISPLAY", screen.Display()}, {"XDG_CONFIG_HOME", profile.Path()}}, true) ||
             !launcher.WaitForOutput("console:", 30000))
             return false;
         controlPort = std::atoi(ReadWholeFile(std::filesystem::path(folder.Path()) / "member_service.control").c_str());
-        return controlPort > 0 && Eventually([&] {
-            return Get(controlPort, "/requests?script=getopt.php").find("status=200") != std::string::npos;
-        }, 20000);
+        return controlPort > 0;
+    }
+    bool WindowShown()
+    {
+        return Eventually(
+            [&] {
+                E2eProcess search;
+                return search.Start({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^vek$"},
+                                    {{"DISPLAY", screen.Display()}}) &&
+                       search.Wait(5000) == 0;
+            },
+            20000);
+    }
+    // Sends the signal (none: 0) and expects vek to end with 0 and every relay off.
+    void EndsWithTheRelaysOff(int signal = SIGTERM)
+    {
+        if (signal) launcher.Signal(signal);
+        EXPECT_EQ(launcher.Wait(30000), 0) << launcher.Output();
+        const std::string output = launcher.Output();
+        EXPECT_NE(output.find("vek ended (0)"), std::string::npos) << output;
+        EXPECT_NE(LastLineWith(output, "relay board:").find("01 00 00 01 (ok); channels on: none"), std::string::npos)
+            << output;
     }
 
     VirtualScreen screen;
@@ -110,10 +138,10 @@ struct DemoRun {
     int controlPort = 0;  // the member service's control port
 };
 
-// Anna's card at the demo reader, a tap on the tile of channel 3 ("Kabine 3", priced) and on
-// "Starten": the channel's relay goes on. Positions are those of the demo's three channels on the
-// 1280 x 800 screen.
-void StartChannel3(E2eProcess& launcher, const std::string& display, int controlPort)
+// Anna's card at the demo reader and a tap on the tile of channel 3 ("Kabine 3", priced): the
+// start confirmation opens. Positions are those of the demo's three channels on the 1280 x 800
+// screen.
+void ConfirmChannel3(E2eProcess& launcher, const std::string& display, int controlPort)
 {
     ASSERT_TRUE(launcher.Write("12AB34CD\n"));
     ASSERT_TRUE(Eventually([&] { return Get(controlPort, "/requests?script=member.php").find("status=200") !=
@@ -123,6 +151,12 @@ void StartChannel3(E2eProcess& launcher, const std::string& display, int control
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the tiles open on the next refresh
     ASSERT_TRUE(TapAt(display, 835, 387)) << "the tile of channel 3";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+}
+
+// Then "Starten": the channel's relay goes on.
+void StartChannel3(E2eProcess& launcher, const std::string& display, int controlPort)
+{
+    ConfirmChannel3(launcher, display, controlPort);
     ASSERT_TRUE(TapAt(display, 790, 560)) << "the start button";
     EXPECT_TRUE(launcher.WaitForOutput("member service booking: member 1001 article -21 price 150", 20000))
         << launcher.Output();
@@ -133,26 +167,10 @@ TEST(TerminalStartStopTest, TheDemoLogsInShowsTheWindowAndEndsWithTheRelaysOff)
 {
     DemoRun demo;
     ASSERT_TRUE(demo.Start()) << demo.launcher.Output();
-    E2eProcess& launcher = demo.launcher;
-    const int controlPort = demo.controlPort;
-    EXPECT_NE(Get(controlPort, "/requests?script=apilogin.php").find("status=200"), std::string::npos)
+    EXPECT_NE(Get(demo.controlPort, "/requests?script=apilogin.php").find("status=200"), std::string::npos)
         << "vek logged in";
-    EXPECT_TRUE(Eventually(
-        [&] {
-            E2eProcess search;
-            return search.Start({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^vek$"},
-                                {{"DISPLAY", demo.screen.Display()}}) &&
-                   search.Wait(5000) == 0;
-        },
-        20000))
-        << "vek's window is on the screen";
-
-    launcher.Signal(SIGTERM);
-    EXPECT_EQ(launcher.Wait(30000), 0) << launcher.Output();
-    const std::string output = launcher.Output();
-    EXPECT_NE(output.find("vek ended (0)"), std::string::npos) << output;
-    EXPECT_NE(LastLineWith(output, "relay board:").find("01 00 00 01 (ok); channels on: none"), std::string::npos)
-        << output;
+    EXPECT_TRUE(demo.WindowShown()) << "vek's window is on the screen";
+    demo.EndsWithTheRelaysOff();
 }
 
 // The customer's road as `make run` shows it: a card at the demo reader checks the member in, a
@@ -215,6 +233,43 @@ TEST(TerminalStartStopTest, AfterACrashTheRestartSwitchesTheRelaysOff)
 
     launcher.Signal(SIGTERM);
     EXPECT_EQ(launcher.Wait(30000), 0) << launcher.Output();
+}
+
+// SIGTERM while the start confirmation is open: the confirmation ends as cancelled, nothing is
+// booked, and the ordered shut-down switches the relays off.
+TEST(TerminalStartStopTest, SigtermDuringTheStartConfirmationEndsCleanlyWithTheRelaysOff)
+{
+    DemoRun demo;
+    ASSERT_TRUE(demo.Start()) << demo.launcher.Output();
+    ConfirmChannel3(demo.launcher, demo.screen.Display(), demo.controlPort);
+    demo.EndsWithTheRelaysOff();
+    EXPECT_EQ(Get(demo.controlPort, "/requests?script=addbon.php").find("status=200"), std::string::npos)
+        << "nothing booked";
+}
+
+// SIGTERM while start-up asks for the web API account: start-up ends there, and the shut-down
+// switches the relays off.
+TEST(TerminalStartStopTest, SigtermDuringAStartUpQuestionEndsCleanlyWithTheRelaysOff)
+{
+    DemoRun demo;
+    ASSERT_TRUE(demo.Launch({"--no-account"})) << demo.launcher.Output();
+    ASSERT_TRUE(demo.WindowShown());  // the account dialog opens on it at once
+    demo.EndsWithTheRelaysOff();
+}
+
+// The options page's "Beenden" tile ends the program in its ordered shut-down.
+TEST(TerminalStartStopTest, TheExitTileOfTheOptionsPageEndsTheProgramWithTheRelaysOff)
+{
+    DemoRun demo;
+    ASSERT_TRUE(demo.Start()) << demo.launcher.Output();
+    ASSERT_TRUE(demo.WindowShown());
+    ASSERT_TRUE(XdoTool(demo.screen.Display(), {"key", "Escape"})) << "to the options page";
+    // The tile "Beenden" on the 1280 x 800 screen; before the options page is up, the tap finds
+    // an empty place of the terminal page.
+    EXPECT_TRUE(Eventually(
+        [&] { return TapAt(demo.screen.Display(), 268, 676) && demo.launcher.WaitForOutput("vek ended", 3000); },
+        30000));
+    demo.EndsWithTheRelaysOff(0);
 }
 
 TEST(TerminalStartStopTest, VersionWritesItsFileAndPrintsWithoutAWindow)

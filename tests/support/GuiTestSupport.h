@@ -27,10 +27,12 @@ struct FreshThread {
 
 class GuiTest : public ::testing::Test {
 protected:
+    explicit GuiTest(SIZE screen = SIZE{640, 480}) : host{screen} {}
+
     FreshThread fresh;
     platform::ManualClock clock;
     platform::ScopedClock useClock{clock};
-    platform::gui::OffscreenHost host{SIZE{640, 480}};
+    platform::gui::OffscreenHost host;
 
     // Pumps until done() holds or about two seconds of real time passed.
     template <class Done>

@@ -67,7 +67,7 @@ public:
 
 class UiTest : public guitest::GuiTest {
 protected:
-    UiTest()
+    explicit UiTest(SIZE screen = SIZE{640, 480}) : guitest::GuiTest(screen)
     {
         platform::gui::InstallResources(&UiResources());
         InstallUniLookTables();

@@ -22,6 +22,8 @@
 #include "ui/dialogs/CUniInfoDlg.h"
 #include "ui/dialogs/CUniOptionDlg.h"
 #include "ui/dialogs/MessageBox.h"
+#include "ui/print/CUniDruckenDlg.h"
+#include "ui/text/WebLinkAddress.h"
 #include "ui/theme/UniTables.h"
 
 namespace {
@@ -137,9 +139,8 @@ void CNewFrame::OnDestroy()
 bool CNewFrame::ShowPage(int pageId, bool fromBack)
 {
     if (pageId != m_currentPageId && !fromBack) m_history.Add(static_cast<DWORD>(m_currentPageId));
-    // Page 101 (printing) comes with its Part; until then it fails as unknown pages do.
     CMainChildDlg* page = pageId == kOptionPage ? new CUniOptionDlg
-                          : pageId == kPrintPage ? nullptr
+                          : pageId == kPrintPage ? new CUniDruckenDlg
                                                  : CreatePage(pageId);
     if (!page) return false;
     if (!m_childFrame || !m_childFrame->ShowChildDlg(page, CString())) {
@@ -221,9 +222,16 @@ void CNewFrame::OnInfo()
     PostMessage(WM_COMMAND, ID_APP_ABOUT);
 }
 
+// The maker's host comes from the shared settings file: it is opened only as the web address
+// of that host (a bare host is reached over https), never as a file or an option of the opener.
 void CNewFrame::OnHomePage()
 {
-    platform::OpenWithShell(GetProductDescriptor().edition != 0 ? GetMakerHost() : GetPortalUrl());
+    CString target = GetProductDescriptor().edition != 0 ? GetMakerHost() : GetPortalUrl();
+    CString lower = target;
+    lower.MakeLower();
+    if (lower.Find("://") < 0 && !target.IsEmpty()) target = "https://" + target;
+    CString address;
+    if (WebLinkAddress(target, address)) platform::OpenWithShell(address);
 }
 
 void CNewFrame::OnManual()

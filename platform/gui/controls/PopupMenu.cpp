@@ -428,7 +428,8 @@ void RunLoop(Tracker& t)
 {
     bool idle = true;
     MSG msg;
-    while (!t.done && !t.levels.empty()) {
+    const ModalLoopScope counted;
+    while (!t.done && !t.levels.empty() && !ModalLoopsEnding()) {
         if (idle && !PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
             SendMessage(t.owner, WM_ENTERIDLE, MSGF_MENU, reinterpret_cast<LPARAM>(t.levels.back()->window));
             idle = false;
@@ -439,7 +440,7 @@ void RunLoop(Tracker& t)
             break;
         }
         if (msg.message != WM_PAINT && msg.message != WM_TIMER) idle = true;
-        if (t.done) break;
+        if (t.done || ModalLoopsEnding()) break;
         if (!IsWindow(t.owner)) break;
         const UINT mouse = ClientMouseMessage(msg.message);
         if (mouse >= WM_MOUSEFIRST && mouse <= WM_MOUSELAST && mouse != WM_MOUSEWHEEL) {

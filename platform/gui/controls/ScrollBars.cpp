@@ -8,6 +8,7 @@
 #include "platform/gui/controls/ControlInternals.h"
 #include "platform/gui/window/WindowInternals.h"
 #include "platform/gui/window/WindowRecord.h"
+#include "platform/gui/WindowSystem.h"
 
 namespace platform::gui {
 
@@ -222,7 +223,8 @@ void Track(const TrackTarget& t, POINT screen)
     t.redraw(t.capture);
     POINT cursor = screen;
     MSG msg;
-    while (GetCapture() == t.capture) {
+    const ModalLoopScope counted;
+    while (GetCapture() == t.capture && !ModalLoopsEnding()) {
         if (!GetMessage(&msg, nullptr, 0, 0)) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;

@@ -2,6 +2,7 @@
 
 #include "platform/gui/window/CWinApp.h"
 #include "platform/gui/window/WindowInternals.h"
+#include "platform/gui/WindowSystem.h"
 
 CDialog::CDialog(UINT templateId, CWnd* parent)
     : m_lpszTemplateName(MAKEINTRESOURCE(templateId)), m_nIDHelp(templateId), m_pParentWnd(parent)
@@ -112,6 +113,7 @@ INT_PTR CDialog::DoModal()
             if (GetStyle() & DS_NOIDLEMSG) flags |= MLF_NOIDLEMSG;
             RunModalLoop(flags);
             if (m_hWnd && platform::gui::DialogEnded(m_hWnd, &ended)) m_nModalResult = static_cast<int>(ended);
+            else if (platform::gui::ModalLoopsEnding()) m_nModalResult = IDCANCEL;
         }
         if (m_hWnd)
             SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);

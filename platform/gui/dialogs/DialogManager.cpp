@@ -396,7 +396,12 @@ INT_PTR DialogBoxIndirectParam(HINSTANCE instance, const DialogResource* dialog,
         const bool idleMessages = owner && !(dialog->style & DS_NOIDLEMSG);
         bool idle = true;
         MSG msg{};
+        const ModalLoopScope counted;
         while (IsWindow(hwnd) && !DialogEnded(hwnd)) {
+            if (ModalLoopsEnding()) {
+                EndDialog(hwnd, IDCANCEL);
+                break;
+            }
             if (idle && idleMessages && !PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
                 SendMessage(owner, WM_ENTERIDLE, 0 /* MSGF_DIALOGBOX */, reinterpret_cast<LPARAM>(hwnd));
                 idle = false;

@@ -169,7 +169,16 @@ BOOL CWinApp::WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value)
 
 void CWinApp::OnAppExit()
 {
-    if (m_pMainWnd && m_pMainWnd->m_hWnd) m_pMainWnd->SendMessage(WM_CLOSE);
+    m_exitRequested = true;
+    const bool mainWindow = m_pMainWnd && m_pMainWnd->m_hWnd;
+    if (platform::gui::ModalLoopDepth() > 0) {
+        platform::gui::EndModalLoops();
+        if (mainWindow) {
+            m_pMainWnd->PostMessage(WM_COMMAND, ID_APP_EXIT);
+            return;
+        }
+    }
+    if (mainWindow) m_pMainWnd->SendMessage(WM_CLOSE);
     else ::PostQuitMessage(0);
 }
 

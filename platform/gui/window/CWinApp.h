@@ -61,10 +61,19 @@ public:
 
     HCURSOR LoadStandardCursor(LPCSTR name) const { return ::LoadCursor(nullptr, name); }
 
-    // ID_APP_EXIT: closes the main window (which ends the loop), or ends the loop without one.
+    // ID_APP_EXIT, the application's one way to end on request: closes the main window (which
+    // ends the loop), or ends the loop without one. Inside a modal loop the windows the loop
+    // serves must outlive it, so there it ends every modal loop as cancelled
+    // (platform/gui/WindowSystem.h) and posts itself again, to be carried out by the loop outside.
     void OnAppExit();
+    // True once ID_APP_EXIT came: a start-up that runs modal steps before the loop looks at it
+    // after each one.
+    bool IsExitRequested() const { return m_exitRequested; }
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    bool m_exitRequested = false;
 };
 
 CWinApp* AfxGetApp();

@@ -506,7 +506,7 @@ BOOL CWnd::KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
 
 BOOL CWnd::ContinueModal()
 {
-    return (m_nFlags & WF_CONTINUEMODAL) && ::IsWindow(m_hWnd) ? TRUE : FALSE;
+    return (m_nFlags & WF_CONTINUEMODAL) && ::IsWindow(m_hWnd) && !platform::gui::ModalLoopsEnding() ? TRUE : FALSE;
 }
 
 void CWnd::EndModalLoop(int result)
@@ -520,6 +520,7 @@ void CWnd::EndModalLoop(int result)
 
 int CWnd::RunModalLoop(DWORD flags)
 {
+    const platform::gui::ModalLoopScope counted;
     m_nFlags |= WF_MODALLOOP | WF_CONTINUEMODAL;
     bool idle = true;
     LONG idleCount = 0;

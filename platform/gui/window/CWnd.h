@@ -132,6 +132,9 @@ public:
     void InvalidateRect(LPCRECT rect, BOOL erase = TRUE);
     void ValidateRect(LPCRECT rect);
     void UpdateWindow();
+    // WM_SETREDRAW: the controls that keep their own drawing (the list view and its header)
+    // paint nothing of their changes while it is off, and all of them when it is on again.
+    void SetRedraw(BOOL redraw = TRUE) { SendMessage(WM_SETREDRAW, static_cast<WPARAM>(redraw)); }
     BOOL RedrawWindow(LPCRECT rect = nullptr, void* region = nullptr,
                       UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
     CDC* GetDC();

@@ -494,10 +494,12 @@ BOOL SystemParametersInfo(UINT action, UINT, LPVOID value, UINT)
     // Windows' defaults: a first repeat after 500 ms, then about 30 a second.
     constexpr int kKeyboardDelay = 1;
     constexpr DWORD kKeyboardSpeed = 31;
+    constexpr UINT kWheelLines = 3;
     if (!value) return FALSE;
     switch (action) {
     case SPI_GETKEYBOARDDELAY: *static_cast<int*>(value) = kKeyboardDelay; return TRUE;
     case SPI_GETKEYBOARDSPEED: *static_cast<DWORD*>(value) = kKeyboardSpeed; return TRUE;
+    case SPI_GETWHEELSCROLLLINES: *static_cast<UINT*>(value) = kWheelLines; return TRUE;
     default: return FALSE;
     }
 }

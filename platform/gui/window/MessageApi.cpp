@@ -194,6 +194,25 @@ void ResetThreadForTests()
     CGdiObject::DeleteTempMap();
 }
 
+int ModalLoopDepth() { return MessageQueue::ForCurrentThread()->ModalDepth(); }
+
+void EndModalLoops()
+{
+    auto queue = MessageQueue::ForCurrentThread();
+    queue->ModalLoopsEnding() = true;
+    queue->Wake();
+}
+
+bool ModalLoopsEnding() { return MessageQueue::ForCurrentThread()->ModalLoopsEnding(); }
+
+ModalLoopScope::ModalLoopScope() { ++MessageQueue::ForCurrentThread()->ModalDepth(); }
+
+ModalLoopScope::~ModalLoopScope()
+{
+    int& depth = MessageQueue::ForCurrentThread()->ModalDepth();
+    if (depth > 0) --depth;  // a queue replaced meanwhile starts at 0
+}
+
 bool IsQuitPending()
 {
     auto queue = MessageQueue::Current();

@@ -64,6 +64,9 @@ public:
     // Windows of this thread that wait for WM_PAINT (a hint: kept up to date by Invalidate/Validate).
     int& PaintHint() { return m_paintHint; }
     const MSG& LastMessage() const { return m_last; }
+    // The modal loops running on the thread, and whether they are to end (WindowSystem.h).
+    int& ModalDepth() { return m_modalDepth; }
+    bool& ModalLoopsEnding() { return m_modalLoopsEnding; }
 
 private:
     struct SentMessage;
@@ -96,6 +99,8 @@ private:
     std::atomic<EventSource*> m_eventSource{nullptr};  // read by other threads when they wake the queue
     int m_paintHint = 0;
     int m_inSendDepth = 0;
+    int m_modalDepth = 0;
+    bool m_modalLoopsEnding = false;
     MSG m_last{};
 };
 

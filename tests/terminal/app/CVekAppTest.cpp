@@ -8,6 +8,7 @@
 
 #include "devices/Stammdaten.h"
 #include "devices/relay/Relais.h"
+#include "devices/serial/ComPortPaths.h"
 #include "devices/webapi/ApiSession.h"
 #include "platform/gui/host/OffscreenHost.h"
 #include "foundation/settings/CUniStammdaten.h"
@@ -17,6 +18,7 @@
 #include "terminal/dialogs/CloudAccountDialog.h"
 #include "terminal/pages/CMainFrame.h"
 #include "tests/devices/MemberServiceFixture.h"
+#include "tests/devices/PtyPeer.h"
 #include "tests/platform/TempDir.h"
 #include "tests/support/GuiTestSupport.h"
 
@@ -109,6 +111,37 @@ TEST_F(CVekAppTest, AStartWithTheAccountLogsInAndTheEndStopsEveryService)
     EXPECT_FALSE(ServiceThreadsStillRunning());
     EXPECT_TRUE(std::filesystem::is_directory(m_folder / "bilder"));
     EXPECT_TRUE(std::filesystem::exists(m_folder / "bilder" / "vek_sky.jpg"));
+}
+
+// SIGTERM (ID_APP_EXIT) while the account dialog of the start-up waits: the dialog ends as
+// cancelled with the frame still there, start-up ends, and the whole shut-down runs: the relay
+// board gets the all-off state at the start and again at the end.
+TEST_F(CVekAppTest, AnExitDuringAStartUpQuestionEndsTheStartAndSwitchesTheRelaysOff)
+{
+    constexpr int kRelayPort = 6;
+    PtyPeer board((m_folder / "relais").string());
+    ComPortPaths::Get().SetOverride([&](int port) { return port == kRelayPort ? CString(board.Link().c_str()) : CString(); });
+    Stammdaten settings;
+    settings.SetUser(kUserName);  // no password: the account dialog opens
+    settings.SetRelais(kRelayPort);
+    int answer = -1;
+    bool frameDuringDialog = false;
+    SetCloudAccountDialog([&](CWnd* parent) {
+        ::PostMessage(parent->m_hWnd, WM_COMMAND, ID_APP_EXIT, 0);  // what the exit signal posts
+        answer = ::MessageBox(parent->m_hWnd, "Konto?", "Clouddrive", MB_OKCANCEL);
+        frameDuringDialog = ::IsWindow(parent->m_hWnd) != FALSE;
+        return answer == IDOK;
+    });
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(answer, IDCANCEL);
+    EXPECT_TRUE(frameDuringDialog) << "the frame goes only after the dialog's loop";
+    EXPECT_TRUE(app.IsExitRequested());
+    End();
+    const std::string allOff{char(0x01), char(0x00), char(0x00), char(0x01)};
+    EXPECT_TRUE(board.WaitReceived(allOff + allOff, 5000)) << "the all-off frame at the start and at the end";
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    EXPECT_TRUE(service.Requests("apilogin.php").empty());
+    ComPortPaths::Get().SetOverride(nullptr);
 }
 
 } // namespace

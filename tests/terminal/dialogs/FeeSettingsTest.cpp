@@ -166,6 +166,23 @@ TEST_F(GebuehrDlgTest, TheVatChoiceOffersTheThreeRatesAndAZeroRateReadsNoVat)
     EXPECT_EQ(fee.m_vatIndex, 1);
 }
 
+// A price below 0 would pay the member at every booking: it is refused in a message box and
+// the dialog stays open until the price is 0 or more.
+TEST_F(GebuehrDlgTest, APriceBelowZeroIsRefusedAndTheDialogStaysOpen)
+{
+    GebuehrDlg fee(&owner);
+    fee.m_price = 150;
+    std::string box;
+    NestedModalScript script(owner, {Type(kPrice, "-0,50"), Key(VK_RETURN),
+                                     [&](HWND window) { box = Text(window, 49158); }, Key(VK_RETURN),
+                                     [](HWND window) { EXPECT_TRUE(::IsWindowVisible(window)) << "still open"; },
+                                     Type(kPrice, "0,50"), Key(VK_RETURN)});
+    EXPECT_EQ(fee.DoModal(), IDOK);
+    EXPECT_EQ(script.StepsRun(), 7u);
+    EXPECT_NE(box.find("Ungültiger Betrag"), std::string::npos) << box;
+    EXPECT_EQ(fee.m_price, 50);
+}
+
 TEST(VatLinkText, ShowsNoVatOnlyWhereTheRateIsZero)
 {
     struct Case {

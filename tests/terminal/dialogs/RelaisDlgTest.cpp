@@ -217,7 +217,7 @@ TEST_F(RelaisDlgTest, ARefusingRelayKeepsTheDialogOpenWithoutShowingThePassword)
 {
     StartRelay({"--password", "sonnig7"});
     GetRelais().SetWebRelayPassword("falsch9");
-    EXPECT_EQ(Run({Key(VK_ESCAPE),
+    EXPECT_EQ(Run({Key(VK_RETURN),
                    [this](HWND box) {
                        EXPECT_NE(box, dialog.m_hWnd);
                        const std::string text = BoxText(box);
@@ -240,6 +240,51 @@ TEST_F(RelaisDlgTest, ARefusingRelayKeepsTheDialogOpenWithoutShowingThePassword)
                    Key(VK_RETURN)}),
               IDOK);
     EXPECT_EQ(Requests(), "FFE000 refused nubilo/1.0\nFFE000 ok nubilo/1.0\n");
+}
+
+// Esc is the way out while the relay refuses: the settings go back to those of the opening.
+TEST_F(RelaisDlgTest, EscWhileTheRelayRefusesLeavesWithTheSettingsOfTheOpening)
+{
+    StartRelay({"--password", "sonnig7"});
+    GetRelais().SetWebRelayPassword("falsch9");
+    GetRelais().SetDriverType(Relais::SerialBoard);
+    GetRelais().SetComPort(4);
+    EXPECT_EQ(Run({[](HWND window) { ::SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+                   Click(kDriverLink), Choose(3),
+                   [](HWND window) { EXPECT_TRUE(Visible(window, kAddressEdit)) << "the web relay chosen"; },
+                   Key(VK_ESCAPE),
+                   [](HWND box) { EXPECT_NE(BoxText(box).find("Relais: Zugriff verweigert"), std::string::npos); },
+                   Key(VK_RETURN)}),
+              IDCANCEL);
+    EXPECT_EQ(GetRelais().GetDriverType(), Relais::SerialBoard);
+    EXPECT_EQ(GetRelais().GetComPort(), 4);
+    EXPECT_FALSE(dialog.IsChanged()) << "nothing to save";
+    EXPECT_EQ(Requests(), "FFE000 refused nubilo/1.0\n");
+}
+
+// The test before closing takes what the relay controller takes: a 2xx answer. An error page
+// is no working relay; a 401 is a refusal even without its phrase.
+TEST_F(RelaisDlgTest, TheRelayTestTakesOnlyA2xxAnswer)
+{
+    const struct {
+        const char* status;
+        const char* boxText;
+        bool staysOpen;
+    } cases[] = {
+        {"500", "Relais: Keine Rückmeldung", false},
+        {"404", "Relais: Keine Rückmeldung", false},
+        {"401", "Relais: Zugriff verweigert", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        StartRelay({"--fail-status", c.status, "--fail-times", "1"});
+        std::vector<Step> steps{Key(VK_RETURN),
+                                [&](HWND box) { EXPECT_NE(BoxText(box).find(c.boxText), std::string::npos); },
+                                Key(VK_RETURN)};
+        if (c.staysOpen) steps.push_back(Key(VK_RETURN));  // the second test finds the relay working
+        EXPECT_EQ(Run(steps), IDOK);
+        relay.Stop();
+    }
 }
 
 TEST_F(RelaisDlgTest, ASilentRelayIsReportedAndTheDialogCloses)

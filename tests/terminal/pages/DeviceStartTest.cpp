@@ -1,15 +1,24 @@
 // What follows a check-in: a tile, the start confirmation, the booking at the simulated member
 // service, the relay channel and the usage record; and the drinks dispenser's check-in.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <iterator>
+#include <thread>
 
+#include "data/http/HttpSettings.h"
 #include "data/store/CVarBase.h"
 #include "data/store/StoreBlocks.h"
 #include "devices/desktop/TerminalType.h"
 #include "devices/members/UnrecordedUses.h"
 #include "devices/members/VekDaten.h"
+#include "foundation/translation/Translation.h"
+#include "foundation/translation/TranslationTable.h"
+#include "platform/gui/host/Snapshot.h"
 #include "tests/terminal/pages/TerminalPageFixture.h"
 
 namespace pagetest {
@@ -21,6 +30,10 @@ constexpr const char* kBookingFailed =
     "Die Geb\xFChr konnte nicht eingetragen werden.\nBitte wenden Sie sich an einen Mitarbeiter.";
 constexpr const char* kDrinkServed = "Sie k\xF6nnen jetzt Ihr Getr\xE4nk zapfen";
 constexpr const char* kNoDrink = "Keine Nutzungsberechtigung f\xFCr dieses Ger\xE4t.";
+constexpr const char* kBooking = "Die Geb\xFChr wird gebucht...";
+constexpr const char* kNoEntitlement =
+    "Keine Nutzungsberechtigung vorhanden oder maximale Besuchsanzahl erreicht.";
+constexpr const char* kAllBusy = "Zur Zeit sind alle m\xF6glichen Ger\xE4te belegt";
 
 const auto kStart = [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDOK, 0); };
 const auto kCancel = [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDCANCEL, 0); };
@@ -54,6 +67,23 @@ protected:
         return record.LoadRecord(member) == LoadResult::found;
     }
     std::vector<std::map<std::string, CString>> Bookings() { return service.Bookings(); }
+    // Pumps (real time, up to 20 s: a booking waits for the member service) until done holds.
+    template <class Done>
+    bool PumpFor(Done done)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            host.Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+    // Taps the tile, confirms, and waits for the booking's outcome.
+    void StartPaid(int index)
+    {
+        PressTile(index, {kStart});
+        EXPECT_TRUE(PumpFor([&] { return !page.IsBooking(); })) << "the booking ended";
+    }
 };
 
 TEST_F(DeviceStartTest, AFreeUseStartsTheChannelAndIsRecordedWithFeeZero)
@@ -80,7 +110,7 @@ TEST_F(DeviceStartTest, APerMinutePriceIsBookedOnceForTheChosenTime)
     GetRelais().SetChannelSettings(0, channel);
     ShowPage();
     Present("555");
-    PressTile(0, {kStart});
+    StartPaid(0);
     const auto bookings = Bookings();
     ASSERT_EQ(bookings.size(), 1u);
     EXPECT_EQ(bookings[0].at("id"), "13");
@@ -95,10 +125,127 @@ TEST_F(DeviceStartTest, ARefusedBookingSwitchesAndRecordsNothing)
     ShowPage();
     Present("555");
     ASSERT_TRUE(service.Fail("addbon.php", "result0"));
-    PressTile(1, {kStart});
+    StartPaid(1);
     EXPECT_EQ(Notice(), kBookingFailed);
     EXPECT_EQ(GetRelais().GetChannel(1).state, RelaisItem::Off);
     EXPECT_FALSE(HasRecord(13));
+}
+
+// The member service takes its time: the page shows that it books and goes on counting down the
+// running tiles; a tap meanwhile opens nothing; then the device starts.
+// terminal-page-booking.png (1024 x 768) and terminal-page-booking-english.png (800 x 600) in the
+// build folder show the page while it books.
+TEST_F(DeviceStartTest, TheBookingRunsWhileThePageGoesOnAndIgnoresTaps)
+{
+    SetSetting("GebuehrSolar", "500");
+    ASSERT_TRUE(GetRelais().StartChannel(2, 300));
+    SetCurrentLanguage(2);
+    ASSERT_TRUE(GetTranslationTable().LoadBuiltIn("lang_vek_de.ini"));
+    ShowPage(800, 600);
+    Present("555");
+    ASSERT_TRUE(service.Fail("addbon.php", "slow", 1, 1500));
+    PressTile(0, {kStart});
+    EXPECT_EQ(Notice(), "The fee is being booked...");
+    EXPECT_TRUE(platform::gui::WriteWindowPng(page.m_hWnd, std::string(VEK_BINARY_DIR) + "/terminal-page-booking-english.png"));
+    ASSERT_TRUE(PumpFor([&] { return !page.IsBooking(); }));
+    page.DestroyWindow();
+    window.DestroyWindow();
+    SetCurrentLanguage(0);
+    GetTranslationTable().Clear();
+    GetRelais().ClearAll();
+    ASSERT_TRUE(GetRelais().StartChannel(2, 300));
+
+    ShowPage();
+    Present("555");
+    ASSERT_TRUE(service.Fail("addbon.php", "slow", 1, 1500));
+    PressTile(0, {kStart});
+    EXPECT_EQ(Notice(), kBooking) << "the confirmation has closed; the booking is under way";
+    EXPECT_TRUE(page.IsBooking());
+    EXPECT_TRUE(platform::gui::WriteWindowPng(page.m_hWnd, std::string(VEK_BINARY_DIR) + "/terminal-page-booking.png"));
+    const std::string running = Tile(2);
+    clock.Advance(2000);
+    host.Pump();
+    EXPECT_NE(Tile(2), running) << "the running tile counts down";
+    bool opened = false;
+    PressTile(1, {[&](HWND dialog) {
+        opened = true;
+        kCancel(dialog);
+    }});
+    EXPECT_FALSE(opened) << "a tap while booking";
+
+    ASSERT_TRUE(PumpFor([&] { return Notice() == kStarted; })) << Notice();
+    EXPECT_FALSE(page.IsBooking());
+    EXPECT_EQ(Bookings().size(), 2u);
+    EXPECT_NE(GetRelais().GetChannel(0).state, RelaisItem::Off);
+    EXPECT_EQ(GetRelais().GetChannel(1).state, RelaisItem::Off);
+    EXPECT_EQ(Record(13)->GetUse(1)->GetFee(), 500u);
+}
+
+TEST_F(DeviceStartTest, AnUnknownBookingOutcomeSwitchesNothing)
+{
+    HttpSettings http = GetHttpSettings();
+    http.receiveTimeoutMs = 300;
+    SetHttpSettings(http);
+    SetSetting("GebuehrSolar", "500");
+    ShowPage();
+    Present("555");
+    ASSERT_TRUE(service.Fail("addbon.php", "slow", 1, 1500));
+    PressTile(0, {kStart});
+    ASSERT_TRUE(PumpFor([&] { return !page.IsBooking(); }));
+    EXPECT_EQ(Notice(), kBookingFailed);
+    EXPECT_EQ(GetRelais().GetChannel(0).state, RelaisItem::Off);
+    EXPECT_FALSE(HasRecord(13));
+}
+
+// Two terminals on one data folder: the member checked in here with today's free use still
+// open, then used it at the other terminal (a process of its own) before starting here.
+TEST_F(DeviceStartTest, AFreeUseTakenAtAnotherTerminalMeanwhileIsRefusedAtTheStart)
+{
+    ShowPage();
+    Present("0a1b2c3d4e");
+    ASSERT_EQ(page.m_fees[0], 0) << "free at the check-in";
+    const std::string store = folder / "daten/vek.vdt";
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        VekDaten record;
+        record.GetStore().Close();  // the other terminal's own view of the folder
+        record.GetStore().SetFileName(store.c_str());
+        CDate today;
+        today.SetToday();
+        _exit(record.UpdateRecord(11, [&] { return record.AddUse(today, 0) >= 0; }) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    PressTile(0, {kStart});
+    EXPECT_EQ(Notice(), kNoEntitlement);
+    EXPECT_EQ(GetRelais().GetChannel(0).state, RelaisItem::Off) << "nothing switched";
+    EXPECT_EQ(Record(11)->GetUseCount(), 1) << "nothing recorded: the other terminal's use only";
+    EXPECT_TRUE(Bookings().empty());
+}
+
+// The start notice is the first customer's: a card held during the confirmation checks in once
+// that notice has been shown for its time.
+TEST_F(DeviceStartTest, ACardHeldDuringTheConfirmationWaitsForTheStartNotice)
+{
+    SetSetting("GebuehrSolar", "500");  // so that the second member is offered the priced tiles
+    ShowPage();
+    Present("0a1b2c3d4e");
+    PressTile(0, {[&](HWND dialog) {
+        SetLastCardId("555");
+        ::SendMessage(page.m_hWnd, WM_CARD_ID, 0, 0);
+        kStart(dialog);
+    }});
+    host.Pump();
+    EXPECT_EQ(Notice(), kStarted);
+    clock.Advance(2000);
+    host.Pump();
+    EXPECT_EQ(Notice(), kStarted) << "before its 3 s are up";
+    clock.Advance(1000);
+    ASSERT_TRUE(PumpUntil([&] { return page.m_memberId == 13; })) << Notice();
+    EXPECT_EQ(Notice(), kChoose);
 }
 
 TEST_F(DeviceStartTest, CancelAndTheCancelTile)
@@ -165,7 +312,7 @@ TEST_F(DeviceStartTest, ATypeThreeMemberIsChargedAndRecordedLikeAnyOther)
     ShowPage();
     Present("777");
     EXPECT_EQ(page.m_fees[0], 500) << "only type 2 is privileged";
-    PressTile(0, {kStart});
+    StartPaid(0);
     EXPECT_EQ(Bookings().size(), 1u);
     EXPECT_TRUE(HasRecord(14));
 }
@@ -220,6 +367,7 @@ protected:
     {
         guitest::ModalScript script(window, std::move(confirmation));
         Present(card);
+        EXPECT_TRUE(PumpFor([&] { return !page.IsBooking(); }));
         GetRelais().ClearAll();
     }
 };
@@ -260,11 +408,35 @@ TEST_F(DrinksTest, NoLockMakesEveryDrinkFreeAndAPrivilegedMemberIsServedWithoutR
 
 TEST_F(DrinksTest, NoDrinksFeeAndNoFreeGroupRefuses)
 {
-    SetSetting("GebuehrGetraenk", "0");
     ShowPage();
+    for (const char* fee : {"0", "-50"}) {  // below 0 is no fee either
+        SCOPED_TRACE(fee);
+        SetSetting("GebuehrGetraenk", fee);
+        bool asked = false;
+        Drink("555", {[&](HWND dialog) {
+            asked = true;
+            kStart(dialog);
+        }});
+        EXPECT_FALSE(asked);
+        EXPECT_EQ(Notice(), kNoDrink);
+        EXPECT_TRUE(Bookings().empty());
+    }
+}
+
+TEST_F(DrinksTest, ACheckInWhileTheDispenserServesIsRefused)
+{
+    ShowPage();
+    Present("0a1b2c3d4e");
+    ASSERT_EQ(Notice(), kDrinkServed);
+    bool asked = false;
+    guitest::ModalScript script(window, {[&](HWND dialog) {
+        asked = true;
+        kStart(dialog);
+    }});
     Present("555");
-    EXPECT_EQ(Notice(), kNoDrink);
-    EXPECT_EQ(GetRelais().GetChannel(0).state, RelaisItem::Off);
+    EXPECT_FALSE(asked) << "no paid drink offered while the dispenser serves";
+    EXPECT_EQ(Notice(), kAllBusy);
+    EXPECT_TRUE(Bookings().empty());
 }
 
 TEST_F(DrinksTest, AOneSecondOnTimeEndsItsNoticeAtTheNextTick)

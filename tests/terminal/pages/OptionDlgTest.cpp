@@ -11,7 +11,9 @@
 #include "foundation/system/ComputerName.h"
 #include "foundation/system/Folders.h"
 #include "foundation/translation/Translation.h"
+#include "foundation/translation/TranslationTable.h"
 #include "platform/ShellOpen.h"
+#include "platform/UiServices.h"
 #include "platform/gui/host/Snapshot.h"
 #include "platform/gui/window/CWinApp.h"
 #include "terminal/app/TerminalLook.h"
@@ -25,6 +27,7 @@
 #include "tests/ui/UiTestSupport.h"
 #include "ui/app/CMainChildFrame.h"
 #include "ui/dialogs/ControlFactory.h"
+#include "ui/dialogs/UniUiServices.h"
 
 namespace {
 
@@ -120,6 +123,81 @@ TEST_F(OptionDlgTest, TheDeviceControlRunsWithTheWorkerStoppedAndWarnsOncePerCom
     EXPECT_EQ(Stammdaten().ReadGlobal("SolarHinweis", "none"), "none") << "this computer's section";
 }
 
+// Opening the device control switches every device off: while one runs, staff are asked first,
+// and "No" leaves everything running.
+TEST_F(OptionDlgTest, WhileDevicesRunTheDeviceControlAsksFirst)
+{
+    RelaisItem channel;
+    channel.name = "Kabine 2";
+    GetRelais().SetChannelSettings(1, channel);
+    ASSERT_TRUE(GetRelais().StartChannel(1, 300));
+    ASSERT_TRUE(GetRelais().StartChannel(3, 300));  // a channel without a name
+    ASSERT_TRUE(GetRelais().StartWorker());
+    Show();
+    int dialogs = 0;
+    ui.boxAnswer = IDNO;
+    {
+        dialogtest::NestedModalScript script(window, {[&](HWND dialog) {
+            ++dialogs;
+            ::PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+        }});
+        page.SendMessage(WM_COMMAND, 32784, 0);
+    }
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].style, UINT(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_NE(std::string(ui.boxes[0].text).find("Kabine 2, Ger\xE4t 4"), std::string::npos) << ui.boxes[0].text;
+    EXPECT_EQ(dialogs, 0) << "No: the device control stays closed";
+    EXPECT_NE(GetRelais().GetChannel(1).state, RelaisItem::Off) << "and the devices run on";
+    EXPECT_TRUE(GetRelais().IsWorkerRunning());
+
+    ui.boxAnswer = IDYES;
+    {
+        dialogtest::NestedModalScript script(window, {[&](HWND dialog) {
+            ++dialogs;
+            ::PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+        }});
+        page.SendMessage(WM_COMMAND, 32784, 0);
+    }
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(GetRelais().GetChannel(1).state, RelaisItem::Off);
+}
+
+// The question in the framework's message box, in German and in English (no German left):
+// device-control-question.png and device-control-question-english.png in the build folder.
+TEST_F(OptionDlgTest, PicturesOfTheQuestionWhileDevicesRun)
+{
+    RelaisItem channel;
+    channel.name = "Kabine 2";
+    GetRelais().SetChannelSettings(1, channel);
+    ASSERT_TRUE(GetRelais().StartChannel(1, 300));
+    UniUiServices services;
+    services.SetMainWindow(window.m_hWnd);
+    platform::InstallUiServices(&services);
+    Show();
+    for (const auto& [language, name] : {std::pair{0, "device-control-question.png"},
+                                         std::pair{2, "device-control-question-english.png"}}) {
+        SetCurrentLanguage(language);
+        ASSERT_TRUE(GetTranslationTable().LoadBuiltIn("lang_vek_de.ini"));
+        std::string text;
+        dialogtest::NestedModalScript script(window, {[&](HWND box) {
+                                                          char body[1024] = {};
+                                                          ::GetWindowText(::GetDlgItem(box, 49158), body, sizeof body);
+                                                          text = body;
+                                                          host.Pump();
+                                                          EXPECT_TRUE(platform::gui::WriteWindowPng(
+                                                              box, std::string(VEK_BINARY_DIR) + "/" + name));
+                                                      },
+                                                      [](HWND) { guitest::TapKey(VK_ESCAPE); }});
+        page.SendMessage(WM_COMMAND, 32784, 0);
+        EXPECT_NE(text.find("Kabine 2"), std::string::npos) << text;
+        if (language != 0)
+            for (const char* german : {"Ger\xE4te", "trotzdem", "Steuerung"}) EXPECT_EQ(text.find(german), std::string::npos) << text;
+    }
+    EXPECT_NE(GetRelais().GetChannel(1).state, RelaisItem::Off) << "Esc answers no";
+    GetTranslationTable().Clear();
+    platform::InstallUiServices(&ui);
+}
+
 TEST_F(OptionDlgTest, TheManualInTheCurrentLanguageElseTheGermanOne)
 {
     ShellOpenStub opener;
@@ -157,7 +235,8 @@ protected:
     }
     ~OptionPageInFrameTest() override
     {
-        if (::IsWindow(frame->m_hWnd)) frame->DestroyWindow();  // the frame deletes itself with its window
+        // The frame deletes itself with its window, which also clears m_pMainWnd.
+        if (app.m_pMainWnd) app.m_pMainWnd->DestroyWindow();
         app.m_pMainWnd = nullptr;
         host.Pump();
     }
@@ -178,6 +257,27 @@ TEST_F(OptionPageInFrameTest, StartingFromTheOptionsPageBuildsATerminalPageOfThe
     options->SendMessage(WM_COMMAND, 32796, 0);
     ASSERT_TRUE(PumpUntil([&] { return dynamic_cast<VekDlg*>(Page()) != nullptr; }));
     EXPECT_EQ(GetTerminalType(), kDrinksTerminal);
+}
+
+// The exit tile posts its command to the page, as every tile does: the program ends.
+TEST_F(OptionPageInFrameTest, TheExitTileEndsTheProgram)
+{
+    ASSERT_TRUE(frame->ShowPage(CMainFrame::kOptionsPage, false));
+    auto* options = dynamic_cast<OptionDlg*>(Page());
+    ASSERT_NE(options, nullptr);
+    host.Pump();
+    CMetroStartCtrl2& tiles = options->m_sunbedTiles;
+    int exit = -1;
+    for (int i = 0; i < tiles.m_items.GetCount(); ++i)
+        if (tiles.m_items.GetAt(i).m_command == ID_APP_EXIT) exit = i;
+    ASSERT_GE(exit, 0);
+    const CMetroStartItem& tile = tiles.GetItem(exit);
+    POINT at{tile.m_x + tiles.m_tileWidth / 2, tile.m_y + tiles.m_tileHeight / 2};
+    ::ClientToScreen(tiles.m_hWnd, &at);
+    const HWND window = frame->m_hWnd;
+    host.Click(at);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(window); })) << "the frame closed";
+    EXPECT_TRUE(app.IsExitRequested());
 }
 
 TEST_F(OptionPageInFrameTest, EscOnTheTerminalPageLeavesForTheOptionsPage)

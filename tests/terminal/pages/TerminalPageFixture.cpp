@@ -7,6 +7,7 @@
 #include "devices/members/MemberDirectory.h"
 #include "devices/members/VekDaten.h"
 #include "devices/webapi/ApiLogin.h"
+#include "devices/webapi/ApiPingThread.h"
 #include "devices/webapi/ApiSession.h"
 #include "foundation/settings/Branding.h"
 #include "foundation/settings/CUniStammdaten.h"
@@ -46,6 +47,7 @@ TerminalPageTest::~TerminalPageTest()
     GetMemberDirectory().Clear();
     SetLastCardId("");
     VekDaten().GetStore().Close();
+    StopApiPingThread();  // a failed booking starts it; it reaches the fake user interface
     InstallCloudOfflineNotice(nullptr);
     GetApiSession().Clear();
     SetHttpSettings(HttpSettings());

@@ -1,6 +1,7 @@
 // The terminal page: check-ins against the simulated member service, the refresh rule counted
 // at the service, notices on the test clock, the tiles' lines, the staff keys, and the check-in
 // held back while a confirmation is open.
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include "data/store/StoreBlocks.h"
 #include "devices/members/MemberDirectory.h"
 #include "devices/members/VekDaten.h"
+#include "foundation/text/MoneyText.h"
 #include "foundation/time/WallClock.h"
 #include "foundation/translation/Translation.h"
 #include "foundation/translation/TranslationTable.h"
@@ -197,6 +199,49 @@ TEST_F(VekDlgTest, TileLinesForPerMinutePricesAndARunningDevice)
     EXPECT_GE(page.m_tiles.GetTile(1).progress, 1);
     EXPECT_FALSE(page.m_tiles.GetTile(1).selectable);
     EXPECT_EQ(Tile(2), "Bank 3\nab 2,00 EUR");
+}
+
+TEST_F(VekDlgTest, APerMinutePriceOfTheShortestUseStaysWithinTheIntRange)
+{
+    SetSetting("GebuehrSolar", "2000000000");
+    SetSetting("ProMinute", "1");
+    ShowPage();
+    Present("555");
+    EXPECT_EQ(Tile(0), "Bank 1\nab " + std::string(FormatMoney(INT_MAX))) << "120 s at the highest price, not wrapped";
+}
+
+// An offer nobody takes up ends: the next person at the terminal cannot start a device on the
+// member's account. Any touch on the screen keeps it open for another minute.
+TEST_F(VekDlgTest, AnOfferEndsAfterAMinuteWithoutATouch)
+{
+    SetSetting("TerminalText", "Willkommen");
+    ShowPage();
+    Present("0a1b2c3d4e");
+    ASSERT_EQ(page.m_noticeMode, 2);
+    clock.Advance(VekDlg::kOfferIdleMs - 1000);
+    host.Pump();
+    EXPECT_EQ(page.m_noticeMode, 2);
+    POINT above{10, 10};  // the notice area: no tile
+    ::ClientToScreen(page.m_hWnd, &above);
+    host.Click(above);
+    host.Pump();
+    clock.Advance(VekDlg::kOfferIdleMs - 1000);
+    host.Pump();
+    EXPECT_EQ(page.m_noticeMode, 2) << "the touch started the minute again";
+    clock.Advance(1000);
+    ASSERT_TRUE(PumpUntil([&] { return page.m_noticeMode == 1; }));
+    EXPECT_EQ(page.m_memberId, 0);
+    EXPECT_EQ(Notice(), "Willkommen");
+    EXPECT_FALSE(page.m_tiles.GetTile(0).selectable);
+
+    // An open confirmation ends as cancelled, and the page goes idle as well.
+    Present("0a1b2c3d4e");
+    PressTile(0, {[&](HWND) { clock.Advance(VekDlg::kOfferIdleMs); }});
+    EXPECT_EQ(Notice(), "Willkommen");
+    EXPECT_EQ(page.m_memberId, 0);
+    EXPECT_EQ(GetRelais().GetChannel(0).state, RelaisItem::Off);
+    VekDaten record;
+    EXPECT_EQ(record.LoadRecord(11), LoadResult::notFound) << "nothing recorded";
 }
 
 TEST_F(VekDlgTest, F4OffersEveryIdleNamedDeviceFreeWithNoMember)

@@ -2,12 +2,16 @@
 // the manual and the home page open through the shell (a stub opener records the target); the
 // language command runs the language dialog and rebuilds the page; prompts are translated; a
 // drop-down of the Metro bar opens its menu; the bars' custom-drawn background.
+#include <filesystem>
+
 #include "foundation/settings/Branding.h"
+#include "foundation/settings/CUniStammdaten.h"
 #include "foundation/settings/ProductDescriptor.h"
 #include "foundation/system/Folders.h"
 #include "foundation/translation/RegionalSettings.h"
 #include "platform/ShellOpen.h"
 #include "platform/gui/WinToolbar.h"
+#include "tests/platform/TempDir.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/ShellOpenStub.h"
 #include "tests/ui/app/FrameTestSupport.h"
@@ -72,18 +76,42 @@ TEST_F(FrameCommandsTest, TheManualOpensInTheLanguagesFolder)
     EXPECT_FALSE(stub.TakeCall(50));
 }
 
-TEST_F(FrameCommandsTest, TheHomePageIsTheMakersHostAboveEditionZero)
+// The maker's host from the shared settings file opens only as its web address.
+TEST_F(FrameCommandsTest, TheHomePageIsTheMakersHostAboveEditionZeroAsAWebAddress)
 {
     ShellOpenStub stub;
     platform::ScopedShellOpenPath path(stub.Folder());
+    platform::TempDir folder;
+    std::filesystem::create_directory(folder / "daten");
+    SetCurrentFolderForTesting(folder.Path().c_str());
     MakeFrame();
     const DWORD edition = GetProductDescriptor().edition;
     GetProductDescriptor().edition = 2;
-    frame->SendMessage(WM_COMMAND, 53265);
+    const struct {
+        const char* makerHost;
+        const char* opened;  // nullptr: nothing opens
+    } cases[] = {
+        {"maker.example", "https://maker.example"},
+        {"127.0.0.1:35641", "https://127.0.0.1:35641"},
+        {"http://maker.example/start", "http://maker.example/start"},
+        {"/etc/passwd", nullptr},
+        {"file:///etc/passwd", nullptr},
+        {"maker.example --new-window", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.makerHost);
+        CUniStammdaten().WriteGlobal(kMakerHostKey, c.makerHost);
+        frame->SendMessage(WM_COMMAND, 53265);
+        auto call = stub.TakeCall(c.opened ? 3000 : 200);
+        if (!c.opened) {
+            EXPECT_FALSE(call);
+            continue;
+        }
+        ASSERT_TRUE(call);
+        EXPECT_EQ(*call, (std::vector<std::string>{c.opened}));
+    }
     GetProductDescriptor().edition = edition;
-    auto call = stub.TakeCall();
-    ASSERT_TRUE(call);
-    EXPECT_EQ(*call, (std::vector<std::string>{GetMakerHost().str()}));
+    SetCurrentFolderForTesting("");
 }
 
 TEST_F(FrameCommandsTest, AConfirmedLanguageChangeRebuildsThePage)

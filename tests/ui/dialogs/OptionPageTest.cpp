@@ -68,7 +68,6 @@ TEST_F(OptionPageTest, TheFrameShowsPage100WithItsHeadingListMenuAndBackCommand)
 
     f.SendMessage(WM_COMMAND, kBack);
     EXPECT_EQ(f.GetCurrentPageId(), 1);
-    EXPECT_FALSE(f.ShowPage(CNewFrame::kPrintPage, false)) << "page 101 waits for its page";
 }
 
 TEST_F(OptionPageTest, ALinkReachesTheFrameAndTheLanguageLinkRunsTheLanguageCommand)

@@ -48,7 +48,11 @@ private:
     void OnButtonUp(POINT client);
     void EndTrack();
     void Paint(HDC dc);
-    void Redraw() { InvalidateRect(hwnd, nullptr, TRUE); }
+    void Redraw()
+    {
+        if (m_redraw) InvalidateRect(hwnd, nullptr, TRUE);
+        else m_redrawDue = true;
+    }
 
     std::vector<Item> m_items;
     bool m_unicode = false;  // the parent asked for the W notifications
@@ -57,6 +61,8 @@ private:
     int m_tracked = -1;      // the item whose divider is dragged
     int m_grab = 0;          // pointer x minus the divider's x at the press
     int m_trackWidth = 0;
+    bool m_redraw = true;  // WM_SETREDRAW
+    bool m_redrawDue = false;
 };
 
 RECT Header::ItemRect(int index) const
@@ -317,6 +323,13 @@ LRESULT Header::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (lParam == NF_REQUERY) AskFormat();
         return m_unicode ? NFR_UNICODE : NFR_ANSI;
     case WM_ERASEBKGND: return TRUE;
+    case WM_SETREDRAW:
+        m_redraw = wParam != FALSE;
+        if (m_redraw && m_redrawDue) {
+            m_redrawDue = false;
+            Redraw();
+        }
+        return 0;
     case WM_SIZE:
     case WM_ENABLE:
         Redraw();

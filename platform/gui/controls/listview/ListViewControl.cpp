@@ -11,7 +11,6 @@ namespace platform::gui {
 
 namespace {
 
-constexpr UINT kSelectionStates = LVIS_SELECTED | LVIS_FOCUSED;
 constexpr UINT kItemStates = LVIS_FOCUSED | LVIS_SELECTED | LVIS_CUT | LVIS_DROPHILITED | LVIS_OVERLAYMASK |
                              LVIS_STATEIMAGEMASK;
 
@@ -58,62 +57,12 @@ ListView::~ListView()
     if (m_checkImages) ImageList_Destroy(m_checkImages);
 }
 
-// ---- cells and states -----------------------------------------------------------------------------
-
-const std::string& ListView::CellText(int row, int column) const
-{
-    static const std::string empty;
-    const auto& cells = m_rows[static_cast<size_t>(row)].cells;
-    return column >= 0 && column < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(column)].text : empty;
-}
-
-int ListView::CellImage(int row, int column) const
-{
-    const auto& cells = m_rows[static_cast<size_t>(row)].cells;
-    return column >= 0 && column < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(column)].image : -1;
-}
-
-ListCell& ListView::Cell(int row, int column)
-{
-    auto& cells = m_rows[static_cast<size_t>(row)].cells;
-    if (static_cast<int>(cells.size()) <= column) cells.resize(static_cast<size_t>(column) + 1);
-    return cells[static_cast<size_t>(column)];
-}
-
-void ListView::SetState(int row, UINT state, UINT mask)
-{
-    mask &= kItemStates;
-    const UINT old = State(row);
-    const UINT next = (old & ~mask) | (state & mask);
-    if (next == old) return;
-    const UINT gained = next & ~old;
-    if (gained & LVIS_FOCUSED) {
-        if (ValidRow(m_focus) && m_focus != row) SetState(m_focus, 0, LVIS_FOCUSED);
-        m_focus = row;
-    } else if ((old & ~next & LVIS_FOCUSED) && m_focus == row) {
-        m_focus = -1;
-    }
-    if ((gained & LVIS_SELECTED) && (Style() & LVS_SINGLESEL)) {
-        for (int i = 0; i < Count(); ++i)
-            if (i != row && (State(i) & LVIS_SELECTED)) SetState(i, 0, LVIS_SELECTED);
-    }
-    m_rows[static_cast<size_t>(row)].state = next;
-    InvalidateRow(row, ((old ^ next) & ~kSelectionStates) != 0);
-}
-
-void ListView::SetStateOfAll(UINT state, UINT mask)
-{
-    // No item takes the focus, and a single-selection list no selection, from a change of all.
-    if (state & mask & LVIS_FOCUSED) mask &= ~LVIS_FOCUSED;
-    if ((state & mask & LVIS_SELECTED) && (Style() & LVS_SINGLESEL)) mask &= ~LVIS_SELECTED;
-    for (int row = 0; row < Count(); ++row) SetState(row, state, mask);
-}
-
 // ---- items ----------------------------------------------------------------------------------------
 
 int ListView::InsertItem(const LVITEMA& item)
 {
-    if (item.iItem < 0 || item.iSubItem != 0) return -1;
+    // An owner-data list has no rows of its own: its count is set (LVM_SETITEMCOUNT).
+    if (m_ownerData || item.iItem < 0 || item.iSubItem != 0) return -1;
     const int at = std::min(item.iItem, Count());
     ListRow row;
     ListCell cell;
@@ -129,7 +78,9 @@ int ListView::InsertItem(const LVITEMA& item)
         if (pending >= at) ++pending;
     UINT state = (item.mask & LVIF_STATE) ? item.state & item.stateMask : 0;
     if (CheckBoxes() && !(state & LVIS_STATEIMAGEMASK)) state |= INDEXTOSTATEIMAGEMASK(1);
-    SetState(at, state, kItemStates);
+    // The new row's states are its own from the start: only a focus it takes from another row
+    // is told.
+    SetState(at, state, kItemStates, false);
     UpdateScrollBars();
     Redraw();
     return at;
@@ -138,7 +89,16 @@ int ListView::InsertItem(const LVITEMA& item)
 bool ListView::DeleteItem(int row)
 {
     if (!ValidRow(row)) return false;
-    m_rows.erase(m_rows.begin() + row);
+    if (m_ownerData) {
+        --m_itemCount;
+        m_selected.Erase(row);
+        std::map<int, UINT> marks;
+        for (const auto& [at, states] : m_marks)
+            if (at != row) marks.emplace(at > row ? at - 1 : at, states);
+        m_marks.swap(marks);
+    } else {
+        m_rows.erase(m_rows.begin() + row);
+    }
     auto follow = [row](int& index) {
         if (index == row) index = -1;
         else if (index > row) --index;
@@ -155,6 +115,10 @@ bool ListView::DeleteItem(int row)
 void ListView::DeleteAllItems()
 {
     m_rows.clear();
+    m_itemCount = 0;
+    m_selected.Clear();
+    m_marks.clear();
+    m_selectionRepaints.clear();
     m_focus = -1;
     m_selectionMark = -1;
     UpdateScrollBars();
@@ -173,10 +137,15 @@ int ListView::CopyText(const std::string& text, LPSTR buffer, int size) const
 bool ListView::GetItem(LVITEMA& item) const
 {
     if (!ValidRow(item.iItem) || !ValidSubItem(item.iSubItem)) return false;
-    if (item.mask & LVIF_TEXT) CopyText(CellText(item.iItem, item.iSubItem), item.pszText, item.cchTextMax);
-    if (item.mask & LVIF_IMAGE) item.iImage = CellImage(item.iItem, item.iSubItem);
+    if (item.mask & (LVIF_TEXT | LVIF_IMAGE)) {
+        const bool text = (item.mask & LVIF_TEXT) && item.pszText && item.pszText != LPSTR_TEXTCALLBACK && item.cchTextMax > 0;
+        const CellView cell = Fetch(item.iItem, item.iSubItem, item.mask & (text ? LVIF_TEXT | LVIF_IMAGE : LVIF_IMAGE),
+                                    text ? item.cchTextMax : 1);
+        if (text) CopyText(cell.text, item.pszText, item.cchTextMax);
+        if (item.mask & LVIF_IMAGE) item.iImage = cell.image;
+    }
     if (item.mask & LVIF_PARAM) item.lParam = Data(item.iItem);
-    if (item.mask & LVIF_STATE) item.state = State(item.iItem) & item.stateMask;
+    if (item.mask & LVIF_STATE) item.state = StateWithImage(item.iItem, item.stateMask);
     if (item.mask & LVIF_INDENT) item.iIndent = Indent(item.iItem);
     return true;
 }
@@ -185,6 +154,12 @@ bool ListView::SetItem(const LVITEMA& item)
 {
     if (!ValidRow(item.iItem) || !ValidSubItem(item.iSubItem)) return false;
     const int row = item.iItem;
+    if (m_ownerData) {
+        // The owner keeps the cells; the list only the states.
+        if (!(item.mask & LVIF_STATE) || item.iSubItem != 0) return false;
+        SetState(row, item.state, item.stateMask);
+        return true;
+    }
     if (item.mask & LVIF_TEXT) Cell(row, item.iSubItem).text = TextFrom(item.pszText);
     if (item.mask & LVIF_IMAGE) Cell(row, item.iSubItem).image = item.iImage;
     if (item.iSubItem == 0) {
@@ -194,21 +169,6 @@ bool ListView::SetItem(const LVITEMA& item)
     }
     if (item.mask & (LVIF_TEXT | LVIF_IMAGE | LVIF_INDENT)) InvalidateRow(row, true);
     return true;
-}
-
-int ListView::NextItem(int start, UINT flags) const
-{
-    // The LVNI_ state flags are the LVIS_ bits they ask for.
-    const UINT wanted = flags & (LVNI_FOCUSED | LVNI_SELECTED | LVNI_CUT | LVNI_DROPHILITED);
-    auto matches = [&](int row) { return (State(row) & wanted) == wanted; };
-    if (flags & LVNI_ABOVE) {
-        for (int row = std::min(start, Count()) - 1; row >= 0; --row)
-            if (matches(row)) return row;
-        return -1;
-    }
-    for (int row = std::max(start + 1, 0); row < Count(); ++row)
-        if (matches(row)) return row;
-    return -1;
 }
 
 void ListView::MakeCheckImages()
@@ -376,7 +336,9 @@ int ListView::AutoWidth(int column, bool withCaption)
     const int pad = 2 * ScaleToScreen(kCellTextPad);
     const int small = ImageSize(LVSIL_SMALL).cx;
     int width = 0;
-    for (int row = 0; row < Count(); ++row) {
+    // An owner is asked for the rows on screen only.
+    const int first = m_ownerData ? FirstVisibleRow() : 0, last = m_ownerData ? LastVisibleRow() : Count();
+    for (int row = first; row < last; ++row) {
         // What lies left of the text: the indent, state image and icon in column 0, an icon after.
         const int images = column == 0 ? (Indent(row) + 1) * small + ImageSize(LVSIL_STATE).cx
                                        : (SubItemImages() ? small : 0);
@@ -467,6 +429,7 @@ LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     const int index = static_cast<int>(static_cast<INT_PTR>(wParam));  // the item or column of most LVM_
     switch (message) {
     case WM_CREATE: {
+        m_ownerData = (Style() & LVS_OWNERDATA) != 0;
         const DWORD headerStyle = WS_CHILD | HDS_HORZ | HDS_FULLDRAG | ((Style() & LVS_NOSORTHEADER) ? 0 : HDS_BUTTONS);
         m_header = CreateWindowEx(0, WC_HEADER, "", headerStyle, 0, 0, 0, 0, hwnd, nullptr, nullptr, nullptr);
         if (m_header) SendMessage(m_header, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -477,16 +440,19 @@ LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_PAINT: {
         PAINTSTRUCT ps;
+        m_erased = false;  // BeginPaint's WM_ERASEBKGND may come to the list's own handling
         HDC dc = BeginPaint(hwnd, &ps);
         if (dc) Paint(dc, ps.rcPaint);
         EndPaint(hwnd, &ps);
         return 0;
     }
     case WM_PRINTCLIENT:
+        m_erased = false;
         Paint(reinterpret_cast<HDC>(wParam), Client());
         return 0;
     case WM_ERASEBKGND:
         EraseBackground(reinterpret_cast<HDC>(wParam));
+        m_erased = true;
         return TRUE;
     case WM_SETFONT:
         font = reinterpret_cast<HFONT>(wParam);
@@ -536,6 +502,28 @@ LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     case WM_NOTIFYFORMAT: return NFR_ANSI;
+    case WM_KEYDOWN:
+        if (OnKeyDown(static_cast<UINT>(wParam))) return 0;
+        break;
+    case WM_CHAR:
+        OnChar(static_cast<char>(wParam));
+        return 0;
+    case WM_VSCROLL:
+        OnScroll(SB_VERT, wParam);
+        return 0;
+    case WM_HSCROLL:
+        OnScroll(SB_HORZ, wParam);
+        return 0;
+    case WM_MOUSEWHEEL:
+        OnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+        return 0;
+    case WM_SETREDRAW:
+        m_redraw = wParam != FALSE;
+        if (m_redraw) {
+            UpdateScrollBars();
+            if (m_redrawDue) Redraw();
+        }
+        return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
         DialogFocusChanged(hwnd);
@@ -546,15 +534,12 @@ LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         Redraw();
         return 0;
     case WM_LBUTTONDOWN:
-        if (!Focused()) SetFocus(hwnd);
-        return 0;
     case WM_LBUTTONDBLCLK:
-        if (!Focused()) SetFocus(hwnd);
-        NotifyActivate(NM_DBLCLK, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        OnButtonDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, wParam, message == WM_LBUTTONDBLCLK);
         return 0;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
-        if (!Focused()) SetFocus(hwnd);
+        OnRightButtonDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         m_rightPressed = true;
         return 0;
     case WM_RBUTTONUP:
@@ -587,8 +572,9 @@ LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case LVM_GETITEMTEXTA: {
         auto* item = reinterpret_cast<LVITEMA*>(lParam);
         if (!item) return 0;
-        if (!ValidRow(index) || !ValidSubItem(item->iSubItem)) return CopyText(std::string(), item->pszText, item->cchTextMax);
-        return CopyText(CellText(index, item->iSubItem), item->pszText, item->cchTextMax);
+        if (!ValidRow(index) || !ValidSubItem(item->iSubItem) || item->cchTextMax <= 0)
+            return CopyText(std::string(), item->pszText, item->cchTextMax);
+        return CopyText(Fetch(index, item->iSubItem, LVIF_TEXT, item->cchTextMax).text, item->pszText, item->cchTextMax);
     }
     case LVM_SETITEMTEXTA: {
         const auto* item = reinterpret_cast<const LVITEMA*>(lParam);
@@ -611,14 +597,36 @@ LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         SetState(index, item->state, item->stateMask);
         return TRUE;
     }
-    case LVM_GETITEMSTATE: return ValidRow(index) ? State(index) & static_cast<UINT>(lParam) : 0;
-    case LVM_GETNEXTITEM: return NextItem(index, static_cast<UINT>(lParam));
-    case LVM_GETSELECTEDCOUNT: {
-        int selected = 0;
-        for (int row = 0; row < Count(); ++row)
-            if (State(row) & LVIS_SELECTED) ++selected;
-        return selected;
+    case LVM_GETITEMSTATE: return ValidRow(index) ? StateWithImage(index, static_cast<UINT>(lParam)) : 0;
+    case LVM_GETNEXTITEM: {
+        // The LVNI_ state flags are the LVIS_ bits they ask for.
+        const UINT flags = static_cast<UINT>(lParam);
+        return NextWithState(index, flags & (LVNI_FOCUSED | LVNI_SELECTED | LVNI_CUT | LVNI_DROPHILITED),
+                             (flags & LVNI_ABOVE) != 0);
     }
+    case LVM_GETSELECTEDCOUNT: return SelectedCount();
+    case LVM_SETITEMCOUNT: return SetItemCount(static_cast<int>(static_cast<INT_PTR>(wParam)), lParam);
+    case LVM_FINDITEMA: {
+        const auto* info = reinterpret_cast<const LVFINDINFOA*>(lParam);
+        // The search starts after the item named, which is itself left out.
+        return info ? Find(std::max(index, -1) + 1, *info) : -1;
+    }
+    case LVM_SORTITEMSEX: return SortItems(reinterpret_cast<PFNLVCOMPARE>(lParam), static_cast<LPARAM>(wParam));
+
+    // ---- scrolling and redrawing ----
+    case LVM_ENSUREVISIBLE: return EnsureVisible(index, lParam != 0);
+    case LVM_GETTOPINDEX: return FirstVisibleRow();
+    case LVM_GETCOUNTPERPAGE: return PerPage();
+    case LVM_REDRAWITEMS: {
+        const int first = std::max(index, FirstVisibleRow());
+        const int last = std::min(static_cast<int>(lParam), LastVisibleRow() - 1);
+        for (int row = first; row <= last; ++row) InvalidateRow(row, true);
+        return TRUE;
+    }
+    case LVM_UPDATE:
+        if (!ValidRow(index)) return FALSE;
+        InvalidateRow(index, true);
+        return TRUE;
     case LVM_GETSELECTIONMARK: return m_selectionMark;
     case LVM_SETSELECTIONMARK: {
         const int before = m_selectionMark;

@@ -1,7 +1,9 @@
 // The list view's geometry: the row height (the font's, or the owner's answer to WM_MEASUREITEM),
-// the rectangles of rows, items and sub-items, hit tests, the header's place at the top and the
-// scroll bars' ranges.
+// the rectangles of rows, items and sub-items, hit tests, the header's place at the top, and
+// scrolling: vertically by rows, horizontally by pixels (the header moving with the columns),
+// by the scroll bars, the wheel and LVM_ENSUREVISIBLE.
 #include <algorithm>
+#include <climits>
 
 #include "platform/gui/controls/listview/ListView.h"
 #include "platform/gui/gdi/CImageList.h"
@@ -57,7 +59,9 @@ int ListView::RowHeight()
 
 int ListView::RowTop(int row)
 {
-    return HeaderBottom() + (row - m_top) * RowHeight();
+    // Far from the top row of a long owner-data list the place is beyond any screen.
+    const long long top = HeaderBottom() + (static_cast<long long>(row) - m_top) * RowHeight();
+    return static_cast<int>(std::clamp<long long>(top, INT_MIN / 2, INT_MAX / 2));
 }
 
 int ListView::ColumnLeft(int column) const
@@ -153,7 +157,95 @@ int ListView::LastVisibleRow()
 {
     const int height = std::max(0, static_cast<int>(Client().bottom) - HeaderBottom());
     const int shown = (height + RowHeight() - 1) / RowHeight();
-    return std::min(Count(), m_top + shown);
+    return static_cast<int>(std::min<long long>(Count(), static_cast<long long>(m_top) + shown));
+}
+
+int ListView::PerPage()
+{
+    const int height = std::max(0, static_cast<int>(Client().bottom) - HeaderBottom());
+    return std::max(1, height / RowHeight());
+}
+
+int ListView::MaxTop()
+{
+    return std::max(0, Count() - PerPage());
+}
+
+int ListView::MaxScrollX() const
+{
+    return std::max(0, TotalWidth() - static_cast<int>(Client().right));
+}
+
+bool ListView::SetTop(int top)
+{
+    top = std::clamp(top, 0, MaxTop());
+    if (top == m_top) return false;
+    m_top = top;
+    UpdateScrollBars();
+    InvalidateFrom(m_top);
+    return true;
+}
+
+bool ListView::SetScrollX(int x)
+{
+    x = std::clamp(x, 0, MaxScrollX());
+    if (x == m_scrollX) return false;
+    m_scrollX = x;
+    UpdateScrollBars();  // the header moves with it
+    Redraw();
+    return true;
+}
+
+bool ListView::EnsureVisible(int row, bool partial)
+{
+    if (!ValidRow(row)) return false;
+    if (partial && row >= m_top && row < LastVisibleRow()) return true;
+    if (row < m_top) SetTop(row);
+    else if (row >= m_top + PerPage()) SetTop(row - PerPage() + 1);
+    return true;
+}
+
+void ListView::OnScroll(int bar, WPARAM wParam)
+{
+    const bool vertical = bar == SB_VERT;
+    const int pos = vertical ? m_top : m_scrollX;
+    const int line = vertical ? 1 : std::max(1, ScaleToScreen(16));
+    const int page = vertical ? PerPage() : std::max(line, static_cast<int>(Client().right));
+    int wanted = pos;
+    switch (LOWORD(wParam)) {
+    case SB_LINEUP: wanted = pos - line; break;
+    case SB_LINEDOWN: wanted = pos + line; break;
+    case SB_PAGEUP: wanted = pos - page; break;
+    case SB_PAGEDOWN: wanted = pos + page; break;
+    case SB_TOP: wanted = 0; break;
+    case SB_BOTTOM: wanted = INT_MAX; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+        // The message carries 16 bits of the position; the bar, while its thumb is dragged,
+        // all of it.
+        SCROLLINFO info;
+        info.fMask = SIF_POS | SIF_TRACKPOS;
+        GetScrollInfo(hwnd, bar, &info);
+        wanted = (info.nTrackPos & 0xFFFF) == HIWORD(wParam) ? info.nTrackPos : HIWORD(wParam);
+        break;
+    }
+    default: return;  // SB_ENDSCROLL
+    }
+    if (vertical) SetTop(wanted);
+    else SetScrollX(wanted);
+}
+
+void ListView::OnWheel(short delta)
+{
+    UINT lines = 3;
+    SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    // More lines a notch than show scroll a page.
+    const int rows = static_cast<int>(std::min<UINT>(lines, static_cast<UINT>(PerPage())));
+    // Turns short of a notch add up; a notch up scrolls towards the first row.
+    m_wheel += delta;
+    const int notches = m_wheel / WHEEL_DELTA;
+    m_wheel -= notches * WHEEL_DELTA;
+    if (notches) SetTop(static_cast<int>(std::clamp<long long>(m_top - static_cast<long long>(notches) * rows, 0, INT_MAX)));
 }
 
 void ListView::LayoutHeader()
@@ -188,25 +280,30 @@ void ListView::UpdateScrollBars()
         return;
     }
     m_updatingBars = true;
+    const int top = m_top, scrollX = m_scrollX;
     for (int pass = 0; pass < 3; ++pass) {
         m_barsAgain = false;
+        // Fewer rows or a larger list leave no room below the last row or right of the last column.
+        m_top = std::clamp(m_top, 0, MaxTop());
+        m_scrollX = std::clamp(m_scrollX, 0, MaxScrollX());
         const RECT client = Client();
         SCROLLINFO vertical;
         vertical.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
         vertical.nMax = std::max(0, Count() - 1);
-        vertical.nPage = static_cast<UINT>(std::max(1, (static_cast<int>(client.bottom) - HeaderBottom()) / RowHeight()));
+        vertical.nPage = static_cast<UINT>(PerPage());
         vertical.nPos = m_top;
-        SetScrollInfo(hwnd, SB_VERT, &vertical, TRUE);
+        SetScrollInfo(hwnd, SB_VERT, &vertical, m_redraw);
         SCROLLINFO horizontal;
         horizontal.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
         horizontal.nMax = std::max(0, TotalWidth() - 1);
         horizontal.nPage = static_cast<UINT>(std::max<LONG>(0, client.right));
         horizontal.nPos = m_scrollX;
-        SetScrollInfo(hwnd, SB_HORZ, &horizontal, TRUE);
+        SetScrollInfo(hwnd, SB_HORZ, &horizontal, m_redraw);
         if (!m_barsAgain) break;
     }
     m_updatingBars = false;
     LayoutHeader();
+    if (m_top != top || m_scrollX != scrollX) Redraw();
 }
 
 void ListView::InvalidateRow(int row, bool entire)
@@ -214,15 +311,37 @@ void ListView::InvalidateRow(int row, bool entire)
     const auto pending = std::find(m_selectionRepaints.begin(), m_selectionRepaints.end(), row);
     if (entire && pending != m_selectionRepaints.end()) m_selectionRepaints.erase(pending);
     if (row < m_top || row >= LastVisibleRow()) return;
+    if (!m_redraw) {
+        m_redrawDue = true;
+        return;
+    }
     const RECT client = Client();
     const RECT r{client.left, RowTop(row), client.right, RowTop(row) + RowHeight()};
     if (!entire && pending == m_selectionRepaints.end()) m_selectionRepaints.push_back(row);
     InvalidateRect(hwnd, &r, entire ? TRUE : FALSE);
 }
 
+void ListView::InvalidateFrom(int first)
+{
+    if (!m_redraw) {
+        m_redrawDue = true;
+        return;
+    }
+    const RECT client = Client();
+    const RECT rows{client.left, std::max(HeaderBottom(), std::min(RowTop(std::max(first, m_top)), static_cast<int>(client.bottom))),
+                    client.right, client.bottom};
+    std::erase_if(m_selectionRepaints, [first](int row) { return row >= first; });
+    if (rows.top < rows.bottom) InvalidateRect(hwnd, &rows, TRUE);
+}
+
 void ListView::Redraw()
 {
     m_selectionRepaints.clear();
+    if (!m_redraw) {
+        m_redrawDue = true;
+        return;
+    }
+    m_redrawDue = false;
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 

@@ -1,6 +1,6 @@
 // The list view's painting: the background (WM_ERASEBKGND, which a subclass may take over), then
 // the visible rows in the update rectangle, drawn by the owner (LVS_OWNERDRAWFIXED) or here, then
-// the grid lines over them.
+// the grid lines over them. An owner-data list asks its owner for the cells of these rows only.
 #include <algorithm>
 
 #include "platform/gui/controls/listview/ListView.h"
@@ -48,11 +48,11 @@ void ListView::Paint(HDC dc, const RECT& update)
         if (!IntersectRect(&overlap, &r, &update)) continue;
         if (!OwnerDrawn()) {
             DrawPlainRow(dc, row);
-            continue;
+        } else {
+            const bool select = std::find(selectionOnly.begin(), selectionOnly.end(), row) != selectionOnly.end();
+            DrawOwnerRow(dc, row, select ? ODA_SELECT : ODA_DRAWENTIRE);
         }
-        const bool select = std::find(selectionOnly.begin(), selectionOnly.end(), row) != selectionOnly.end();
-        DrawOwnerRow(dc, row, select ? ODA_SELECT : ODA_DRAWENTIRE);
-        if (!IsWindow(hwnd)) return;  // the owner's drawing closed the list
+        if (!IsWindow(hwnd)) return;  // the owner's drawing or answers closed the list
     }
     if (m_exStyle & LVS_EX_GRIDLINES) DrawGrid(dc, update);
 }
@@ -87,7 +87,11 @@ void ListView::DrawPlainRow(HDC dc, int row)
     const RECT client = Client();
     const RECT bounds = Bounds(row);
     const RECT line{client.left, bounds.top, client.right, bounds.bottom};
-    FillRect(dc, &line, GetSysColorBrush(COLOR_WINDOW));
+    // Column 0 is read once: its text also sizes the highlight.
+    const bool stateImages = m_images[LVSIL_STATE] != nullptr;
+    const CellView first = Fetch(row, 0, LVIF_TEXT | LVIF_IMAGE | (stateImages ? LVIF_STATE : 0));
+    if (!IsWindow(hwnd)) return;
+    if (!m_erased) FillRect(dc, &line, GetSysColorBrush(COLOR_WINDOW));
     const int saved = SaveDC(dc);
     SelectObject(dc, Font());
     SetBkMode(dc, TRANSPARENT);
@@ -101,9 +105,8 @@ void ListView::DrawPlainRow(HDC dc, int row)
     if (!FullRowSelect()) {
         // Only the text of column 0.
         highlight = ItemPart(row, LVIR_LABEL);
-        const std::string& text = CellText(row, 0);
         SIZE extent{};
-        GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        GetTextExtentPoint32(dc, first.text.c_str(), static_cast<int>(first.text.size()), &extent);
         highlight.right = std::min(highlight.right, highlight.left + extent.cx + 2 * ScaleToScreen(kCellTextPad));
     }
     if (shown) FillRect(dc, &highlight, GetSysColorBrush(strong ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
@@ -112,13 +115,19 @@ void ListView::DrawPlainRow(HDC dc, int row)
         if (left >= client.right) break;
         if (left + m_columns[static_cast<size_t>(column)].width <= client.left) continue;
         const bool inHighlight = shown && (FullRowSelect() || column == 0);
-        DrawCell(dc, row, column, inHighlight && strong);
+        if (column == 0) {
+            DrawCell(dc, row, 0, first, inHighlight && strong);
+            continue;
+        }
+        const CellView cell = Fetch(row, column, LVIF_TEXT | (SubItemImages() ? LVIF_IMAGE : 0));
+        if (!IsWindow(hwnd)) break;
+        DrawCell(dc, row, column, cell, inHighlight && strong);
     }
-    if ((state & LVIS_FOCUSED) && Focused()) DrawFocusRect(dc, &highlight);
+    if ((state & LVIS_FOCUSED) && Focused() && IsWindow(hwnd)) DrawFocusRect(dc, &highlight);
     RestoreDC(dc, saved);
 }
 
-void ListView::DrawCell(HDC dc, int row, int column, bool highlighted)
+void ListView::DrawCell(HDC dc, int row, int column, const CellView& view, bool highlighted)
 {
     const RECT cell = column == 0 ? RECT{ColumnLeft(0), RowTop(row), ColumnLeft(1), RowTop(row) + RowHeight()}
                                   : SubItemPart(row, column, LVIR_BOUNDS);
@@ -127,21 +136,20 @@ void ListView::DrawCell(HDC dc, int row, int column, bool highlighted)
     const UINT imageStyle = ILD_TRANSPARENT | (highlighted ? ILD_SELECTED : 0);
     RECT label{};
     if (column == 0) {
-        const UINT stateImage = (State(row) & LVIS_STATEIMAGEMASK) >> 12;
+        const UINT stateImage = view.stateImage >> 12;
         if (stateImage > 0)
             DrawImage(m_images[LVSIL_STATE], static_cast<int>(stateImage) - 1, dc, ItemPart(row, kStateImagePart),
                       ILD_TRANSPARENT);
-        DrawImage(m_images[LVSIL_SMALL], CellImage(row, 0), dc, ItemPart(row, LVIR_ICON), imageStyle);
+        DrawImage(m_images[LVSIL_SMALL], view.image, dc, ItemPart(row, LVIR_ICON), imageStyle);
         label = ItemPart(row, LVIR_LABEL);
     } else {
         if (SubItemImages())
-            DrawImage(m_images[LVSIL_SMALL], CellImage(row, column), dc, SubItemPart(row, column, LVIR_ICON), imageStyle);
+            DrawImage(m_images[LVSIL_SMALL], view.image, dc, SubItemPart(row, column, LVIR_ICON), imageStyle);
         label = SubItemPart(row, column, LVIR_LABEL);
     }
     InflateRect(&label, -ScaleToScreen(kCellTextPad), 0);
     SetTextColor(dc, GetSysColor(!Enabled() ? COLOR_GRAYTEXT : highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    const std::string& text = CellText(row, column);
-    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &label,
+    DrawText(dc, view.text.c_str(), static_cast<int>(view.text.size()), &label,
              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS |
                  Alignment(m_columns[static_cast<size_t>(column)].format));
     RestoreDC(dc, saved);

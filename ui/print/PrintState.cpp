@@ -1,0 +1,7 @@
+#include "ui/print/PrintState.h"
+
+PrintState& GetPrintState()
+{
+    static PrintState state;
+    return state;
+}
