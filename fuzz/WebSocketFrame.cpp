@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "devices/live/WebSocketFrame.h"
+#include "data/net/WebSocketFrame.h"
 #include "fuzz/support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

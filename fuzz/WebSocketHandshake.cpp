@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "data/http/HttpResponseHead.h"
-#include "devices/live/WebSocketHandshake.h"
+#include "data/net/WebSocketHandshake.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "devices/live/WebSocketMessage.h"
+#include "data/net/WebSocketMessage.h"
 #include "fuzz/support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,4 +1,4 @@
-// The live service's address as a setting holds it (it may be typed or copied in by anyone with
+// A live service's address as a setting holds it (it may be typed or copied in by anyone with
 // the options page): parsing never fails, the path is one segment, and the text of a parsed
 // address whose host holds no "/" parses back to it (a host with "/" comes from a text with
 // more than one path segment, whose last one alone is the path).
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "devices/live/WebSocketUrl.h"
+#include "data/net/WebSocketUrl.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     WebSocketUrl again;
     again.Parse(url.ToText());
-    if (again.GetHost() != url.GetHost() || again.GetPort() != url.GetPort() || again.GetPath() != url.GetPath())
+    if (again.GetHost() != url.GetHost() || again.GetPort() != url.GetPort() || again.GetPath() != url.GetPath() ||
+        again.IsSecure() != url.IsSecure())
         std::abort();
     return 0;
 }

@@ -62,7 +62,7 @@ int main(int argc, char** argv)
         std::string error;
         host = platform::gui::SdlHost::Create(options, &error);
         if (!host) {
-            std::fprintf(stderr, "vek: no screen: %s\n", error.c_str());
+            std::fprintf(stderr, "vek: %s\n", error.c_str());
             return 1;
         }
     }

@@ -4,8 +4,9 @@
 Starts the member service (HTTPS, with the demo account, groups and members), the live service and
 two serial devices on pseudo-terminals (a card reader and a relay board), writes a demo program
 folder (default build/demo/) whose daten/data.ini points the terminal at them, starts `vek` there
-and ends the simulators when it ends. The test CA and server certificate are made once, in
-<folder>/certs/, with the openssl command.
+and ends the simulators and itself when it ends, whatever the console still holds. vek needs a
+screen: the desktop's (DISPLAY or WAYLAND_DISPLAY) or a virtual one (xvfb-run). The test CA and
+server certificate are made once, in <folder>/certs/, with the openssl command.
 
 The console (standard input) plays the customer:
   <hex digits>   a card with that number is held to the reader
@@ -334,4 +335,9 @@ def main():
 
 
 if __name__ == '__main__':
-    sys.exit(main())
+    # The console thread may still be blocked reading the terminal: leave without waiting for it
+    # (at interpreter shutdown it holds the input's lock).
+    exit_code = main()
+    sys.stdout.flush()
+    sys.stderr.flush()
+    os._exit(exit_code)

@@ -11,7 +11,7 @@
 #include <memory>
 #include <mutex>
 
-#include "devices/WorkerThread.h"
+#include "data/net/WorkerThread.h"
 #include "platform/WinTypes.h"
 
 class JsonValue;

@@ -3,21 +3,13 @@
 #include <algorithm>
 
 #include "data/http/HttpAbort.h"
-#include "devices/live/WebSocketHandshake.h"
+#include "data/net/WebSocketHandshake.h"
 #include "platform/Clock.h"
 
 namespace {
 
 constexpr DWORD kDefaultPausesMs[] = {5000, 60000, 300000};
 constexpr int64_t kPassPollMicroseconds = 250;
-constexpr const char* kHeaderEnd = "\r\n\r\n";
-
-int FindHeaderEnd(const ByteArray& bytes)
-{
-    const auto& data = bytes.Vector();
-    const auto found = std::search(data.begin(), data.end(), kHeaderEnd, kHeaderEnd + 4);
-    return found == data.end() ? -1 : int(found - data.begin());
-}
 
 } // namespace
 
@@ -85,26 +77,10 @@ int WebSocket::Flush()
     return 0;
 }
 
-CString WebSocket::BuildHandshakeRequest(const WebSocketUrl& url, const CString& key)
-{
-    CString request;
-    request.Format("GET /%s HTTP/1.1\r\n", url.GetPath().GetString());
-    if (url.GetPort() == WebSocketUrl::kDefaultPort)
-        request.AppendFormat("Host: %s\r\n", url.GetHost().GetString());
-    else
-        request.AppendFormat("Host: %s:%d\r\n", url.GetHost().GetString(), url.GetPort());
-    request += "Upgrade: websocket\r\n";
-    request += "Connection: Upgrade\r\n";
-    request.AppendFormat("Sec-WebSocket-Key: %s\r\n", key.GetString());
-    request += "Sec-WebSocket-Version: 13\r\n";
-    request += "\r\n";
-    return request;
-}
-
 bool WebSocket::Handshake(const std::atomic<bool>& stop)
 {
     const CString key = NewWebSocketKey();
-    const CString request = BuildHandshakeRequest(m_url, key);
+    const CString request = BuildWebSocketRequest(m_url, key);
     if (m_connection.Send(request.GetString(), size_t(request.GetLength())) < 1) {
         m_state = kFailed;
         m_connection.Close();
@@ -125,7 +101,7 @@ bool WebSocket::Handshake(const std::atomic<bool>& stop)
         if (m_connection.Receive(answer, wait) < 0)
             failed = true;
         else
-            headerEnd = FindHeaderEnd(answer);
+            headerEnd = FindAnswerHeadEnd(answer.GetData(), size_t(answer.GetSize()));
     }
     if (stop)
         return false;

@@ -19,11 +19,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "devices/live/TcpSocket.h"
-#include "devices/live/WebSocketFrame.h"
-#include "devices/live/WebSocketMessage.h"
-#include "devices/live/WebSocketUrl.h"
-#include "devices/WorkerThread.h"
+#include "data/net/TcpSocket.h"
+#include "data/net/WebSocketFrame.h"
+#include "data/net/WebSocketMessage.h"
+#include "data/net/WebSocketUrl.h"
+#include "data/net/WorkerThread.h"
 #include "foundation/bytes/ByteArray.h"
 #include "platform/CString.h"
 #include "platform/SyncObjects.h"
@@ -71,9 +71,6 @@ public:
 
     // The routine for WorkerThread::Start; socket is the WebSocket. Returns 1 when it was stopped.
     static int32_t ConnectionThread(void* socket, std::atomic<bool>* stop);
-
-    // The opening request for the URL with the given Sec-WebSocket-Key, CR LF after each line.
-    static CString BuildHandshakeRequest(const WebSocketUrl& url, const CString& key);
 
     // Timings; the owner sets them before the thread starts.
     // 0: no keep-alive pings (and no check that the peer still answers).

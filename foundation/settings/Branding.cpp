@@ -33,6 +33,31 @@ int FindPortalWord(const CString& text, char follower, int start)
 // Markup around an address ("<link>www.example.de</link>", href="...") ends it as well.
 bool EndsDomain(char c) { return c == ' ' || c == '/' || c == '\'' || c == '<' || c == '>' || c == '"'; }
 
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// A name such as "maker.example" that "www." may stand before: dot-separated labels of letters,
+// digits and hyphens, at least two, the last one with a letter. An address ("127.0.0.1"), a
+// port ("maker.example:8443") or a single name ("localhost") is none.
+bool IsPlainDomainName(const CString& name)
+{
+    int labels = 0;
+    bool lastHasLetter = false;
+    int start = 0;
+    for (int i = 0; i <= name.GetLength(); ++i) {
+        if (i < name.GetLength() && name[i] != '.') {
+            const char c = name[i];
+            if (!IsLetter(c) && !(c >= '0' && c <= '9') && c != '-') return false;
+            continue;
+        }
+        if (i == start) return false;  // an empty label
+        lastHasLetter = false;
+        for (int j = start; j < i; ++j) lastHasLetter = lastHasLetter || IsLetter(name[j]);
+        ++labels;
+        start = i + 1;
+    }
+    return labels >= 2 && lastHasLetter;
+}
+
 } // namespace
 
 CString GetPortalUrl()
@@ -86,7 +111,12 @@ CString ReplacePortalDomain(const CString& text)
         // A full stop after the name closes the sentence; it is not part of the name.
         while (end > at + kPortalWordLength + 1 && out[end - 1] == '.')
             --end;
-        out = out.Left(at) + domain + out.Mid(end);
+        // "www.127.0.0.1:8443" names nothing: the prefix goes with the portal's name.
+        int start = at;
+        if (start >= 4 && out.Mid(start - 4, 4).CompareNoCase("www.") == 0 && !IsPlainDomainName(domain))
+            start -= 4;
+        out = out.Left(start) + domain + out.Mid(end);
+        at = start;
     }
     return out;
 }

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "devices/live/WebSocketFrame.h"
+#include "data/net/WebSocketFrame.h"
 #include "foundation/system/Folders.h"
 
 namespace fuzz_support {

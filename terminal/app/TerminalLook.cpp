@@ -3,6 +3,7 @@
 #include "foundation/gui/ListFontSettings.h"
 #include "foundation/settings/ProductDescriptor.h"
 #include "foundation/translation/TranslationTable.h"
+#include "platform/gui/dialogs/CommonDialogs.h"
 #include "ui/theme/DarkTheme.h"
 #include "ui/theme/UniTables.h"
 
@@ -27,6 +28,7 @@ constexpr COLORREF kTouchDialogBackground = 0x3C3C3C;
 
 constexpr int kListFontSize = 100;  // tenths of a point
 constexpr int kListRowSpacing = 9;  // pixels
+constexpr int kFingerTenthsOfMillimetre = 90;  // the open dialog's rows and buttons, for a finger
 
 enum Language { kFrench = 3, kSpanish = 4, kPolish = 6 };
 
@@ -71,4 +73,5 @@ void ApplyTerminalLook()
     SetUniResourceId(kResourceIdImageStrip, kTerminalImageStrip);
     SetUniColor(kColorCloudButton, kCloudButtonColor);
     SetUniColor(kColorCloudButtonText, ContrastTextColor(kTouchDialogBackground));
+    platform::gui::SetFileDialogTouchSize(kFingerTenthsOfMillimetre);
 }

@@ -8,5 +8,6 @@
 void FillTerminalDescriptor();
 
 // The look settings and languages, then the touch scheme and the entries set after it (the
-// framework's start installs the tables behind the drawing toolkit's seam).
+// framework's start installs the tables behind the drawing toolkit's seam), and the open
+// dialog's rows and buttons a finger high.
 void ApplyTerminalLook();

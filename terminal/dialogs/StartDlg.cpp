@@ -74,10 +74,12 @@ BOOL StartDlg::OnInitDialog()
         if (!markup) continue;
         markup->m_textSize = UnscaleForDpi(s.size, s.minimum);
         markup->m_background = m_panelBackground;
-        if (s.id == kCancelId)
+        if (s.id == kCancelId) {
             markup->m_linkColor = TextColor();
-        else
+            markup->m_wholeControlLink = TRUE;  // a finger's target, as the start button is
+        } else {
             markup->m_textColor = TextColor();
+        }
     }
     if (CHtmlTextCtrl* duration = Markup(kDurationId)) duration->m_vCenter = TRUE;
     if (CHtmlTextCtrl* fee = Markup(kFeeId)) fee->m_bigSize = UnscaleForDpi(130, 100);

@@ -5,6 +5,7 @@
 #include "devices/Stammdaten.h"
 #include "devices/desktop/TerminalType.h"
 #include "devices/desktop/TimeText.h"
+#include "devices/live/AppCode.h"
 #include "devices/members/MemberDirectory.h"
 #include "devices/members/UnrecordedUses.h"
 #include "devices/members/VekDaten.h"
@@ -23,6 +24,7 @@ namespace {
 
 constexpr UINT kChoosePromptText = 132;  // "Bitte wählen Sie ein Gerät..."
 constexpr UINT kUnknownCardText = 140;   // "Ungültiger Ausweis '%s'"
+constexpr UINT kUnknownAppText = 194;    // "Ungültiger Ausweis"
 constexpr UINT kFreeText = 165;          // "Kostenlos"
 constexpr UINT kFromPriceText = 193;     // "ab [PREIS]"
 constexpr UINT kStateTexts = 1024;       // + state: "Bereit", "startet in", "in Betrieb", "bereit in"
@@ -474,8 +476,10 @@ void VekDlg::OnCheckin()
         row = directory.FindByCardId(cardId);
     }
     if (row < 0) {
+        // An app's code is its account, user and time encoded: nothing a customer could read.
         CString notice;
-        FormatText(notice, kUnknownCardText, cardId);
+        if (IsAppCode(cardId)) LoadText(notice, kUnknownAppText);
+        else FormatText(notice, kUnknownCardText, cardId);
         SetNotice(1, notice, kShortNoticeMs);
         return;
     }

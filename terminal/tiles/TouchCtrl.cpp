@@ -1,6 +1,7 @@
 #include "terminal/tiles/TouchCtrl.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/gui/DrawingHelpers.h"
 #include "foundation/translation/Translation.h"
@@ -143,6 +144,7 @@ void TouchCtrl::DrawItem(LPDRAWITEMSTRUCT item)
     for (int i = 0; i < TOUCH_DEVICE_TILES; ++i)
         if (layout.placed[static_cast<size_t>(i)]) m_tiles[static_cast<size_t>(i)].rect = layout.tiles[static_cast<size_t>(i)];
     if (m_cancel.enabled) m_cancel.rect = layout.cancel;
+    const RECT noticeBox = NoticeBox(client);
 
     PrepareFrame(*target, width, height);
     CDC& memory = m_frame;
@@ -153,7 +155,7 @@ void TouchCtrl::DrawItem(LPDRAWITEMSTRUCT item)
     for (int i = 0; i < TOUCH_DEVICE_TILES; ++i)
         if (layout.placed[static_cast<size_t>(i)]) DrawTile(memory, m_tiles[static_cast<size_t>(i)], i == m_hot, bar.tmHeight / 3);
     if (m_cancel.enabled) DrawTile(memory, m_cancel, m_hot == CANCEL_TILE, bar.tmHeight / 3);
-    DrawBigText(memory, client);
+    DrawBigText(memory, client, noticeBox);
     target->BitBlt(item->rcItem.left, item->rcItem.top, width, height, &memory, 0, 0, SRCCOPY);
 }
 
@@ -196,8 +198,9 @@ void TouchCtrl::ScalePicture(int width, int height)
     m_scaled.FillSolidRect(0, 0, width, height, m_backgroundColor);
     const double scale =
         std::max(static_cast<double>(width) / m_pictureSize.cx, static_cast<double>(height) / m_pictureSize.cy);
-    const int drawnWidth = static_cast<int>(m_pictureSize.cx * scale);
-    const int drawnHeight = static_cast<int>(m_pictureSize.cy * scale);
+    // Rounded up: a size truncated a pixel short leaves a line of background at an edge.
+    const int drawnWidth = std::max(width, static_cast<int>(std::ceil(m_pictureSize.cx * scale)));
+    const int drawnHeight = std::max(height, static_cast<int>(std::ceil(m_pictureSize.cy * scale)));
     const int left = (width - drawnWidth) / 2, top = (height - drawnHeight) / 2;
     m_picture.DrawFitBottom(&m_scaled, m_backgroundColor, RECT{left, top, left + drawnWidth, top + drawnHeight});
     m_scaledSize = SIZE{width, height};
@@ -257,12 +260,24 @@ void TouchCtrl::DrawTile(CDC& dc, const TouchTile& tile, bool pressed, int barHe
     dc.RestoreDC(saved);
 }
 
-void TouchCtrl::DrawBigText(CDC& dc, const RECT& client)
+RECT TouchCtrl::NoticeBox(const RECT& client)
 {
-    if (m_bigText.IsEmpty()) return;
     const RECT& border = m_margins.border;
     RECT box{std::max(m_tiles[0].rect.left, client.left + border.left), client.top + border.top,
              (m_cancel.enabled ? m_cancel.rect.left : client.right) - border.right, client.bottom - border.bottom};
+    const LONG aboveLeft = client.left + border.left + m_margins.gap.cx;
+    const LONG aboveWidth = client.right - border.right - m_margins.gap.cx - aboveLeft;
+    if (box.right - box.left >= aboveWidth / 3) return box;
+    box.left = aboveLeft;
+    box.right = aboveLeft + aboveWidth * 2 / 3;
+    if (m_cancel.enabled) m_cancel.rect.left = std::max<LONG>(m_cancel.rect.left, box.right + m_margins.gap.cx);
+    return box;
+}
+
+void TouchCtrl::DrawBigText(CDC& dc, const RECT& client, const RECT& box)
+{
+    if (m_bigText.IsEmpty()) return;
+    const RECT& border = m_margins.border;
     // The notice keeps to the upper quarter as long as a size from 160 up lets it.
     const int room = (client.bottom - client.top) / 4 - (client.top + border.top);
     const SIZE fit{box.right - box.left, room};
@@ -284,7 +299,8 @@ void TouchCtrl::DrawBigText(CDC& dc, const RECT& client)
     dc.SelectObject(&FontOfSize(dc, m_noticeFit.size));
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(m_textColor);
-    dc.DrawText(m_bigText, &box, DT_WORDBREAK | DT_NOPREFIX);
+    RECT drawn = box;
+    dc.DrawText(m_bigText, &drawn, DT_WORDBREAK | DT_NOPREFIX);
     dc.RestoreDC(saved);
 }
 

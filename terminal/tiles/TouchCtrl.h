@@ -92,7 +92,11 @@ private:
     void ScalePicture(int width, int height);
     void RestoreBackground(const RECT& rect);
     void DrawTile(CDC& dc, const TouchTile& tile, bool pressed, int barHeight);
-    void DrawBigText(CDC& dc, const RECT& client);
+    // The notice's box: from tile 0's left edge (at least the left margin) to the cancel tile or
+    // the right margin. Where that leaves less than a third of the width above the tiles (one
+    // column, the cancel tile above it), the notice takes two thirds and the cancel tile the rest.
+    RECT NoticeBox(const RECT& client);
+    void DrawBigText(CDC& dc, const RECT& client, const RECT& box);
     // The default face at a size in tenths of a point, made once per language.
     CXFont& FontOfSize(CDC& dc, int size);
     // The font of the largest size from start down to minimum, in steps of 10, at which the

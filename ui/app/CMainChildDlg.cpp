@@ -100,17 +100,20 @@ void CMainChildDlg::ApplyLayout()
     const int recordedWidth = recorded.right - recorded.left;
     const int recordedHeight = recorded.bottom - recorded.top;
     if (width < 1 || height < 1 || recordedWidth < 1 || recordedHeight < 1) return;
-    const double sx = static_cast<double>(width) / recordedWidth;
-    const double sy = static_cast<double>(height) / recordedHeight;
+    // Each length times the page's new size over its recorded one, truncated towards zero: in
+    // whole numbers, since a factor in floating point makes a control that spans the page (1024 x
+    // 822 / 822) a pixel short of it.
+    auto scaleX = [&](LONG v) { return static_cast<int>(static_cast<long long>(v) * width / recordedWidth); };
+    auto scaleY = [&](LONG v) { return static_cast<int>(static_cast<long long>(v) * height / recordedHeight); };
     for (int i = 1; i < m_layoutCount; ++i) {
         const LayoutEntry& entry = m_layout[static_cast<size_t>(i)];
         HWND control = ::GetDlgItem(m_hWnd, entry.id);
         if (!control) continue;
         const RECT& r = entry.rect;
-        const int x = static_cast<int>(r.left * sx);
-        const int y = static_cast<int>(r.top * sy);
-        int w = static_cast<int>((r.right - r.left) * sx);
-        int h = static_cast<int>((r.bottom - r.top) * sy);
+        const int x = scaleX(r.left);
+        const int y = scaleY(r.top);
+        int w = scaleX(r.right - r.left);
+        int h = scaleY(r.bottom - r.top);
         if (entry.combo) h = r.bottom - r.top;
         if (entry.picture) {
             w = r.right - r.left;

@@ -27,6 +27,7 @@
 #include "ui/app/CNewFrame.h"
 #include "ui/app/FrameworkCommandImages.h"
 #include "ui/dialogs/CUniDownloadDlg.h"
+#include "ui/dialogs/CaptionTranslation.h"
 #include "ui/dialogs/CUniSpracheWaehlenDlg.h"
 #include "ui/dialogs/ControlFactory.h"
 #include "ui/theme/CommandImageMap.h"
@@ -116,6 +117,7 @@ BOOL CUniApp::InitInstance()
     platform::gui::InstallResources(&resources::GuiResources());
     InstallUniLookTables();
     InstallControlFactory();
+    InstallDialogTextTranslator();
     InstallLanguageDialog();
     InstallOnlineUpdate();
 

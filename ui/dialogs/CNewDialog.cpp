@@ -10,6 +10,7 @@
 #include "foundation/system/ComputerName.h"
 #include "foundation/translation/Translation.h"
 #include "foundation/translation/TranslationTable.h"
+#include "ui/dialogs/CaptionTranslation.h"
 #include "platform/gui/gdi/CDC.h"
 #include "ui/controls/CaptionMarkers.h"
 #include "ui/dialogs/ControlFactoryOptions.h"
@@ -142,7 +143,7 @@ BOOL CNewDialog::OnInitDialog()
 
     const int language = CurrentLanguage();
     const bool translate = language != 0 && GetTranslationTable().IsLoaded();
-    if (translate) SetWindowText(GetTranslationTable().Lookup(WindowText(m_hWnd), language));
+    if (translate) SetWindowText(TranslateCaption(WindowText(m_hWnd), language));
 
     // The template's font stays, except for Polish, which needs the default face's Eastern
     // European character set.
@@ -240,7 +241,7 @@ void CNewDialog::RestyleChildren(CDC& dc, const TEXTMETRIC& tm, bool fontCreated
         const bool isPicture = className.CompareNoCase("Static") == 0 &&
                                ((style & SS_TYPEMASK) == SS_BITMAP || (style & SS_TYPEMASK) == SS_ICON);
         CString text = isPicture ? CString() : WindowText(child);
-        if (translate) text = GetTranslationTable().Lookup(text, language);
+        if (translate) text = TranslateCaption(text, language);
 
         if (!m_pageFlag && height < tm.tmHeight * 7 / 4 && !isCombo && !isEdit && (checkBox || !text.IsEmpty())) {
             CString shown = text;

@@ -171,8 +171,9 @@ void HtmlTextLayout::SetUp(std::string_view text)
         CXFont font;
         if (font.CreatePointFontForLanguage(kBaseFontSize, GetDefaultFontFace())) font.GetLogFont(&m_ctrl.m_font);
     }
-    m_bigSize = UnscalePointSize(m_ctrl.m_bigSize);
-    m_textSize = UnscalePointSize(m_ctrl.m_textSize);
+    const bool fitted = m_ctrl.m_fitActive && m_ctrl.m_fit.textSize != 0;
+    m_bigSize = UnscalePointSize(fitted ? m_ctrl.m_fit.bigSize : m_ctrl.m_bigSize);
+    m_textSize = UnscalePointSize(fitted ? m_ctrl.m_fit.textSize : m_ctrl.m_textSize);
     m_hasLink = ContainsLinkTag(text);
     m_ctrl.m_linkRects.RemoveAll();
     m_ctrl.m_linkLines.clear();

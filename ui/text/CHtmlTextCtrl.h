@@ -56,6 +56,12 @@ public:
 
     void DrawItem(LPDRAWITEMSTRUCT item) override;
 
+    // As the last paint drew the window text: a text of one line wider than its box comes in a
+    // smaller text size (the heading's and "<big>"), down to the base font's, and then cut with
+    // "...". The text and the text size in tenths of a point.
+    CString GetShownText() const;
+    int GetShownTextSize() const;
+
     // ---- members, in the order and with the defaults of the framework ----
     COLORREF m_pictureBackground = 0xFFFFFF;  // background the picture list was built for
     CNewImageList m_pictureList;               // "<iview>", "<igear>", "<itablet>"
@@ -107,6 +113,9 @@ public:
     int m_pictureSize = 32;
     int m_measuredWidth = 0;
     int m_measuredHeight = 0;
+    // A text of one link is hit anywhere in the control, as a button is: for a link that a
+    // finger must find, where the letters alone make too small a target.
+    BOOL m_wholeControlLink = FALSE;
 
 protected:
     BOOL OnEraseBkgnd(CDC* dc);
@@ -134,11 +143,35 @@ private:
 
     void PaintContent(CDC* dc, CRect rect, bool transparent);
     void PressAt(CPoint point);
+    // The link a press at the point means: the one under it, or with m_wholeControlLink the only
+    // one anywhere in the client area.
+    int TouchedLink(CPoint point) const;
     void SpinClick(int x, int y);
     void StopRepeat();
     void Notify();
     bool TextHasLink() const;
 
+    // How a one-line text is drawn in its box (CHtmlTextCtrlFit.cpp), kept while the text, the
+    // box and the sizes stay.
+    struct Fit {
+        CString text;  // the window text it was made for
+        CSize box;
+        int ownTextSize = 0, ownBigSize = 0;
+        LONG fontHeight = 0;
+        int textSize = 0, bigSize = 0;  // the sizes it is drawn in; 0: the control's own
+        CString shown;                  // the text drawn; empty: the window text
+        bool Matches(const Fit& o) const
+        {
+            return text == o.text && box == o.box && ownTextSize == o.ownTextSize && ownBigSize == o.ownBigSize &&
+                   fontHeight == o.fontHeight;
+        }
+    };
+    // Makes m_fit for the text in the area; the layout passes take its sizes while m_fitActive.
+    void FitOneLine(CDC* dc, const CRect& area, const CString& text);
+    int LineWidth(CDC* dc, const CString& text, const RECT& area);
+
     std::vector<LinkLines> m_linkLines;  // parallel to m_linkRects
+    Fit m_fit;
+    bool m_fitActive = false;
     std::unique_ptr<HtmlTextFonts> m_fonts;
 };

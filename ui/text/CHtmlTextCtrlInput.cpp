@@ -120,13 +120,16 @@ void CHtmlTextCtrl::PaintContent(CDC* dc, CRect r, bool transparent)
 
     CString windowText;
     GetWindowText(windowText);
+    FitOneLine(dc, r, windowText);
+    const CString shown = m_fit.shown.IsEmpty() ? windowText : m_fit.shown;
+    m_fitActive = true;
     if (windowText != m_cachedText || m_cachedHeight == 0) {
-        m_cachedHeight = Render(dc, 1, "", r);
+        m_cachedHeight = Render(dc, 1, shown, r);
         m_cachedText = windowText;
     }
 
     if (right || m_hCenter) {
-        const int width = Render(dc, 2, "", r) + (!transparent && m_symbolIndex != -1 ? symbolAdvance : 0);
+        const int width = Render(dc, 2, shown, r) + (!transparent && m_symbolIndex != -1 ? symbolAdvance : 0);
         if (right) r.left = std::max<int>(r.left, r.right - 2 * m_margin - width);
         else r.left += std::max(0, (r.right - width - r.left) / 2 - m_margin);
     }
@@ -134,7 +137,8 @@ void CHtmlTextCtrl::PaintContent(CDC* dc, CRect r, bool transparent)
 
     if (m_bottom && r.Height() > m_cachedHeight) r.top = r.bottom - m_cachedHeight - 1;
     else if (m_vCenter && r.Height() > m_cachedHeight) r.top += (r.Height() - m_cachedHeight) / 2;
-    Render(dc, 0, "", r);
+    Render(dc, 0, shown, r);
+    m_fitActive = false;
     dc->RestoreDC(saved);
 }
 
@@ -163,7 +167,7 @@ BOOL CHtmlTextCtrl::OnEraseBkgnd(CDC*)
 void CHtmlTextCtrl::OnMouseMove(UINT flags, CPoint point)
 {
     const bool onSpin = m_spin && m_spinEnabled && m_spinRects.HitTest(point.x, point.y) != -1;
-    if (onSpin || LinkHitTest(point.x, point.y) != -1) ::SetCursor(m_hand);
+    if (onSpin || TouchedLink(point) != -1) ::SetCursor(m_hand);
     HookButton::OnMouseMove(flags, point);
 }
 
@@ -173,7 +177,7 @@ void CHtmlTextCtrl::OnMouseMove(UINT flags, CPoint point)
 void CHtmlTextCtrl::PressAt(CPoint point)
 {
     m_pressedSpin = m_spin && m_spinEnabled ? m_spinRects.HitTest(point.x, point.y) : -1;
-    m_clickedLink = LinkHitTest(point.x, point.y);
+    m_clickedLink = TouchedLink(point);
     if (m_pressedSpin == -1) return;
     m_spinHeld = TRUE;
     SpinClick(point.x, point.y);
@@ -238,12 +242,21 @@ void CHtmlTextCtrl::OnLButtonUp(UINT, CPoint point)
         StopRepeat();
         return;
     }
-    const int link = LinkHitTest(point.x, point.y);
+    const int link = TouchedLink(point);
     const bool sameLink = link != -1 && link == m_clickedLink;
     m_clickedLink = link;
     CRect client;
     GetClientRect(&client);
     if (sameLink || (!TextHasLink() && client.PtInRect(point))) Notify();
+}
+
+int CHtmlTextCtrl::TouchedLink(CPoint point) const
+{
+    const int link = LinkHitTest(point.x, point.y);
+    if (link != -1 || !m_wholeControlLink || m_linkRects.GetCount() != 1) return link;
+    CRect client;
+    GetClientRect(&client);
+    return client.PtInRect(point) ? 0 : -1;
 }
 
 void CHtmlTextCtrl::Notify()

@@ -11,8 +11,12 @@ CSize CNewImage::DrawFitBottom(CDC* dc, COLORREF fill, const RECT& rect)
     if (!dc) return CSize(0, 0);
     const int rectWidth = rect.right - rect.left, rectHeight = rect.bottom - rect.top;
     const int width = std::max(1, GetWidth()), height = std::max(1, GetHeight());
-    const double scale = std::min(static_cast<double>(rectWidth) / width, static_cast<double>(rectHeight) / height);
-    const int drawnWidth = static_cast<int>(width * scale), drawnHeight = static_cast<int>(height * scale);
+    // The side that limits the scale fills the rectangle exactly; in floating point its product
+    // may come out a hair short and lose a pixel line.
+    const bool byWidth = static_cast<long long>(rectWidth) * height <= static_cast<long long>(rectHeight) * width;
+    const double scale = byWidth ? static_cast<double>(rectWidth) / width : static_cast<double>(rectHeight) / height;
+    const int drawnWidth = byWidth ? rectWidth : static_cast<int>(width * scale);
+    const int drawnHeight = byWidth ? static_cast<int>(height * scale) : rectHeight;
     if (drawnWidth <= 2 || drawnHeight <= 2) return CSize(0, 0);
     const int left = rect.left + (rectWidth - drawnWidth) / 2;
     const RECT box{left, rect.bottom - drawnHeight, left + drawnWidth, rect.bottom};

@@ -41,7 +41,7 @@ struct OPENFILENAME {
     LPSTR lpstrFileTitle = nullptr;  // out: the file name alone, when given
     DWORD nMaxFileTitle = 0;
     LPCSTR lpstrInitialDir = nullptr;
-    LPCSTR lpstrTitle = nullptr;   // null: "Öffnen" or "Speichern unter"
+    LPCSTR lpstrTitle = nullptr;   // null: "Öffnen" or "Speichern unter" (platform/gui/dialogs/DialogTexts.h)
     DWORD Flags = 0;
     WORD nFileOffset = 0;          // out: where the name starts in lpstrFile
     WORD nFileExtension = 0;       // out: where the extension starts (0: none)
@@ -96,3 +96,12 @@ BOOL PrintDlg(LPPRINTDLG pd);
 // The process's printer defaults into pd->devMode: the printer and orientation of the last
 // choice (before the first: no name, which preselects the CUPS default, and portrait). Always TRUE.
 BOOL GetPrinterDeviceDefaults(LPPRINTDLG pd);
+
+namespace platform::gui {
+
+// The open and save dialogs on a touch screen: their rows, buttons and fields at least this high
+// (tenths of a millimetre at the screen's DPI), the list as long as the screen allows; 0 (the
+// start): the desktop's sizes. The application sets it at start-up.
+void SetFileDialogTouchSize(int tenthsOfMillimetre);
+
+} // namespace platform::gui

@@ -12,6 +12,8 @@
 #include "platform/files/NativePath.h"
 #include "platform/gui/dialogs/CommonDialogError.h"
 #include "platform/gui/dialogs/CommonDialogs.h"
+#include "platform/gui/dialogs/DialogTexts.h"
+#include "platform/gui/WinGdi.h"
 #include "platform/gui/controls/ControlInternals.h"
 
 namespace platform::gui {
@@ -23,20 +25,25 @@ constexpr int kUp = 1101;
 constexpr int kList = 1102;
 constexpr int kName = 1103;
 constexpr int kTypes = 1104;
+constexpr int kFolderCaption = 1105;
+constexpr int kNameCaption = 1106;
+constexpr int kTypeCaption = 1107;
 
-// The dialog's controls, in dialog units; the captions of the buttons are set by the kind.
+int g_touchTenthsOfMillimetre = 0;
+
+// The dialog's controls, in dialog units; their texts are set in the application's language.
 const DialogItemResource kItems[] = {
-    {"Static", -1, "Ordner:", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 7, 10, 40, 10},
+    {"Static", kFolderCaption, "", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 7, 10, 40, 10},
     {"Static", kFolderLabel, "", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 0, 50, 10, 192, 10},
-    {"Button", kUp, "Nach oben", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 246, 7, 57, 16},
+    {"Button", kUp, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 246, 7, 57, 16},
     {"ListBox", kList, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
      WS_EX_CLIENTEDGE, 7, 27, 296, 124},
-    {"Static", -1, "&Dateiname:", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 7, 160, 48, 10},
+    {"Static", kNameCaption, "", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 7, 160, 48, 10},
     {"Edit", kName, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 58, 157, 245, 16},
-    {"Static", -1, "Datei&typ:", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 7, 181, 48, 10},
+    {"Static", kTypeCaption, "", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 7, 181, 48, 10},
     {"ComboBox", kTypes, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 58, 178, 245, 90},
     {"Button", IDOK, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 189, 201, 55, 16},
-    {"Button", IDCANCEL, "Abbrechen", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 248, 201, 55, 16},
+    {"Button", IDCANCEL, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 248, 201, 55, 16},
 };
 
 struct FileType {
@@ -102,7 +109,7 @@ std::vector<FileType> ParseFilter(LPCSTR filter)
             types.push_back(std::move(type));
         }
     }
-    if (types.empty()) types.push_back(FileType{"Alle Dateien (*.*)", {"*"}});
+    if (types.empty()) types.push_back(FileType{DialogText("Alle Dateien") + " (*.*)", {"*"}});
     return types;
 }
 
@@ -150,6 +157,9 @@ public:
 
 private:
     void Init();
+    // Rows, buttons and fields a finger's height each, the list as many rows as the screen
+    // leaves room for (at least three), in the template's width or the screen's.
+    void LayOutForTouch();
     void Fill();
     void GoTo(const std::string& folder);
     int TypeIndex() const;
@@ -173,8 +183,14 @@ int FileDialog::TypeIndex() const
 
 void FileDialog::Init()
 {
-    if (m_ofn.lpstrTitle) SetWindowText(m_dialog, m_ofn.lpstrTitle);
-    SetDlgItemText(m_dialog, IDOK, Utf8ToAnsi(m_open ? "Ö&ffnen" : "&Speichern").c_str());
+    SetWindowText(m_dialog, m_ofn.lpstrTitle ? m_ofn.lpstrTitle : DialogText(m_open ? "Öffnen" : "Speichern unter").c_str());
+    const struct {
+        int id;
+        const char* german;
+    } texts[] = {{kFolderCaption, "Ordner:"}, {kUp, "Nach oben"}, {kNameCaption, "&Dateiname:"},
+                 {kTypeCaption, "Datei&typ:"}, {IDOK, m_open ? "Ö&ffnen" : "&Speichern"}, {IDCANCEL, "Abbrechen"}};
+    for (const auto& text : texts) SetDlgItemText(m_dialog, text.id, DialogText(text.german).c_str());
+    if (g_touchTenthsOfMillimetre > 0) LayOutForTouch();
     for (const FileType& type : m_types)
         SendDlgItemMessage(m_dialog, kTypes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(type.name.c_str()));
     const int index = m_ofn.nFilterIndex > 0 ? static_cast<int>(m_ofn.nFilterIndex) - 1 : 0;
@@ -203,6 +219,58 @@ void FileDialog::Init()
     if (!IsFolder(folder)) folder = CurrentFolder();
     SetDlgItemText(m_dialog, kName, name.c_str());
     GoTo(folder);
+}
+
+void FileDialog::LayOutForTouch()
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = std::max(96, GetDeviceCaps(screen, LOGPIXELSY));
+    ReleaseDC(nullptr, screen);
+    const int finger = (g_touchTenthsOfMillimetre * dpi + 253) / 254;  // rounded up
+    const int gap = finger / 3;
+
+    RECT client{};
+    GetClientRect(m_dialog, &client);
+    RECT frame{0, 0, 100, 100};
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtr(m_dialog, GWL_STYLE));
+    const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtr(m_dialog, GWL_EXSTYLE));
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    const int frameWidth = frame.right - frame.left - 100, frameHeight = frame.bottom - frame.top - 100;
+    const int width = std::min<int>(client.right, GetSystemMetrics(SM_CXSCREEN) - frameWidth);
+    // Four rows of a finger's height besides the list, a gap before, after and between each.
+    const int room = GetSystemMetrics(SM_CYSCREEN) - frameHeight - 4 * finger - 6 * gap;
+    const int rows = std::clamp(room / finger, 3, 8);
+
+    auto place = [this](int id, int x, int y, int w, int h) {
+        SetWindowPos(GetDlgItem(m_dialog, id), nullptr, x, y, std::max(1, w), h, SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    const int labelWidth = finger * 3;
+    const int buttonWidth = finger * 4;
+    const int fieldLeft = gap + labelWidth + gap;
+    const int right = width - gap;
+    int y = gap;
+    place(kFolderCaption, gap, y + finger / 4, labelWidth, finger / 2 + finger / 4);
+    place(kFolderLabel, fieldLeft, y + finger / 4, right - buttonWidth - gap - fieldLeft, finger / 2 + finger / 4);
+    place(kUp, right - buttonWidth, y, buttonWidth, finger);
+    y += finger + gap;
+    place(kList, gap, y, right - gap, rows * finger + 4);  // and its client edge
+    SendDlgItemMessage(m_dialog, kList, LB_SETITEMHEIGHT, 0, MAKELPARAM(finger, 0));
+    y += rows * finger + 4 + gap;
+    place(kNameCaption, gap, y + finger / 4, labelWidth, finger / 2 + finger / 4);
+    place(kName, fieldLeft, y, right - fieldLeft, finger);
+    y += finger + gap;
+    place(kTypeCaption, gap, y + finger / 4, labelWidth, finger / 2 + finger / 4);
+    place(kTypes, fieldLeft, y, right - fieldLeft, finger * 4);
+    SendDlgItemMessage(m_dialog, kTypes, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), MAKELPARAM(finger, 0));
+    SendDlgItemMessage(m_dialog, kTypes, CB_SETITEMHEIGHT, 0, MAKELPARAM(finger, 0));
+    y += finger + gap;
+    place(IDCANCEL, right - buttonWidth, y, buttonWidth, finger);
+    place(IDOK, right - 2 * buttonWidth - gap, y, buttonWidth, finger);
+    y += finger + gap;
+
+    const int w = width + frameWidth, h = y + frameHeight;
+    SetWindowPos(m_dialog, nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2, std::max(0, (GetSystemMetrics(SM_CYSCREEN) - h) / 2),
+                 w, h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FileDialog::GoTo(const std::string& folder)
@@ -261,17 +329,20 @@ bool FileDialog::Finish(std::string path)
     const bool exists = Exists(path);
     if ((m_ofn.Flags & OFN_PATHMUSTEXIST) || !m_open) {
         if (!IsFolder(folder)) {
-            MessageBox(m_dialog, (Utf8ToAnsi("Der Ordner wurde nicht gefunden:\n") + folder).c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+            MessageBox(m_dialog, (DialogText("Der Ordner wurde nicht gefunden:") + "\n" + folder).c_str(), nullptr,
+                       MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
     }
     if (m_open && (m_ofn.Flags & OFN_FILEMUSTEXIST) && !exists) {
-        MessageBox(m_dialog, (name + Utf8ToAnsi("\nDie Datei wurde nicht gefunden.")).c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(m_dialog, (name + "\n" + DialogText("Die Datei wurde nicht gefunden.")).c_str(), nullptr,
+                   MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     if (!m_open && exists && (m_ofn.Flags & OFN_OVERWRITEPROMPT)) {
-        const std::string question = name + Utf8ToAnsi(" ist bereits vorhanden.\nMöchten Sie die Datei ersetzen?");
-        if (MessageBox(m_dialog, question.c_str(), Utf8ToAnsi("Speichern unter").c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        const std::string question =
+            name + " " + DialogText("ist bereits vorhanden.") + "\n" + DialogText("Möchten Sie die Datei ersetzen?");
+        if (MessageBox(m_dialog, question.c_str(), DialogText("Speichern unter").c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
             return false;
     }
     if (!m_ofn.lpstrFile || path.size() + 1 > m_ofn.nMaxFile) {
@@ -357,9 +428,8 @@ INT_PTR CALLBACK FileDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPAR
 
 INT_PTR FileDialog::Run()
 {
-    const std::string title = m_open ? "Öffnen" : "Speichern unter";
     DialogResource dialog{};
-    dialog.caption = title.c_str();
+    dialog.caption = "";
     dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
     dialog.exStyle = WS_EX_DLGMODALFRAME;
     dialog.cx = 310;
@@ -383,6 +453,11 @@ BOOL Run(LPOPENFILENAME ofn, bool open)
 }
 
 } // namespace
+
+void SetFileDialogTouchSize(int tenthsOfMillimetre)
+{
+    g_touchTenthsOfMillimetre = std::max(0, tenthsOfMillimetre);
+}
 
 } // namespace platform::gui
 

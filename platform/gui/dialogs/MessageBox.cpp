@@ -5,6 +5,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/gui/controls/ControlInternals.h"
+#include "platform/gui/dialogs/DialogTexts.h"
 
 namespace platform::gui {
 
@@ -66,7 +67,7 @@ void Layout(HWND dialog, const Box& box)
     const int y = clientHeight - margin - buttonHeight;
     HWND defaultButton = nullptr;
     for (int i = 0; i < count; ++i) {
-        const std::string caption = Utf8ToAnsi(box.buttons[static_cast<size_t>(i)].caption);
+        const std::string caption = DialogText(box.buttons[static_cast<size_t>(i)].caption);
         const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? WS_GROUP : 0) |
                             (static_cast<UINT>(i) == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
         HWND button = CreateWindowEx(0, WC_BUTTON, caption.c_str(), style, x, y, buttonWidth, buttonHeight, dialog,
@@ -128,7 +129,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     box.text = text ? text : "";
     box.type = type;
     box.buttons = ButtonsOf(type);
-    const std::string title = platform::AnsiToUtf8(caption ? caption : "Fehler");
+    const std::string title = platform::AnsiToUtf8(caption ? std::string(caption) : DialogText("Fehler"));
     DialogResource dialog{};
     dialog.caption = title.c_str();
     dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <cairo.h>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/gui/gdi/PixelSurface.h"
@@ -107,7 +108,23 @@ MouseButton ButtonOf(Uint8 button)
     }
 }
 
+// Drivers that open no window anyone sees. SDL falls back to them when no display answers.
+bool ShowsNothing(const char* driver)
+{
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+bool IsSet(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
 } // namespace
+
+const char* const SdlHost::kNoDisplay =
+    "found no display: start the program on the desktop (DISPLAY or WAYLAND_DISPLAY names it) or on a virtual "
+    "screen, e.g. with xvfb-run";
 
 std::unique_ptr<SdlHost> SdlHost::Create(const Options& options, std::string* error)
 {
@@ -115,11 +132,28 @@ std::unique_ptr<SdlHost> SdlHost::Create(const Options& options, std::string* er
         if (error) *error = std::string(what) + ": " + SDL_GetError();
         return nullptr;
     };
+    auto noDisplay = [&]() -> std::unique_ptr<SdlHost> {
+        if (error) *error = kNoDisplay;
+        return nullptr;
+    };
+    // A driver named in SDL_VIDEODRIVER is taken as asked for, "offscreen" too; without one SDL
+    // would end up in its off-screen driver and show the program nowhere.
+    const bool driverChosen = IsSet("SDL_VIDEODRIVER");
+    if (!driverChosen) {
+        const bool x11 = IsSet("DISPLAY"), wayland = IsSet("WAYLAND_DISPLAY");
+        if (!x11 && !wayland) return noDisplay();
+        // Only the display named is tried: a probe of the other prints errors of its own.
+        if (x11 != wayland) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland", SDL_HINT_OVERRIDE);
+    }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");       // a finger moves and clicks as the mouse
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");  // a kiosk keeps its screen
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, options.acceleratedFramebuffer ? "1" : "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("SDL video");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return driverChosen ? fail("SDL video") : noDisplay();
+    if (!driverChosen && ShowsNothing(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return noDisplay();
+    }
     SIZE size = options.windowSize;
     Uint32 flags = SDL_WINDOW_SHOWN;
     if (options.fullScreen) {

@@ -2,7 +2,8 @@
 // The screen host: one SDL2 window (full screen on the kiosk, or a window of a given size) that
 // shows the composed top-level windows, and SDL's mouse, touch (as the mouse), keyboard, text
 // input and clipboard. Create, use and destroy it on the user-interface thread; Wake may be
-// called from any thread. SDL_VIDEODRIVER chooses the backend (x11, wayland; "dummy" for none).
+// called from any thread. SDL_VIDEODRIVER chooses the backend (x11, wayland; "dummy" for none);
+// without it a screen must be named by DISPLAY or WAYLAND_DISPLAY and answer.
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,9 @@ public:
         // environment overrides either choice.
         bool acceleratedFramebuffer = false;
     };
+
+    // The reason Create gives when no display answers: one line that says how to give vek one.
+    static const char* const kNoDisplay;
 
     // Starts SDL's video and opens the window; null with a reason when that fails. Installs
     // itself as the calling thread's host.

@@ -55,6 +55,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         probe.style = w->style;
         probe.exStyle = w->exStyle;
         probe.menu = w->menu;
+        probe.maximized = w->maximized;
         probe.window = params->rgrc[0];
         CalcClientRect(probe, params->rgrc[0]);
         return 0;

@@ -34,11 +34,14 @@ Frame FrameOf(DWORD style, DWORD exStyle)
     return f;
 }
 
-// A top-level window's frame with the height of its menu bar.
+// A window's frame; a top-level one's with the height of its menu bar.
 Frame FrameOf(const WindowRecord& w)
 {
     Frame f = FrameOf(w.style, w.exStyle);
-    if (!w.IsChild()) f.menu = MenuBarHeight(w.menu);
+    if (w.IsChild()) return f;
+    f.menu = MenuBarHeight(w.menu);
+    // A maximised window's border lies beyond the screen's edges: the client area reaches them.
+    if (w.maximized) f.border = 0;
     return f;
 }
 

@@ -1,10 +1,5 @@
 #include "devices/live/WebSocket.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,24 +10,11 @@
 
 #include "tests/devices/LiveServiceSimulator.h"
 #include "tests/devices/Within.h"
+#include "tests/support/UnusedPort.h"
 
 namespace {
 
 using namespace std::chrono;
-
-// A port on 127.0.0.1 that nobody listens on (for now).
-int UnusedPort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), length);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 // Records what the connection thread reports.
 class RecordingSocket : public WebSocket {

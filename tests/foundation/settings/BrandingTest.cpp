@@ -50,6 +50,26 @@ TEST_F(BrandingTest, HigherEditionsShowTheMaker)
     EXPECT_EQ(ReplacePortalDomain("a nubilo.de b"), "a nubilo.maker.test b");
 }
 
+TEST_F(BrandingTest, WwwStandsOnlyBeforeAPlainDomainName)
+{
+    SetEdition(2);
+    struct Case { const char* domain; const char* shown; } cases[] = {
+        {"maker.test", "unter www.maker.test/hilfe oder https://WWW.maker.test"},
+        {"127.0.0.1:35641", "unter 127.0.0.1:35641/hilfe oder https://127.0.0.1:35641"},
+        {"127.0.0.1", "unter 127.0.0.1/hilfe oder https://127.0.0.1"},
+        {"maker.test:8443", "unter maker.test:8443/hilfe oder https://maker.test:8443"},
+        {"localhost", "unter localhost/hilfe oder https://localhost"},
+    };
+    for (const auto& c : cases) {
+        store.WriteGlobal(kMakerDomainKey, c.domain);
+        EXPECT_EQ(ReplacePortalDomain("unter www.nubilo.de/hilfe oder https://WWW.nubilo.de"), c.shown) << c.domain;
+    }
+    store.WriteGlobal(kMakerDomainKey, "");
+    store.WriteGlobal(kMakerHostKey, "127.0.0.1:35641");
+    EXPECT_EQ(ReplacePortalDomain("<html>finden Sie unter www.nubilo.de"), "<html>finden Sie unter 127.0.0.1:35641")
+        << "the maker's host in place of a domain";
+}
+
 TEST_F(BrandingTest, AddressesAreSettings)
 {
     EXPECT_EQ(GetMakerHost(), "127.0.0.1");

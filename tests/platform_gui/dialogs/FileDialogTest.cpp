@@ -10,6 +10,8 @@
 
 #include "tests/platform_gui/ControlTestSupport.h"
 #include "platform/gui/dialogs/CFileDialog.h"
+#include "platform/gui/dialogs/CommonDialogs.h"
+#include "platform/gui/dialogs/DialogTexts.h"
 #include "platform/gui/host/WindowSystemServices.h"
 
 using namespace guitest;
@@ -177,6 +179,85 @@ TEST_F(FileDialogTest, TheServicesRunTheDialogForAWorkerOnTheUserInterfaceThread
     EXPECT_TRUE(PumpUntil([&] { return done.load(); }));
     worker.join();
     EXPECT_EQ(chosen, folder + "/b.gif");
+}
+
+// Every text the dialogs show comes through the application's translator, the box a dialog
+// opens included; the translator here marks each one.
+TEST_F(FileDialogTest, TheApplicationsTranslatorGivesEveryTextTheDialogsShow)
+{
+    platform::gui::SetDialogTextTranslator([](const std::string& german) { return "T:" + german; });
+    std::vector<std::string> shown;
+    std::string boxText, boxButton;
+    ProbeWnd fileDialog;
+    int boxes = 0;
+    ModalScript script(owner, {
+        [&](HWND d) {
+            char text[256] = {};
+            GetWindowText(d, text, sizeof text);
+            shown.push_back(text);
+            for (HWND child = GetWindow(d, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                const int id = GetDlgCtrlID(child);
+                if (id == 1100 || id == kList || id == kName || id == 1104) continue;  // the path, the names, the types
+                GetWindowText(child, text, sizeof text);
+                shown.push_back(text);
+            }
+            AnswerBoxes(fileDialog, d, boxes, [&] {
+                HWND box = GetActiveWindow();
+                char line[256] = {};
+                GetDlgItemText(box, 0xFFFF, line, sizeof line);
+                boxText = line;
+                GetDlgItemText(box, IDYES, line, sizeof line);
+                boxButton = line;
+                platform::gui::InjectText("n");  // "T:&Nein"
+            });
+            Name(d, "a.jpg");
+        },
+        [&](HWND) { TapKey(VK_ESCAPE); },
+    });
+    CFileDialog dialog(FALSE, "jpg", (folder + "/").c_str(), OFN_OVERWRITEPROMPT, nullptr, &owner);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    platform::gui::SetDialogTextTranslator(nullptr);
+    ASSERT_EQ(shown.size(), 7u);
+    for (const std::string& text : shown) EXPECT_EQ(text.rfind("T:", 0), 0u) << text;
+    EXPECT_EQ(shown[0], "T:Speichern unter");
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(boxText, "a.jpg T:ist bereits vorhanden.\nT:M\xF6" "chten Sie die Datei ersetzen?");
+    EXPECT_EQ(boxButton, "T:&Ja");
+}
+
+// On a touch screen every row, button and field is at least a finger high (9 mm at 96 DPI: 35
+// pixels), and the dialog still fits the screen.
+TEST_F(FileDialogTest, OnATouchScreenRowsButtonsAndFieldsAreAFingerHigh)
+{
+    platform::gui::SetFileDialogTouchSize(90);
+    int itemHeight = 0, fieldHeight = 0, listRows = 0;
+    std::vector<int> heights;
+    RECT window{};
+    ModalScript script(owner, {[&](HWND d) {
+        itemHeight = static_cast<int>(SendDlgItemMessage(d, kList, LB_GETITEMHEIGHT, 0, 0));
+        fieldHeight = static_cast<int>(SendDlgItemMessage(d, 1104, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+        for (int id : {IDOK, IDCANCEL, 1101, kName}) {
+            RECT r{};
+            GetWindowRect(GetDlgItem(d, id), &r);
+            heights.push_back(r.bottom - r.top);
+        }
+        RECT list{};
+        GetClientRect(GetDlgItem(d, kList), &list);
+        listRows = itemHeight ? list.bottom / itemHeight : 0;
+        GetWindowRect(d, &window);
+        TapKey(VK_ESCAPE);
+    }});
+    CFileDialog dialog(TRUE, nullptr, (folder + "/").c_str(), OFN_FILEMUSTEXIST, kPictures, &owner);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    platform::gui::SetFileDialogTouchSize(0);
+    EXPECT_GE(itemHeight, 35) << "list rows";
+    EXPECT_GE(fieldHeight, 35) << "the file types' field";
+    for (int height : heights) EXPECT_GE(height, 35) << "buttons and the name's field";
+    EXPECT_GE(listRows, 3);
+    EXPECT_GE(window.left, 0);
+    EXPECT_GE(window.top, 0);
+    EXPECT_LE(window.right, 640) << "on the screen";
+    EXPECT_LE(window.bottom, 480);
 }
 
 } // namespace

@@ -89,6 +89,30 @@ TEST_F(WindowTreeTest, VisibilityFollowsTheAncestorsAndMaximisingFillsTheScreen)
     EXPECT_EQ(width, 100);
 }
 
+// A maximised main window fills the screen edge to edge: its border lies beyond the screen,
+// with or without its caption; restored, the border is back.
+TEST_F(WindowTreeTest, AMaximisedWindowsClientReachesTheScreensEdges)
+{
+    ProbeWnd top;
+    top.CreateTop(RECT{10, 10, 210, 110}, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    top.ShowWindow(SW_SHOWMAXIMIZED);
+    RECT client{};
+    top.GetClientRect(&client);
+    EXPECT_EQ(client.right, 640);
+    EXPECT_EQ(client.bottom, 480 - GetSystemMetrics(SM_CYCAPTION));
+    top.ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
+    top.GetClientRect(&client);
+    EXPECT_EQ(client.right, 640);
+    EXPECT_EQ(client.bottom, 480);
+    POINT origin{0, 0};
+    top.ClientToScreen(&origin);
+    EXPECT_EQ(origin.x, 0);
+    EXPECT_EQ(origin.y, 0);
+    top.ShowWindow(SW_RESTORE);
+    top.GetClientRect(&client);
+    EXPECT_EQ(client.right, 200 - 2) << "the thick frame's border again";
+}
+
 TEST_F(WindowTreeTest, TextIsSetAndReadBackTruncatedToTheBuffer)
 {
     ProbeWnd w;

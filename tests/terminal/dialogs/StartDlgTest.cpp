@@ -3,8 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "foundation/translation/Translation.h"
+#include "foundation/translation/TranslationTable.h"
 #include "platform/gui/host/Snapshot.h"
+#include "platform/gui/window/Input.h"
 #include "terminal/dialogs/StartDlg.h"
+#include "tests/support/ModalScript.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/dialogs/ControlFactory.h"
 
@@ -125,6 +129,66 @@ TEST_F(StartDlgTest, ANarrowParentScalesTheControlsButNotTheStartButton)
     EXPECT_LT(window.right - window.left, 400);
     EXPECT_GT(window.right - window.left, 360);
     EXPECT_EQ(start.right - start.left, before.right - before.left);
+}
+
+TEST_F(StartDlgTest, InEveryLanguageShippedTheConfirmationShowsNoGerman)
+{
+    // The words of the confirmation, each in its own row; where a language says one alike
+    // (Dutch "Starten") it may stay.
+    const char* const german[] = {"Abbrechen", "Starten", "Minuten"};
+    for (int language = 1; language <= 4; ++language) {
+        SetCurrentLanguage(language);
+        ASSERT_TRUE(GetTranslationTable().LoadBuiltIn("lang_vek_de.ini"));
+        Open(60, 600, 600, 500);
+        std::string shown;
+        for (UINT id : {1u, 2u, 1001u, 1003u, 1006u}) shown += Text(id) + "|";
+        for (const char* text : german) {
+            const CString translated = GetTranslationTable().Lookup(text, language);
+            ASSERT_NE(shown.find(std::string(translated)), std::string::npos) << language << ": " << shown;
+            if (translated != text) EXPECT_EQ(shown.find(text), std::string::npos) << language << ": " << shown;
+        }
+        EXPECT_EQ(shown.find("berechnet"), std::string::npos) << language << ": " << shown;
+        if (language == 2) {
+            EXPECT_EQ(Text(IDCANCEL), "<h1><link>Cancel</link>");
+            EXPECT_EQ(Text(IDOK), "Start");
+        }
+        dialog->DestroyWindow();
+    }
+    SetCurrentLanguage(0);
+    GetTranslationTable().Clear();
+}
+
+// The cancel link's letters are a small target; a tap anywhere on its control cancels, as a tap
+// anywhere on the start button starts.
+TEST_F(StartDlgTest, ATapAnywhereOnTheCancelLinksControlCancels)
+{
+    const auto tap = [](POINT screen) {
+        platform::gui::InjectMouseButton(screen, platform::gui::MouseButton::Left, true);
+        platform::gui::InjectMouseButton(screen, platform::gui::MouseButton::Left, false);
+    };
+    const struct {
+        const char* where;
+        int fromRight;  // pixels from the control's right edge
+    } cases[] = {{"beside the letters", 16}, {"at the right edge", 1}};
+    for (const auto& c : cases) {
+        StartDlg start(&owner);
+        start.SetBackground(0x282828);
+        start.m_deviceName = "Bank 1";
+        start.m_minimum = 60;
+        start.m_maximum = 600;
+        start.m_duration = 600;
+        guitest::ModalScript script(owner, {[&](HWND dialog) {
+                                                // Painted, so that the link is laid out.
+                                                ::RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                                                RECT cancel{};
+                                                ::GetWindowRect(::GetDlgItem(dialog, IDCANCEL), &cancel);
+                                                const POINT at{cancel.right - c.fromRight, (cancel.top + cancel.bottom) / 2};
+                                                tap(at);
+                                            },
+                                            [](HWND dialog) { ::PostMessage(dialog, WM_COMMAND, IDOK, 0); }});
+        EXPECT_EQ(start.DoModal(), IDCANCEL) << c.where;
+        EXPECT_EQ(script.StepsRun(), 1u) << c.where;
+    }
 }
 
 TEST_F(StartDlgTest, TheStartButtonIsGreenOnTheTilesColour)

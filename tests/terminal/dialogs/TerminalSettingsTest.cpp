@@ -1,7 +1,8 @@
 // The options page's terminal settings, driven on the off-screen host as staff use them: the
 // colour link and its choice menu, the defaults button, a picture chosen in the open dialog and
 // copied into the picture folder, the autostart box; what "data.ini" and the autostart folder hold
-// afterwards. terminal-settings.png in the build folder shows the dialog in the terminal's look.
+// afterwards; the picture chooser in the language shown and sized for a finger.
+// terminal-settings.png in the build folder shows the dialog in the terminal's look.
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -10,11 +11,15 @@
 #include "foundation/translation/Translation.h"
 #include "foundation/translation/TranslationTable.h"
 #include "platform/CodePage.h"
+#include "platform/gui/dialogs/CommonDialogs.h"
+#include "platform/gui/dialogs/DialogTexts.h"
 #include "platform/profile/Registry.h"
+#include "terminal/app/TerminalLook.h"
 #include "terminal/dialogs/TerminalDlg.h"
 #include "terminal/dialogs/TerminalOptions.h"
 #include "tests/support/RunCommand.h"
 #include "tests/terminal/dialogs/TerminalSettingsFixture.h"
+#include "ui/dialogs/CaptionTranslation.h"
 #include "ui/theme/DarkTheme.h"
 
 namespace {
@@ -319,6 +324,77 @@ TEST_F(Settings, InEnglishEveryTextOfTheDialogIsTranslated)
                                    "Abbrechen", "Terminal einrichten", "Weiss"})
             EXPECT_EQ(text.Find(CString(platform::Utf8ToAnsi(german).c_str())), -1) << text.GetString();
     }
+}
+
+// On Linux the program starts with the desktop session, whatever the language says.
+TEST_F(Settings, TheAutostartBoxNamesTheDesktopSessionInEveryLanguage)
+{
+    const struct {
+        int language;
+        const char* session;
+    } cases[] = {{0, "Desktop-Sitzung"}, {1, "bureaubladsessie"}, {2, "desktop session"}, {3, "session du bureau"},
+                 {4, "sesi\xC3\xB3n de escritorio"}};
+    for (const auto& c : cases) {
+        SetCurrentLanguage(c.language);
+        ASSERT_TRUE(GetTranslationTable().LoadBuiltIn("lang_vek_de.ini"));
+        CString box;
+        Script({[&](HWND d) {
+            box = TextOf(d, kAutostart);
+            Tap(d, IDCANCEL);
+        }});
+        EditTerminalSettings(&owner);
+        EXPECT_EQ(box.Find("Windows"), -1) << box.GetString();
+        EXPECT_NE(box.Find(CString(platform::Utf8ToAnsi(c.session).c_str())), -1) << box.GetString();
+    }
+    SetCurrentLanguage(0);
+    GetTranslationTable().Clear();
+}
+
+// The picture chooser as the terminal opens it: in every language shipped its texts are the
+// program's translation, and its rows and buttons are a finger high (9 mm at the screen's DPI).
+TEST_F(Settings, ThePictureChooserSpeaksTheLanguageShownAndIsSizedForAFinger)
+{
+    InstallDialogTextTranslator();  // as the framework's start does
+    ApplyTerminalLook();            // and then the terminal's
+    const char* const german[] = {"Ordner", "Nach oben", "Dateiname", "Dateityp", "Abbrechen", "ffnen"};
+    for (int language = 1; language <= 4; ++language) {
+        SetCurrentLanguage(language);
+        ASSERT_TRUE(GetTranslationTable().LoadBuiltIn("lang_vek_de.ini"));
+        std::vector<std::string> texts;
+        int rowHeight = 0, okHeight = 0;
+        Script({
+            [&](HWND d) { Tap(d, kChoose); },
+            [&](HWND fileDialog) {
+                char text[256] = {};
+                ::GetWindowText(fileDialog, text, sizeof text);
+                texts.push_back(text);
+                for (int id : {1101, 1105, 1106, 1107, IDOK, IDCANCEL}) {
+                    ::GetDlgItemText(fileDialog, id, text, sizeof text);
+                    texts.push_back(text);
+                }
+                rowHeight = static_cast<int>(::SendDlgItemMessage(fileDialog, 1102, LB_GETITEMHEIGHT, 0, 0));
+                RECT ok{};
+                ::GetWindowRect(::GetDlgItem(fileDialog, IDOK), &ok);
+                okHeight = ok.bottom - ok.top;
+                ::PostMessage(fileDialog, WM_COMMAND, IDCANCEL, 0);
+            },
+            [&](HWND d) { Tap(d, IDCANCEL); },
+        });
+        EditTerminalSettings(&owner);
+        std::string shown;
+        for (const std::string& text : texts) shown += text + "|";
+        for (const char* word : german) {
+            const std::string ansi = platform::Utf8ToAnsi(word);
+            // Dutch says "Annuleren", "Openen"; no language shipped keeps these German words.
+            EXPECT_EQ(shown.find(ansi), std::string::npos) << language << ": " << shown;
+        }
+        EXPECT_GE(rowHeight, 35) << "9 mm at 96 DPI";
+        EXPECT_GE(okHeight, 35);
+    }
+    platform::gui::SetDialogTextTranslator(nullptr);
+    platform::gui::SetFileDialogTouchSize(0);
+    SetCurrentLanguage(0);
+    GetTranslationTable().Clear();
 }
 
 } // namespace

@@ -176,4 +176,23 @@ TEST_F(CMainFrameTest, TheOfflineNoticeShowsTheBarAtTheBottomAndTheReconnectHide
     host.Pump();
 }
 
+// Maximised as the application shows it, the terminal page fills the screen to its edges: no
+// border is left around it, so that an 800 x 600 screen keeps the large layout.
+TEST_F(CMainFrameTest, TheTerminalPageFillsTheMaximisedFrameToTheScreensEdges)
+{
+    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    ASSERT_TRUE(frame->ShowPage(CMainFrame::kTerminalPage, false));
+    host.Pump();
+    RECT page{};
+    Page()->GetWindowRect(&page);
+    EXPECT_EQ(page.left, 0);
+    EXPECT_EQ(page.top, 0);
+    EXPECT_EQ(page.right, 640) << "the off-screen host's screen";
+    EXPECT_EQ(page.bottom, 480);
+    ASSERT_TRUE(frame->ShowPage(CMainFrame::kOptionsPage, false));
+    RECT client{};
+    frame->GetClientRect(&client);
+    EXPECT_EQ(client.right, 640) << "the options page under the caption, edge to edge too";
+}
+
 } // namespace

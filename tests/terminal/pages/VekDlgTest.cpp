@@ -301,13 +301,24 @@ TEST_F(VekDlgTest, AUsageRecordLockedByAnotherTerminalGrantsNoFreeUse)
     EXPECT_EQ(page.m_fees[0], 0) << "read again: the free use of today";
 }
 
-TEST_F(VekDlgTest, AnIdThatIsNotACardIsShownAsPlainText)
+TEST_F(VekDlgTest, AnUnknownIdIsShownAsPlainTextAndAnAppsCodeNotAtAll)
 {
     ShowPage();
     const std::string odd = std::string(300, 'x') + "\xFC<h1>&";
-    Present(odd.c_str());
-    EXPECT_EQ(page.m_noticeMode, 1);
-    EXPECT_EQ(Notice(), "Ung\xFCltiger Ausweis '" + odd + "'");
+    const std::string appCode = "QRNDcxMS5hcHAtbm9ib2R5LjIwMjQtMDUtMDEgMTI6MDA=";  // account.user.time
+    const struct {
+        std::string id, notice;
+    } cases[] = {
+        {odd, "Ung\xFCltiger Ausweis '" + odd + "'"},
+        {"0A1B2C3D", "Ung\xFCltiger Ausweis '0A1B2C3D'"},
+        {appCode, "Ung\xFCltiger Ausweis"},
+        {"qr" + appCode.substr(2), "Ung\xFCltiger Ausweis"},
+    };
+    for (const auto& c : cases) {
+        Present(c.id.c_str());
+        EXPECT_EQ(page.m_noticeMode, 1) << c.id;
+        EXPECT_EQ(Notice(), c.notice) << c.id;
+    }
 }
 
 TEST_F(VekDlgTest, InEveryLanguageShippedThePageShowsNoGerman)

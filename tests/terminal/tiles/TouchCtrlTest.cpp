@@ -2,6 +2,7 @@
 // stand in the large and the compact layout, what a press does, the tiles' looks, the progress
 // bar, the notice's size and the picture kept scaled between paints.
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -83,11 +84,11 @@ TEST_F(TouchTilesTest, TilesStandInTheLargeOrTheCompactLayout)
          {{1, {470, 219, 780, 379}}, {5, {120, 419, 430, 579}}},
          {470, 50, 780, 179},
          {{470, 419, 780, 579}}},
-        {"one tile of the last four in a small window: one column, first row",
+        {"one tile of the last four in a small window: one column, first row; the notice keeps two thirds above it",
          {600, 400},
          {6},
          {{6, {120, 170, 580, 255}}},
-         {120, 50, 580, 130},
+         {446, 50, 580, 130},
          {{120, 295, 580, 380}}},
     };
     for (const LayoutCase& c : cases) {
@@ -332,7 +333,33 @@ TEST_F(TouchTilesTest, TheNoticeShrinksToTheUpperQuarterBesideTheCancelTile)
     EXPECT_EQ(FindInk(pixel, upper, kBackground).darkest, ColorLuminance(0x323232)) << "the page's text colour";
 }
 
-// The picture drawn straight, as the Part scales it: covering, centred, cut at the edges.
+// One column under the cancel tile leaves the notice no width between tile 0 and the cancel
+// tile: it takes two thirds of the width above the tiles, the cancel tile the rest.
+TEST_F(TouchTilesTest, OnOneColumnTheNoticeSharesTheWidthAboveTheTilesWithTheCancelTile)
+{
+    Name({0});
+    tiles.GetTile(TouchCtrl::CANCEL_TILE).enabled = true;
+    tiles.SetBigText("Bitte w\xE4hlen Sie ein Ger\xE4t...");
+    Show(640, 480);
+    auto pixel = [this](int x, int y) { return Pixel(x, y); };
+    const RECT tile = tiles.GetTile(0).rect;
+    const RECT cancel = tiles.GetTile(TouchCtrl::CANCEL_TILE).rect;
+    const LONG twoThirds = tile.left + (tile.right - tile.left) * 2 / 3;
+    const Ink notice = FindInk(pixel, RECT{0, 0, cancel.left, tile.top}, kBackground);
+    EXPECT_FALSE(notice.Empty()) << "the notice is shown";
+    EXPECT_GE(notice.bounds.left, tile.left);
+    EXPECT_LE(notice.bounds.right, twoThirds);
+    EXPECT_EQ(cancel.left, twoThirds + 20) << "the cancel tile keeps the last third";
+    EXPECT_EQ(cancel.right, tile.right);
+    EXPECT_TRUE(Near(Pixel(InsideCorner(cancel)), kCancelColor));
+    Press(Centre(cancel));
+    Release(Centre(cancel));
+    host.Pump();
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0], TouchCtrl::CANCEL_TILE) << "where it is drawn, it is hit";
+}
+
+// The picture drawn straight: covering to the edges, centred, cut at the edges.
 std::vector<COLORREF> DirectPicture(const char* name, int width, int height, const std::vector<POINT>& at)
 {
     CNewImage picture;
@@ -341,7 +368,8 @@ std::vector<COLORREF> DirectPicture(const char* name, int width, int height, con
     dc.FillSolidRect(0, 0, width, height, kBackground);
     const double scale = std::max(static_cast<double>(width) / picture.GetWidth(),
                                   static_cast<double>(height) / picture.GetHeight());
-    const int w = static_cast<int>(picture.GetWidth() * scale), h = static_cast<int>(picture.GetHeight() * scale);
+    const int w = std::max(width, static_cast<int>(std::ceil(picture.GetWidth() * scale)));
+    const int h = std::max(height, static_cast<int>(std::ceil(picture.GetHeight() * scale)));
     picture.DrawFitBottom(&dc, kBackground, RECT{(width - w) / 2, (height - h) / 2, (width - w) / 2 + w, (height - h) / 2 + h});
     std::vector<COLORREF> pixels;
     for (POINT p : at) pixels.push_back(dc.GetPixel(p.x, p.y));
@@ -370,12 +398,10 @@ TEST_F(TouchTilesTest, ThePictureCoversTheAreaWithTheSamePixelsOnEveryPaint)
     std::vector<POINT> at = Samples(1024, 768);
     const std::vector<COLORREF> sky = DirectPicture("vek_sky.jpg", 1024, 768, at);
     EXPECT_EQ(painted(at), sky) << "first paint";
-    for (size_t i = 0; i < at.size(); ++i) {
-        // The truncated sizes may leave one row or column of background at an edge.
-        if (at[i].x > 0 && at[i].y > 1 && at[i].x < 1023 && at[i].y < 767) {
-            EXPECT_NE(sky[i], kBackground) << "covering, at " << at[i].x << "," << at[i].y;
-        }
-    }
+    for (size_t i = 0; i < at.size(); ++i)
+        EXPECT_NE(sky[i], kBackground) << "covering to the edges, at " << at[i].x << "," << at[i].y;
+    for (POINT edge : {POINT{512, 0}, POINT{1023, 384}, POINT{0, 384}, POINT{512, 767}})
+        EXPECT_NE(Pixel(edge), kBackground) << "no line of background at " << edge.x << "," << edge.y;
     Redraw();
     EXPECT_EQ(painted(at), sky) << "kept between paints";
 

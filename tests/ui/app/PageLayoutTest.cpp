@@ -65,6 +65,23 @@ TEST_F(PageLayoutTest, ControlsScaleWithThePage)
     }
 }
 
+// A control over the whole page (the terminal page's tiles) covers it at every size, to the last
+// pixel column and row.
+TEST_F(PageLayoutTest, AControlOverTheWholePageCoversItAtEverySize)
+{
+    constexpr int kWhole = 3999;
+    ::CreateWindowEx(0, "Static", "", WS_CHILD | WS_VISIBLE, 0, 0, recorded.right, recorded.bottom, page.m_hWnd,
+                     reinterpret_cast<HMENU>(static_cast<uintptr_t>(kWhole)), nullptr, nullptr);
+    page.RecordLayout(kPageTemplate);
+    for (int width = 640; width <= 1920; ++width) {
+        const int height = width * 9 / 16;
+        Resize(width, height);
+        const RECT whole = ItemRect(kWhole);
+        ASSERT_EQ(whole.right, width) << width << " x " << height;
+        ASSERT_EQ(whole.bottom, height) << width << " x " << height;
+    }
+}
+
 TEST_F(PageLayoutTest, AZeroWidthOrHeightMovesNothing)
 {
     Resize(recorded.right * 2, recorded.bottom * 2);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "tests/support/SteppingClock.h"
 #include "tests/ui/app/FrameTestSupport.h"
 #include "ui/app/WorkerStop.h"
 
@@ -18,21 +19,6 @@ struct Flags {
 };
 
 class WorkerStopTest : public FrameTest {};
-
-// A test clock whose Sleep also gives other threads a real millisecond, so that a worker that
-// ends as soon as it can does so well inside the bound.
-class SteppingClock final : public platform::Clock {
-public:
-    ULONGLONG NowMs() override { return m_now.load(); }
-    void SleepMs(DWORD ms) override
-    {
-        m_now += ms;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-
-private:
-    std::atomic<ULONGLONG> m_now{1000000};
-};
 
 TEST_F(WorkerStopTest, AWorkerNotRunningReturnsAtOnce)
 {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "devices/WorkerThread.h"
+#include "data/net/WorkerThread.h"
 
 namespace {
 

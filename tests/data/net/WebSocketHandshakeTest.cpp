@@ -1,6 +1,8 @@
-#include "devices/live/WebSocketHandshake.h"
+#include "data/net/WebSocketHandshake.h"
 
 #include <gtest/gtest.h>
+
+#include "data/net/WebSocketUrl.h"
 
 namespace {
 
@@ -42,6 +44,32 @@ TEST(WebSocketHandshake, OnlyAnAnswerWithTheKeysAcceptIsTaken)
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsAcceptedHandshake(c.head, kKey), c.accepted) << c.what;
+}
+
+TEST(WebSocketHandshake, RequestNamesThePortOnlyWhenNotDefault)
+{
+    WebSocketUrl url;
+    url.Parse("ws://live.test/wss");
+    EXPECT_EQ(BuildWebSocketRequest(url, "a2V5a2V5a2V5a2V5a2V5YQ=="),
+              "GET /wss HTTP/1.1\r\n"
+              "Host: live.test\r\n"
+              "Upgrade: websocket\r\n"
+              "Connection: Upgrade\r\n"
+              "Sec-WebSocket-Key: a2V5a2V5a2V5a2V5a2V5YQ==\r\n"
+              "Sec-WebSocket-Version: 13\r\n"
+              "\r\n");
+    const struct {
+        const char* url;
+        const char* start;
+    } cases[] = {
+        {"ws://live.test:8765/", "GET / HTTP/1.1\r\nHost: live.test:8765\r\n"},
+        {"wss://live.test", "GET / HTTP/1.1\r\nHost: live.test\r\n"},
+        {"wss://live.test:80", "GET / HTTP/1.1\r\nHost: live.test:80\r\n"},
+    };
+    for (const auto& c : cases) {
+        url.Parse(c.url);
+        EXPECT_EQ(BuildWebSocketRequest(url, "k").Find(c.start), 0) << c.url;
+    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "devices/WorkerThread.h"
+#include "data/net/WorkerThread.h"
 
 #include <chrono>
 #include <system_error>

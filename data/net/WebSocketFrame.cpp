@@ -1,8 +1,8 @@
-#include "devices/live/WebSocketFrame.h"
+#include "data/net/WebSocketFrame.h"
 
 #include <cstring>
 
-#include "devices/live/RandomBytes.h"
+#include "data/net/RandomBytes.h"
 
 namespace {
 

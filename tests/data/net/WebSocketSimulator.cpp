@@ -1,4 +1,4 @@
-#include "tests/devices/LiveServiceSimulator.h"
+#include "tests/data/net/WebSocketSimulator.h"
 
 #include <chrono>
 #include <sstream>
@@ -20,32 +20,32 @@ bool Request(bool tls, const CString& url, const char* method, const CString& bo
 
 } // namespace
 
-bool LiveServiceSimulator::Start(const std::string& certFile, const std::string& keyFile)
+bool WebSocketSimulator::Start(const std::string& script, const std::string& certFile, const std::string& keyFile)
 {
     m_tls = !certFile.empty();
     std::vector<std::string> args;
     if (m_tls)
         args = {"--cert", certFile, "--key", keyFile};
-    return m_process.Start("live_service.py", args);
+    return m_process.Start(script, args);
 }
 
-CString LiveServiceSimulator::Host() const
+CString WebSocketSimulator::Host() const
 {
     return ("127.0.0.1:" + std::to_string(Port())).c_str();
 }
 
-CString LiveServiceSimulator::Url(const char* path) const
+CString WebSocketSimulator::Url(const char* path) const
 {
     return CString(m_tls ? "https://" : "http://") + Host() + path;
 }
 
-bool LiveServiceSimulator::Control(const char* command, const CString& json)
+bool WebSocketSimulator::Control(const char* command, const CString& json)
 {
     CString reply;
     return Request(m_tls, Url("/control/") + command, "POST", json, reply) && reply == "ok";
 }
 
-bool LiveServiceSimulator::SendText(const std::string& text, int fragments, bool pingBetween)
+bool WebSocketSimulator::SendText(const std::string& text, int fragments, bool pingBetween)
 {
     std::ostringstream json;
     json << "{\"text\":" << Quote(text) << ",\"fragments\":" << fragments
@@ -53,7 +53,7 @@ bool LiveServiceSimulator::SendText(const std::string& text, int fragments, bool
     return Control("send", json.str().c_str());
 }
 
-std::vector<LiveServiceSimulator::Event> LiveServiceSimulator::Events()
+std::vector<WebSocketSimulator::Event> WebSocketSimulator::Events()
 {
     std::vector<Event> events;
     CString reply;
@@ -71,7 +71,7 @@ std::vector<LiveServiceSimulator::Event> LiveServiceSimulator::Events()
     return events;
 }
 
-std::vector<LiveServiceSimulator::Event> LiveServiceSimulator::EventsOf(const std::string& kind)
+std::vector<WebSocketSimulator::Event> WebSocketSimulator::EventsOf(const std::string& kind)
 {
     std::vector<Event> events;
     for (Event& event : Events())
@@ -80,7 +80,7 @@ std::vector<LiveServiceSimulator::Event> LiveServiceSimulator::EventsOf(const st
     return events;
 }
 
-bool LiveServiceSimulator::WaitFor(const std::string& kind, size_t count, int timeoutMs)
+bool WebSocketSimulator::WaitFor(const std::string& kind, size_t count, int timeoutMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
@@ -92,7 +92,7 @@ bool LiveServiceSimulator::WaitFor(const std::string& kind, size_t count, int ti
     }
 }
 
-std::string LiveServiceSimulator::Quote(const std::string& text)
+std::string WebSocketSimulator::Quote(const std::string& text)
 {
     std::string quoted = "\"";
     for (const char c : text) {

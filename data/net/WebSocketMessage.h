@@ -2,7 +2,7 @@
 // Joins a peer's data frames into messages (RFC 6455 section 5.4): a text or binary frame
 // begins a message, continuation frames add to it, the frame with FIN ends it; control frames
 // come between fragments and are not part of it. A record belongs to one thread at a time.
-#include "devices/live/WebSocketFrame.h"
+#include "data/net/WebSocketFrame.h"
 
 class WebSocketMessage {
 public:

@@ -1,4 +1,4 @@
-#include "devices/live/WebSocketFrame.h"
+#include "data/net/WebSocketFrame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "devices/live/TcpSocket.h"
+#include "data/net/TcpSocket.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -9,9 +9,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
-#include "devices/live/WebSocketUrl.h"
+#include "data/net/WebSocketUrl.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -24,6 +25,13 @@ constexpr DWORD kConnectSliceMs = 100;
 TcpSocket::~TcpSocket()
 {
     Close();
+}
+
+CString TcpSocket::GetErrorText() const
+{
+    if (m_lastError == 0)
+        return CString();
+    return FormatString("%s (%d)", std::strerror(m_lastError), m_lastError);
 }
 
 int TcpSocket::Wait(bool readable, DWORD timeoutMs)

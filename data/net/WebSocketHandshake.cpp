@@ -1,9 +1,12 @@
-#include "devices/live/WebSocketHandshake.h"
+#include "data/net/WebSocketHandshake.h"
 
 #include <openssl/evp.h>
 
+#include <algorithm>
+
 #include "data/http/HttpResponseHead.h"
-#include "devices/live/RandomBytes.h"
+#include "data/net/RandomBytes.h"
+#include "data/net/WebSocketUrl.h"
 #include "foundation/bytes/ByteArray.h"
 
 namespace {
@@ -13,6 +16,29 @@ constexpr int kSwitchingProtocols = 101;
 constexpr size_t kKeyBytes = 16;
 
 } // namespace
+
+CString BuildWebSocketRequest(const WebSocketUrl& url, const CString& key)
+{
+    CString request;
+    request.Format("GET /%s HTTP/1.1\r\n", url.GetPath().GetString());
+    if (url.GetPort() == url.GetDefaultPort())
+        request.AppendFormat("Host: %s\r\n", url.GetHost().GetString());
+    else
+        request.AppendFormat("Host: %s:%d\r\n", url.GetHost().GetString(), url.GetPort());
+    request += "Upgrade: websocket\r\n";
+    request += "Connection: Upgrade\r\n";
+    request.AppendFormat("Sec-WebSocket-Key: %s\r\n", key.GetString());
+    request += "Sec-WebSocket-Version: 13\r\n";
+    request += "\r\n";
+    return request;
+}
+
+int FindAnswerHeadEnd(const unsigned char* bytes, size_t size)
+{
+    static constexpr char kHeadEnd[] = "\r\n\r\n";
+    const unsigned char* found = std::search(bytes, bytes + size, kHeadEnd, kHeadEnd + 4);
+    return found == bytes + size ? -1 : int(found - bytes);
+}
 
 CString NewWebSocketKey()
 {

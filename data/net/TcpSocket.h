@@ -7,12 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "data/net/ByteStream.h"
 #include "foundation/bytes/ByteArray.h"
 #include "platform/WinTypes.h"
 
 class WebSocketUrl;
 
-class TcpSocket {
+class TcpSocket final : public ByteStream {
 public:
     static constexpr DWORD kDefaultConnectTimeoutMs = 5000;
     static constexpr DWORD kMinimumConnectTimeoutMs = 500;
@@ -20,7 +21,7 @@ public:
     static constexpr int kMaxReceiveBytes = 60000;
 
     TcpSocket() = default;
-    ~TcpSocket();
+    ~TcpSocket() override;
     TcpSocket(const TcpSocket&) = delete;
     TcpSocket& operator=(const TcpSocket&) = delete;
 
@@ -28,30 +29,34 @@ public:
     // 1 ready, 0 time-out, -1 error or no socket (the error number goes into GetLastError).
     int Wait(bool readable, DWORD timeoutMs);
     int WaitMicroseconds(bool readable, int64_t timeoutMicroseconds);
+    int WaitReadable(DWORD timeoutMs) override { return Wait(true, timeoutMs); }
 
     // Closes an open socket first, then connects to the URL's IPv4 address and port within the
     // connect time-out (at least 500 ms). A set stop flag ends the wait early. False when not
     // connected (the socket is then closed).
-    bool Connect(const WebSocketUrl& url, const std::atomic<bool>* stop = nullptr);
+    bool Connect(const WebSocketUrl& url, const std::atomic<bool>* stop = nullptr) override;
 
     // Waits at most timeoutMs for data and appends what one read gives (at most 60000 bytes).
     // The byte count; 0 when nothing came; -1 on an error, without a socket, or when the peer
     // closed the connection (the socket is then closed).
-    int Receive(ByteArray& buffer, DWORD timeoutMs);
+    int Receive(ByteArray& buffer, DWORD timeoutMs) override;
 
     // Writes all bytes, waiting at most 500 ms at a time for the socket to take more.
     // 1 when all went out (also for no bytes), 0 when the socket took nothing within the wait,
     // -1 on an error, without a socket, or when only a part went out (the stream is then broken).
     int Send(const ByteArray& bytes);
-    int Send(const void* bytes, size_t count);
+    int Send(const void* bytes, size_t count) override;
 
     // Ends the connection: our side is shut, then, for at most lingerMs, what the peer still
     // sends is read and dropped until it closes too, so that what we sent last reaches it.
-    void Close(DWORD lingerMs = 0);
+    void Close(DWORD lingerMs = 0) override;
 
-    bool IsOpen() const { return m_handle >= 0; }
+    bool IsOpen() const override { return m_handle >= 0; }
     // The error number of the last failed wait or connect; 0 after a successful one.
     int GetLastError() const { return m_lastError; }
+    CString GetErrorText() const override;
+    // The socket itself, for a stream layered on it (TLS); -1 while closed.
+    int GetHandle() const { return m_handle; }
 
     DWORD m_connectTimeoutMs { kDefaultConnectTimeoutMs };
 

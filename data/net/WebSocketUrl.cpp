@@ -1,4 +1,4 @@
-#include "devices/live/WebSocketUrl.h"
+#include "data/net/WebSocketUrl.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -11,14 +11,17 @@ bool WebSocketUrl::Parse(const CString& url)
     m_host.Empty();
     m_path.Empty();
     m_address.Empty();
-    m_port = kDefaultPort;
     m_ipv6 = false;
 
     CString text(url);
     text.Trim();
     text.MakeLower();
-    if (text.Left(5) == "ws://")
+    m_secure = text.Left(6) == "wss://";
+    if (m_secure)
+        text = text.Mid(6);
+    else if (text.Left(5) == "ws://")
         text = text.Mid(5);
+    m_port = GetDefaultPort();
     const int slash = text.ReverseFind('/');
     if (slash >= 0) {
         m_path = text.Mid(slash + 1);
@@ -69,7 +72,7 @@ bool WebSocketUrl::Resolve()
 
 CString WebSocketUrl::ToText() const
 {
-    CString text = FormatString("ws://%s:%d", m_host.GetString(), m_port);
+    CString text = FormatString("%s://%s:%d", m_secure ? "wss" : "ws", m_host.GetString(), m_port);
     if (!m_path.IsEmpty())
         text += "/" + m_path;
     return text;

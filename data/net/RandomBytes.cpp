@@ -1,4 +1,4 @@
-#include "devices/live/RandomBytes.h"
+#include "data/net/RandomBytes.h"
 
 #include <sys/random.h>
 

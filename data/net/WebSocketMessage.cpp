@@ -1,4 +1,4 @@
-#include "devices/live/WebSocketMessage.h"
+#include "data/net/WebSocketMessage.h"
 
 #include <cstdint>
 

@@ -1,8 +1,6 @@
-#include "devices/live/WebSocketUrl.h"
+#include "data/net/WebSocketUrl.h"
 
 #include <gtest/gtest.h>
-
-#include "devices/live/WebSocket.h"
 
 namespace {
 
@@ -14,12 +12,16 @@ TEST(WebSocketUrl, ParsesHostPortAndPath)
         int port;
         const char* path;
         const char* text;
+        bool secure = false;
     } cases[] = {
         {"  ws://Live.Example.COM:8080/WSS ", "live.example.com", 8080, "wss", "ws://live.example.com:8080/wss"},
         {"ws://host/", "host", 80, "", "ws://host:80"},
         {"plainhost", "plainhost", 80, "", "ws://plainhost:80"},
         {"ws://host:/wss", "host", 80, "wss", "ws://host:80/wss"},
         {"ws://host/a/b", "host/a", 80, "b", "ws://host/a:80/b"},
+        {"WSS://Drive.Example", "drive.example", 443, "", "wss://drive.example:443", true},
+        {"wss://drive.example:8443/live", "drive.example", 8443, "live", "wss://drive.example:8443/live", true},
+        {"wss://drive.example:", "drive.example", 443, "", "wss://drive.example:443", true},
     };
     for (const auto& c : cases) {
         WebSocketUrl url;
@@ -28,6 +30,7 @@ TEST(WebSocketUrl, ParsesHostPortAndPath)
         EXPECT_EQ(url.GetPort(), c.port) << c.url;
         EXPECT_EQ(url.GetPath(), c.path) << c.url;
         EXPECT_EQ(url.ToText(), c.text) << c.url;
+        EXPECT_EQ(url.IsSecure(), c.secure) << c.url;
     }
 }
 
@@ -49,23 +52,6 @@ TEST(WebSocketUrl, ResolvesPreferringIpv4)
     url.Parse("");
     EXPECT_TRUE(url.GetAddress().IsEmpty());
     EXPECT_FALSE(url.Resolve());
-}
-
-TEST(WebSocketUrl, HandshakeRequestNamesThePortOnlyWhenNotDefault)
-{
-    WebSocketUrl url;
-    url.Parse("ws://live.test/wss");
-    EXPECT_EQ(WebSocket::BuildHandshakeRequest(url, "a2V5a2V5a2V5a2V5a2V5YQ=="),
-              "GET /wss HTTP/1.1\r\n"
-              "Host: live.test\r\n"
-              "Upgrade: websocket\r\n"
-              "Connection: Upgrade\r\n"
-              "Sec-WebSocket-Key: a2V5a2V5a2V5a2V5a2V5YQ==\r\n"
-              "Sec-WebSocket-Version: 13\r\n"
-              "\r\n");
-    url.Parse("ws://live.test:8765/");
-    const CString request = WebSocket::BuildHandshakeRequest(url, "k");
-    EXPECT_EQ(request.Find("GET / HTTP/1.1\r\nHost: live.test:8765\r\n"), 0);
 }
 
 } // namespace
