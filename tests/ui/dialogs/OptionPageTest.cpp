@@ -60,9 +60,9 @@ TEST_F(OptionPageTest, TheFrameShowsPage100WithItsHeadingListMenuAndBackCommand)
     CMenu& menu = f.GetChildFrame()->GetMenu();
     ASSERT_NE(menu.m_hMenu, nullptr);
     EXPECT_EQ(menu.GetMenuItemCount(), 2);
-    CMenu* file = menu.GetSubMenu(0);
-    ASSERT_NE(file, nullptr);
-    EXPECT_EQ(file->GetMenuItemID(0), 53252u) << "the language command first";
+    CMenu* program = menu.GetSubMenu(0);
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(program->GetMenuItemID(1), 53252u) << "the language command after back";
     EXPECT_EQ(page->m_toolbarCommands.GetSize(), 1);
     EXPECT_EQ(page->m_toolbarCommands[0], kBack);
 
