@@ -3,8 +3,6 @@
 // from it; which "<optionctrl>" button of a template is the page's list.
 #include <gtest/gtest.h>
 
-#include "foundation/settings/ProductDescriptor.h"
-#include "foundation/translation/RegionalSettings.h"
 #include "tests/ui/app/FrameTestSupport.h"
 #include "ui/controls/CTextWnd.h"
 #include "ui/controls/options/COptionCtrl.h"
@@ -86,20 +84,11 @@ TEST_F(OptionPageTest, ALinkReachesTheFrameAndTheLanguageLinkRunsTheLanguageComm
     clock.Advance(1000);
     EXPECT_EQ(f.frameCommands, std::vector<UINT>{kPageCommand}) << "posted to the main frame";
 
-    int dialogs = 0;
-    SetLanguageDialog([&](LanguageChoice& choice, CWnd*) {
-        ++dialogs;
-        choice.language = 0;
-        return true;
-    });
-    const CString languageFile = GetProductDescriptor().languageFile;
-    GetProductDescriptor().languageFile = "lang_vek_de.ini";
+    ScopedLanguageDialog language;
     f.frameCommands.clear();
     host.Click(LinkOnScreen(*list, 0));
     host.Pump();
-    GetProductDescriptor().languageFile = languageFile;
-    SetLanguageDialog(nullptr);
-    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(language.shown, 1);
     EXPECT_EQ(f.frameCommands, (std::vector<UINT>{53252, 53260})) << "the page ran it and told the frame";
     EXPECT_EQ(f.GetCurrentPageId(), CNewFrame::kOptionPage);
     ASSERT_NE(Page()->GetOptionCtrl(), nullptr);

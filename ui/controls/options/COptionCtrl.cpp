@@ -8,6 +8,7 @@
 #include "foundation/gui/DrawingHelpers.h"
 #include "platform/gui/frames/CFrameWnd.h"
 #include "platform/gui/gdi/CDC.h"
+#include "ui/text/ScrolledBuffer.h"
 #include "ui/theme/HandCursor.h"
 #include "ui/theme/UniTables.h"
 
@@ -244,7 +245,7 @@ void COptionCtrl::Layout(CDC* dc, const CRect& client)
         m_backBuffer.DeleteObject();
     }
     m_layoutDirty = false;
-    UpdateScrollBar();
+    m_maxScroll = UpdateVerticalScrollBar(*this, m_contentHeight, m_scrollPos);
 }
 
 void COptionCtrl::DrawItem(LPDRAWITEMSTRUCT item)
@@ -263,18 +264,7 @@ void COptionCtrl::DrawItem(LPDRAWITEMSTRUCT item)
         }
     }
 
-    // Only what the buffer holds is copied; the rest of the client shows the background.
-    BITMAP buffer{};
-    if (!m_backBuffer.GetSafeHandle() || !m_backBuffer.GetBitmap(&buffer)) buffer = BITMAP{};
-    const int shownWidth = std::min<int>(client.Width(), buffer.bmWidth);
-    const int shownHeight = std::clamp<int>(buffer.bmHeight - m_scrollPos, 0, client.Height());
-    if (shownWidth < client.Width() || shownHeight < client.Height()) dc->FillSolidRect(&client, m_background);
-    if (shownWidth <= 0 || shownHeight <= 0) return;
-    CDC source;
-    if (!source.CreateCompatibleDC(dc)) return;
-    CBitmap* old = source.SelectObject(&m_backBuffer);
-    dc->BitBlt(client.left, client.top, shownWidth, shownHeight, &source, 0, m_scrollPos, SRCCOPY);
-    source.SelectObject(old);
+    ShowBackBuffer(dc, client, m_backBuffer, m_scrollPos, m_background);
 }
 
 BOOL COptionCtrl::OnEraseBkgnd(CDC*)
@@ -302,42 +292,9 @@ void COptionCtrl::PostNcDestroy()
 
 // ---- scrolling -----------------------------------------------------------------------------------
 
-void COptionCtrl::UpdateScrollBar()
-{
-    CRect client;
-    GetClientRect(&client);
-    m_maxScroll = std::max(0, m_contentHeight - client.Height());
-    m_scrollPos = std::clamp(m_scrollPos, 0, m_maxScroll);
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE | SIF_POS;
-    info.nMin = 0;
-    info.nMax = m_maxScroll;
-    info.nPos = m_scrollPos;
-    SetScrollInfo(SB_VERT, &info, TRUE);
-    SetWindowPos(nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void COptionCtrl::ScrollTo(int position)
-{
-    position = std::clamp(position, 0, m_maxScroll);
-    if (position == m_scrollPos) return;
-    m_scrollPos = position;
-    SetScrollPos(SB_VERT, m_scrollPos, TRUE);
-    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-}
-
 void COptionCtrl::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
 {
-    switch (code) {
-    case SB_LINEUP: ScrollTo(m_scrollPos - 1); break;
-    case SB_LINEDOWN: ScrollTo(m_scrollPos + 1); break;
-    case SB_PAGEUP: ScrollTo(m_scrollPos - kScrollPage); break;
-    case SB_PAGEDOWN: ScrollTo(m_scrollPos + kScrollPage); break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: ScrollTo(static_cast<int>(pos)); break;
-    default: break;
-    }
+    ScrollVerticallyTo(*this, VerticalScrollTarget(code, pos, m_scrollPos, kScrollPage), m_maxScroll, m_scrollPos);
     CButton::OnVScroll(code, pos, bar);
 }
 

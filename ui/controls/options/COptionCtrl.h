@@ -81,8 +81,6 @@ private:
     void Layout(CDC* dc, const CRect& client);
     void MakeFonts(Fonts& fonts, bool onWhite);
     void LoadImages();
-    void UpdateScrollBar();
-    void ScrollTo(int position);
     // The entry whose link under the point (client coordinates) has a command, or -1.
     int CommandLinkAt(CPoint client) const;
 };
