@@ -42,8 +42,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
 
 bool CMainFrame::ShowPage(int pageId, bool fromBack)
 {
-    if (pageId == kTerminalPage || pageId == kOptionsPage)
-        SetCaption(pageId == kOptionsPage);
+    // The framework's own pages (100 and 101) are not this program's: the base is
+    // asked for a page nobody knows, so it keeps the history entry and refuses.
+    if (pageId != kTerminalPage && pageId != kOptionsPage)
+        return CNewFrame::ShowPage(kNoPage, fromBack);
+    SetCaption(pageId == kOptionsPage);
     // The base keeps the history, makes the page through CreatePage and shows it.
     return CNewFrame::ShowPage(pageId, fromBack);
 }

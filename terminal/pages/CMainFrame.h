@@ -15,6 +15,7 @@ class CMainFrame : public CNewFrame {
 public:
     static constexpr int kOptionsPage = 0;
     static constexpr int kTerminalPage = 1;
+    static constexpr int kNoPage = -1;  // an id no frame knows
     static constexpr UINT kFrameResource = 128;
     static constexpr UINT kStatusBarId = 32802;
     static constexpr UINT kTerminalCommand = 32774;

@@ -21,6 +21,7 @@
 #include "ui/app/WorkerStop.h"
 #include "ui/dialogs/CDarkWnd.h"
 #include "ui/dialogs/CUniInfoDlg.h"
+#include "ui/dialogs/CUniOptionDlg.h"
 #include "ui/dialogs/MessageBox.h"
 #include "ui/print/CUniDruckenDlg.h"
 #include "ui/text/WebLinkAddress.h"
@@ -144,10 +145,9 @@ void CNewFrame::OnDestroy()
 bool CNewFrame::ShowPage(int pageId, bool fromBack)
 {
     if (pageId != m_currentPageId && !fromBack) m_history.Add(static_cast<DWORD>(m_currentPageId));
-    // Page 100 (the framework option page) is not built yet: it fails as unknown pages do.
-    CMainChildDlg* page = nullptr;
-    if (pageId == kPrintPage) page = new CUniDruckenDlg;
-    else if (pageId != kOptionPage) page = CreatePage(pageId);
+    CMainChildDlg* page = pageId == kOptionPage ? new CUniOptionDlg
+                          : pageId == kPrintPage ? new CUniDruckenDlg
+                                                 : CreatePage(pageId);
     if (!page) return false;
     if (!m_childFrame || !m_childFrame->ShowChildDlg(page, CString())) {
         // A page the child frame could not show would otherwise be lost with every failed switch.

@@ -16,6 +16,10 @@
 #include "ui/controls/groups/CNewGroupList.h"
 #include "ui/controls/input/CMyTabCtrl.h"
 #include "ui/controls/input/CNewSpinCtrl.h"
+#include "ui/controls/options/CColoredButton.h"
+#include "ui/controls/options/COptionCtrl.h"
+#include "ui/controls/options/XToggleCtrl.h"
+#include "ui/dialogs/ColourWords.h"
 #include "ui/dialogs/ControlFactory.h"
 #include "ui/lists/CColumnWnd.h"
 #include "ui/text/CHtmlTextCtrl.h"
@@ -46,6 +50,46 @@ bool SetUpHtml(ControlFactoryItem& item, const CString& rest, int)
     control.m_background = item.background;
     control.m_textColor = item.text;
     control.SetWindowText(rest);
+    return true;
+}
+
+// The option list keeps its caption; its images are resource-id entry 13's.
+bool SetUpOptionList(ControlFactoryItem& item, const CString&, int)
+{
+    constexpr unsigned kImagesEntry = 13;
+    ::SendMessage(item.hwnd, BM_SETSTYLE, LOWORD(item.style) | BS_OWNERDRAW, TRUE);
+    auto list = std::make_unique<COptionCtrl>();
+    list->m_selfDelete = TRUE;
+    list->m_background = item.background;
+    COptionCtrl& control = *list;
+    if (!TakeOverDialogItem(std::move(list), [&](COptionCtrl& c) { return SubclassWithVScroll(c, item.id, item.dialog); }))
+        return false;
+    control.m_imageBitmapId = static_cast<UINT>(GetUniResourceId(kImagesEntry));
+    return true;
+}
+
+bool SetUpColouredButton(ControlFactoryItem& item, const CString& rest, int)
+{
+    auto button = std::make_unique<CColoredButton>();
+    button->m_selfDelete = TRUE;
+    CColoredButton& control = *button;
+    if (!TakeOverDialogItem(std::move(button), [&](CColoredButton& c) { return c.SubclassDlgItem(item.id, item.dialog); }))
+        return false;
+    control.SetWindowText(rest);
+    ApplyColourWord(control);
+    return true;
+}
+
+// The labels come from the item's text, so it holds the rest before the toggle attaches.
+bool SetUpToggle(ControlFactoryItem& item, const CString& rest, int)
+{
+    ::SetWindowText(item.hwnd, rest);
+    auto toggle = std::make_unique<XToggleCtrl>();  // owned by its window from construction
+    XToggleCtrl& control = *toggle;
+    if (!TakeOverDialogItem(std::move(toggle), [&](XToggleCtrl& c) { return c.AttachDlgItem(item.id, item.dialog); }))
+        return false;
+    control.m_background = item.background;
+    control.m_textColor = item.text;
     return true;
 }
 
@@ -256,11 +300,11 @@ bool SetUpLine(ControlFactoryItem& item, const CString& rest, int variant)
 // Rows without a set-up wait for their control (see the header).
 constexpr ButtonTagRow kRows[] = {
     {"<group>", "CNewGroupList", SetUpGroupList, 0, false},
-    {"<optionctrl>", "COptionCtrl", nullptr, 0, false},
+    {"<optionctrl>", "COptionCtrl", SetUpOptionList, 0, false},
     {"<html>", "CNewHtmlCtrl", SetUpHtml, 0, false},
     {"<text>", "CNewTextCtrl", SetUpTextBox, 0, false},
-    {"<colored>", "CColoredButton", nullptr, 0, false},
-    {"<xtoggle>", "XToggleCtrl", nullptr, 0, false},
+    {"<colored>", "CColoredButton", SetUpColouredButton, 0, false},
+    {"<xtoggle>", "XToggleCtrl", SetUpToggle, 0, false},
     {"<htext>", "CHtmlTextCtrl", SetUpMarkupText, 0, false},
     {"<btext>", "CHtmlTextCtrl", SetUpMarkupText, 1, false},
     {"<ctext>", "CHtmlTextCtrl", SetUpMarkupText, 2, false},

@@ -1,6 +1,7 @@
 #include "ui/dialogs/ColourWords.h"
 
 #include "ui/controls/CaptionMarkers.h"
+#include "ui/controls/options/CColoredButton.h"
 
 namespace {
 
@@ -33,4 +34,16 @@ bool ApplyColourWord(CString& text, ButtonColours& colours)
         found = true;
     }
     return found;
+}
+
+void ApplyColourWord(CColoredButton& button)
+{
+    CString text;
+    button.GetWindowText(text);
+    ButtonColours colours{button.m_background, button.m_hoverBackground, button.m_hoverTextColor};
+    if (!ApplyColourWord(text, colours)) return;
+    button.m_background = colours.background;
+    button.m_hoverBackground = colours.hoverBackground;
+    button.m_hoverTextColor = colours.hoverText;
+    button.SetWindowText(text);
 }

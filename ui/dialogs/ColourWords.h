@@ -15,3 +15,7 @@ struct ButtonColours {
 
 // Removes every colour word from text; false (colours unchanged) when it held none.
 bool ApplyColourWord(CString& text, ButtonColours& colours);
+
+class CColoredButton;
+// The same on the button's window text and colours; the text is set again when it held a word.
+void ApplyColourWord(CColoredButton& button);

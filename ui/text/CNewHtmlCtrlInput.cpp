@@ -12,6 +12,7 @@
 #include "platform/ShellOpen.h"
 #include "platform/gui/controls/CMenu.h"
 #include "ui/text/CNewHtmlCtrl.h"
+#include "ui/text/ScrolledBuffer.h"
 #include "ui/text/WebLinkAddress.h"
 #include "ui/theme/UniTables.h"
 
@@ -65,20 +66,7 @@ void CNewHtmlCtrl::DrawItem(LPDRAWITEMSTRUCT item)
     GetClientRect(&client);
     if (text != m_laidOutText || !m_layoutValid) RebuildBackBuffer(dc, text, client);
     m_laidOutText = text;
-
-    // Only what the buffer holds is copied; the rest of the client shows the background (all of
-    // it when no buffer could be had).
-    BITMAP buffer{};
-    if (!m_backBuffer.GetSafeHandle() || !m_backBuffer.GetBitmap(&buffer)) buffer = BITMAP{};
-    const int shownWidth = std::min<int>(client.Width(), buffer.bmWidth);
-    const int shownHeight = std::clamp<int>(buffer.bmHeight - m_scrollPos, 0, client.Height());
-    if (shownWidth < client.Width() || shownHeight < client.Height()) dc->FillSolidRect(&client, m_background);
-    if (shownWidth <= 0 || shownHeight <= 0) return;
-    CDC source;
-    if (!source.CreateCompatibleDC(dc)) return;
-    CBitmap* old = source.SelectObject(&m_backBuffer);
-    dc->BitBlt(client.left, client.top, shownWidth, shownHeight, &source, 0, m_scrollPos, SRCCOPY);
-    source.SelectObject(old);
+    ShowBackBuffer(dc, client, m_backBuffer, m_scrollPos, m_background);
 }
 
 void CNewHtmlCtrl::RebuildBackBuffer(CDC* dc, const CString& text, const RECT& rect)
@@ -108,17 +96,7 @@ void CNewHtmlCtrl::RebuildBackBuffer(CDC* dc, const CString& text, const RECT& r
 
 void CNewHtmlCtrl::UpdateScrollBar()
 {
-    CRect client;
-    GetClientRect(&client);
-    m_maxScroll = std::max(0, m_contentRect.Height() - client.Height());
-    m_scrollPos = std::clamp(m_scrollPos, 0, m_maxScroll);
-    SCROLLINFO info;
-    info.fMask = SIF_RANGE | SIF_POS;
-    info.nMin = 0;
-    info.nMax = m_maxScroll;
-    info.nPos = m_scrollPos;
-    SetScrollInfo(SB_VERT, &info, TRUE);
-    SetWindowPos(nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_maxScroll = UpdateVerticalScrollBar(*this, m_contentRect.Height(), m_scrollPos);
 }
 
 int CNewHtmlCtrl::MeasureText(const CString& text, const RECT& rect)
@@ -172,24 +150,12 @@ void CNewHtmlCtrl::PostNcDestroy()
 
 void CNewHtmlCtrl::ScrollTo(int position)
 {
-    position = std::clamp(position, 0, m_maxScroll);
-    if (position == m_scrollPos) return;
-    m_scrollPos = position;
-    SetScrollPos(SB_VERT, m_scrollPos, TRUE);
-    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ScrollVerticallyTo(*this, position, m_maxScroll, m_scrollPos);
 }
 
 void CNewHtmlCtrl::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
 {
-    switch (code) {
-    case SB_LINEUP: ScrollTo(m_scrollPos - 1); break;
-    case SB_LINEDOWN: ScrollTo(m_scrollPos + 1); break;
-    case SB_PAGEUP: ScrollTo(m_scrollPos - m_scrollStep); break;
-    case SB_PAGEDOWN: ScrollTo(m_scrollPos + m_scrollStep); break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: ScrollTo(static_cast<int>(pos)); break;
-    default: break;
-    }
+    ScrollTo(VerticalScrollTarget(code, pos, m_scrollPos, m_scrollStep));
     CButton::OnVScroll(code, pos, bar);
 }
 

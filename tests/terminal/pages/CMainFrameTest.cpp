@@ -94,7 +94,7 @@ TEST_F(CMainFrameTest, TheTerminalPageHasNoCaptionAndTheOptionsPageHasOne)
     EXPECT_EQ(frame->made[0], 2);
     EXPECT_NE(Page(), options);
 
-    EXPECT_FALSE(frame->ShowPage(100, false)) << "the framework's pages are not the terminal's";
+    for (int framework : {100, 101}) EXPECT_FALSE(frame->ShowPage(framework, false)) << "the framework's pages are not the terminal's";
     EXPECT_FALSE(frame->ShowPage(7, false));
     EXPECT_TRUE(HasCaption());
     EXPECT_EQ(frame->GetCurrentPageId(), 0);

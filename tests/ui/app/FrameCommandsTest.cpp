@@ -120,19 +120,12 @@ TEST_F(FrameCommandsTest, AConfirmedLanguageChangeRebuildsThePage)
     ASSERT_TRUE(frame->ShowPage(1, false));
     ASSERT_TRUE(frame->ShowPage(2, false));
     const auto history = frame->History();
-    int dialogs = 0;
-    SetLanguageDialog([&](LanguageChoice& choice, CWnd*) {
-        ++dialogs;
-        choice.language = 0;
-        return true;
-    });
-    const CString languageFile = GetProductDescriptor().languageFile;
-    GetProductDescriptor().languageFile = "lang_vek_de.ini";
-    frame->created.clear();
-    EXPECT_EQ(PostedAfter(53252), (std::vector<UINT>{53260}));
-    GetProductDescriptor().languageFile = languageFile;
-    SetLanguageDialog(nullptr);
-    EXPECT_EQ(dialogs, 1);
+    {
+        ScopedLanguageDialog language;
+        frame->created.clear();
+        EXPECT_EQ(PostedAfter(53252), (std::vector<UINT>{53260}));
+        EXPECT_EQ(language.shown, 1);
+    }
     EXPECT_TRUE(frame->created.empty());
     frame->SendMessage(WM_COMMAND, 53260);  // as the posted command arrives
     EXPECT_EQ(frame->created, (std::vector<int>{2})) << "the current page built again";

@@ -11,6 +11,8 @@
 #include "platform/gui/host/WindowSystemServices.h"
 #include "platform/gui/window/CCmdUI.h"
 #include "platform/gui/window/CWinApp.h"
+#include "foundation/settings/ProductDescriptor.h"
+#include "foundation/translation/RegionalSettings.h"
 #include "foundation/translation/Translation.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/app/CMainChildDlg.h"
@@ -119,6 +121,33 @@ public:
 protected:
     void OnAppCommand() { commands.push_back(kAppCommand); }
     DECLARE_MESSAGE_MAP()
+};
+
+// While it lives, a language file to choose from and a language dialog that counts its showings
+// and confirms German.
+class ScopedLanguageDialog {
+public:
+    ScopedLanguageDialog() : m_languageFile(GetProductDescriptor().languageFile)
+    {
+        GetProductDescriptor().languageFile = "lang_vek_de.ini";
+        SetLanguageDialog([this](LanguageChoice& choice, CWnd*) {
+            ++shown;
+            choice.language = 0;
+            return true;
+        });
+    }
+    ~ScopedLanguageDialog()
+    {
+        SetLanguageDialog(nullptr);
+        GetProductDescriptor().languageFile = m_languageFile;
+    }
+    ScopedLanguageDialog(const ScopedLanguageDialog&) = delete;
+    ScopedLanguageDialog& operator=(const ScopedLanguageDialog&) = delete;
+
+    int shown = 0;
+
+private:
+    CString m_languageFile;
 };
 
 // The window system's services with a message box that answers at once.

@@ -70,7 +70,7 @@ TEST_F(PageSwitchTest, AFailedSwitchKeepsTheOldPageAndDeletesTheNewOne)
     TestFrame& f = MakeFrame();
     ASSERT_TRUE(f.ShowPage(1, false));
     TestPage* shown = f.Page();
-    for (int id : {42, CNewFrame::kOptionPage, 9}) {
+    for (int id : {42, 9}) {
         EXPECT_FALSE(f.ShowPage(id, false)) << id;
         EXPECT_EQ(f.GetCurrentPageId(), 1) << id;
         EXPECT_EQ(f.Page(), shown) << id;
@@ -78,7 +78,7 @@ TEST_F(PageSwitchTest, AFailedSwitchKeepsTheOldPageAndDeletesTheNewOne)
     // Page 9's template is missing: the page object was made and, not shown, deleted at once.
     EXPECT_EQ(TestPage::Alive(), 1);
     EXPECT_EQ(shown->leaveCalls, 1) << "the old page hears of the leave before the new window exists";
-    EXPECT_EQ(f.History(), (std::vector<DWORD>{0, 1, 1, 1})) << "each attempt leaves its history entry";
+    EXPECT_EQ(f.History(), (std::vector<DWORD>{0, 1, 1})) << "each attempt leaves its history entry";
 }
 
 TEST_F(PageSwitchTest, CommandsGoToThePageThenTheApplicationThenTheFrames)

@@ -1,13 +1,16 @@
 #pragma once
 // What the control tests share: an owner-drawn button made as a dialog would make it, for a
-// control object to take over, start tiles to add, the WM_COMMANDs a window got, and a page
-// for the sample pictures.
+// control object to take over, start tiles to add, the WM_COMMANDs a window or a frame got, and
+// a page for the sample pictures.
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "platform/gui/WinControls.h"
+#include "platform/gui/WinMenus.h"
+#include "platform/gui/frames/CFrameWnd.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/ModalScript.h"
 
 namespace uitest {
 
@@ -70,6 +73,10 @@ public:
     }
 };
 
-// A top-level page for the sample pictures: paint draws its whole client area; it erases nothing.
+// A frame that keeps the commands it gets and runs a step when a menu it owns waits for input.
+class RecordingFrame : public guitest::MenuStepWindow<CFrameWnd> {
+public:
+    RecordingFrame() { m_bAutoDelete = FALSE; }
+};
 
 } // namespace uitest

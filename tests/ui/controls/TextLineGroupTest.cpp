@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "foundation/gui/CXFont.h"
-#include "platform/gui/WinMenus.h"
-#include "platform/gui/frames/CFrameWnd.h"
 #include "platform/gui/host/Snapshot.h"
 #include "tests/support/ModalScript.h"
 #include "tests/ui/UiTestSupport.h"
@@ -131,16 +129,10 @@ TEST_F(TextLineGroupTest, TextWindowImagesComeFromA16PixelStripOrNotAtAll)
     EXPECT_EQ(platform::gui::WindowPixel(window.m_hWnd, 10, 12), 0x123456u) << "an index without images draws none";
 }
 
-// A frame that keeps the commands it gets and runs a step when a menu it owns waits for input.
-class RecordingFrame : public guitest::MenuStepWindow<CFrameWnd> {
-public:
-    RecordingFrame() { m_bAutoDelete = FALSE; }
-};
-
 TEST_F(TextLineGroupTest, ARightClickOnATextWindowOpensTheFirstPopupOfItsMenuForTheFrame)
 {
     constexpr UINT kMenu = 61150;  // its first pop-up: 33001, a separator, 53256
-    RecordingFrame frame;
+    uitest::RecordingFrame frame;
     ASSERT_TRUE(frame.Create(nullptr, "Rahmen", WS_POPUP | WS_VISIBLE, RECT{100, 100, 500, 400}));
     guitest::ProbeWnd pane;
     pane.CreateChild(&frame, RECT{10, 10, 300, 200}, 7);

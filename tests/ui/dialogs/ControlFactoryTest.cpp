@@ -23,6 +23,9 @@
 #include "ui/controls/groups/CNewGroupList.h"
 #include "ui/controls/input/CNewSpinCtrl.h"
 #include "ui/controls/input/XEditCtrl.h"
+#include "ui/controls/options/CColoredButton.h"
+#include "ui/controls/options/COptionCtrl.h"
+#include "ui/controls/options/XToggleCtrl.h"
 #include "ui/dialogs/ButtonTagTable.h"
 #include "ui/dialogs/ColourWords.h"
 #include "ui/dialogs/ColumnStripPairing.h"
@@ -222,7 +225,32 @@ TEST_F(ControlFactoryTest, ButtonCaptionsAndStylesMakeTheFrameworkControls)
              EXPECT_TRUE(dynamic_cast<CNewGroupList*>(w)->m_autoDelete);
              EXPECT_EQ((w->GetStyle() & BS_TYPEMASK), static_cast<DWORD>(BS_OWNERDRAW));
          }},
-        {2205, nullptr, "<colored><red>Rot", nullptr},    // the coloured button comes later
+        {2205, "CColoredButton", "OK",
+         [](CWnd* w) {
+             auto* button = dynamic_cast<CColoredButton*>(w);
+             EXPECT_TRUE(button->m_selfDelete);
+             EXPECT_EQ(button->m_background, 0xF4FFEAu) << "the green tones";
+             EXPECT_EQ(button->m_hoverBackground, 0xCCFFC2u);
+             EXPECT_EQ(button->m_hoverTextColor, 0x141414u);
+         }},
+        {2220, "XToggleCtrl", "false",
+         [](CWnd* w) {
+             auto* toggle = dynamic_cast<XToggleCtrl*>(w);
+             EXPECT_TRUE(toggle->m_selfDelete);
+             EXPECT_EQ(toggle->m_onLabel, "An") << "the labels from the caption behind the tag";
+             EXPECT_EQ(toggle->m_offLabel, "Aus");
+             EXPECT_EQ(toggle->m_background, kOuter) << "the area's colours";
+             EXPECT_EQ(toggle->m_textColor, kOuterText);
+         }},
+        {2221, "COptionCtrl", "<optionctrl>",
+         [](CWnd* w) {
+             auto* list = dynamic_cast<COptionCtrl*>(w);
+             EXPECT_TRUE(list->m_selfDelete);
+             EXPECT_EQ(list->m_imageBitmapId, static_cast<UINT>(GetUniResourceId(13)));
+             EXPECT_EQ(list->m_background, kOuter);
+             EXPECT_TRUE(w->GetStyle() & WS_VSCROLL);
+             EXPECT_EQ((w->GetStyle() & BS_TYPEMASK), static_cast<DWORD>(BS_OWNERDRAW));
+         }},
         {2206, "CGroupButtonCtrl", "Rahmen",
          [](CWnd* w) {
              auto* group = dynamic_cast<CGroupButtonCtrl*>(w);
@@ -269,7 +297,10 @@ TEST_F(ControlFactoryTest, ButtonCaptionsAndStylesMakeTheFrameworkControls)
                                || (name == "CGroupButtonCtrl" && dynamic_cast<CGroupButtonCtrl*>(made))
                                || (name == "CColumnWnd" && dynamic_cast<CColumnWnd*>(made))
                                || (name == "CNewGroupList" && dynamic_cast<CNewGroupList*>(made))
-                               || (name == "CNewSpinCtrl" && dynamic_cast<CNewSpinCtrl*>(made));
+                               || (name == "CNewSpinCtrl" && dynamic_cast<CNewSpinCtrl*>(made))
+                               || (name == "CColoredButton" && dynamic_cast<CColoredButton*>(made))
+                               || (name == "XToggleCtrl" && dynamic_cast<XToggleCtrl*>(made))
+                               || (name == "COptionCtrl" && dynamic_cast<COptionCtrl*>(made));
             EXPECT_TRUE(right) << "expected a " << c.made;
             if (right && c.check) c.check(made);
         }
@@ -393,6 +424,8 @@ TEST_F(ControlFactoryTest, TheTagTableMatchesInOrderIgnoringCase)
         {"<textwnd>a", "<textwnd>", "a"},
         {"<TEXT><html>", "<text>", "<html>"},  // only the caption's start counts
         {"<htext>", "<htext>", ""},
+        {"<OptionCtrl>", "<optionctrl>", ""},
+        {"<xtoggle>Ein|Aus", "<xtoggle>", "Ein|Aus"},
         {"html>", nullptr, ""},
         {"Weiter", nullptr, ""},
     };
