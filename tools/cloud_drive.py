@@ -245,32 +245,12 @@ class Handler(cloudsim.CloudHandler):
             return 404, compact({'error': 'not found'})
         if method == 'GET':
             return self.query(table, query_parts(query))
-        if method == 'POST':
+        if method in ('POST', 'PUT'):
             rows = json_of(body)
             if not isinstance(rows, list):
                 return 400, compact({'error': 'bad request'})
-            answer = []
-            for row in rows:
-                fresh = dict(row) if isinstance(row, dict) else {}
-                fresh.pop('id', None)
-                fresh.pop('stamp', None)
-                new_id = self.state.insert(table, fresh)
-                answer.append({'id': new_id, 'stamp': table['rows'][new_id]['stamp']})
-            return 200, compact(answer)
-        if method == 'PUT':
-            rows = json_of(body)
-            if not isinstance(rows, list):
-                return 400, compact({'error': 'bad request'})
-            answer = []
-            for row in rows:
-                known = table['rows'].get(row.get('id')) if isinstance(row, dict) else None
-                if known is None:
-                    answer.append({'error': 'unknown id'})
-                    continue
-                known.update(row)
-                known['stamp'] = self.state.now()
-                answer.append({'id': known['id'], 'stamp': known['stamp']})
-            return 200, compact(answer)
+            write = self.insert_row if method == 'POST' else self.update_row
+            return 200, compact([write(table, row if isinstance(row, dict) else {}) for row in rows])
         if method == 'DELETE':
             if not body:
                 deleted = len(table['rows'])
@@ -282,6 +262,20 @@ class Handler(cloudsim.CloudHandler):
             gone = [i for i in ids if isinstance(i, int) and table['rows'].pop(i, None) is not None]
             return 200, compact(gone)
         return 404, compact({'error': 'not found'})
+
+    def insert_row(self, table, row):
+        fresh = {name: value for name, value in row.items() if name not in ('id', 'stamp')}
+        new_id = self.state.insert(table, fresh)
+        return {'id': new_id, 'stamp': table['rows'][new_id]['stamp']}
+
+    def update_row(self, table, row):
+        row_id = row.get('id')
+        known = table['rows'].get(row_id) if isinstance(row_id, int) else None
+        if known is None:
+            return {'error': 'unknown id'}
+        known.update(row)
+        known['stamp'] = self.state.now()
+        return {'id': known['id'], 'stamp': known['stamp']}
 
     def query(self, table, parts):
         try:

@@ -16,6 +16,12 @@ bool IsBase64Character(unsigned char c)
 
 } // namespace
 
+int ReadAnswerNumber(const XJsonValue& value)
+{
+    // The model keeps a number with a fraction in hundredths.
+    return value.GetType() == JsonType::Decimal ? value.GetNumber() / 100 : value.GetInt();
+}
+
 bool IsBase64Text(const CString& text)
 {
     const std::string& s = text.str();
@@ -55,7 +61,7 @@ void ReplaceMember(XJsonValue& object, const char* name, const XJsonValue& value
 
 int AppendQueryPage(XJsonValue& result, const XJsonValue& page)
 {
-    ReplaceMember(result, "rows", XJsonValue(page.Get("rows").GetInt()));
+    ReplaceMember(result, "rows", XJsonValue(ReadAnswerNumber(page.Get("rows"))));
     ReplaceMember(result, "now", XJsonValue(page.Get("now").GetText().GetString()));
     const XJsonValue& items = page.Get("items");
     if (!result.Has("items"))
@@ -76,7 +82,7 @@ void CopyWrittenIds(XJsonValue& rows, const XJsonValue& answer)
         if (!written.Has("id"))
             continue;
         XJsonValue& row = rows.At(i);
-        ReplaceMember(row, "id", XJsonValue(written.Get("id").GetInt()));
+        ReplaceMember(row, "id", XJsonValue(ReadAnswerNumber(written.Get("id"))));
         ReplaceMember(row, "stamp", XJsonValue(written.Get("stamp").GetText().GetString()));
     }
 }

@@ -8,6 +8,10 @@ class ByteArray;
 class CDateTime;
 class XJsonValue;
 
+// A number of an answer: a JSON number (one with a fraction cut to its whole part), the leading
+// integer of a text, 0 for anything else.
+int ReadAnswerNumber(const XJsonValue& value);
+
 // True when text is Base64 in the standard or the URL-safe alphabet (letters, digits, "+", "/",
 // "-", "_"), with at most two "=" at its end and nothing else.
 bool IsBase64Text(const CString& text);

@@ -102,8 +102,8 @@ public:
     // when offline or for a status other than 200.
     bool ListFiles(const CString& folder, CStringArray& names);
     // Downloads folder "/" UrlEncode(name) into localPath, which is replaced as a whole (a crash
-    // leaves the old or the new file), and gives it the answer's "stamp" as its time. A name that
-    // was answered 404 is not asked for again in this process (logged as "-- 404 <name>"). False
+    // leaves the old or the new file), then SetFileTimeFromStamp with the answer's "stamp". A
+    // name answered 404 is not asked for again in this process (logged as "-- 404 <name>"). False
     // when offline, for any status but 200, for an answer without "data64" or with one that is
     // not Base64, and when the file cannot be written.
     bool DownloadFile(const CString& folder, const CString& name, const CString& localPath);

@@ -92,7 +92,7 @@ bool DriveClient::GetItem(const CString& table, DWORD id, XJsonValue& row)
     const CString url = DriveUrlOf(FormatString("items/%s/%lu", table.GetString(), (unsigned long)id));
     if (url.IsEmpty())
         return false;
-    return Request(url, "GET", row, true, true) == kStatusOk && DWORD(row.Get("id").GetInt()) == id;
+    return Request(url, "GET", row, true, true) == kStatusOk && DWORD(ReadAnswerNumber(row.Get("id"))) == id;
 }
 
 bool DriveClient::QueryItems(const CString& table, XJsonValue& result, int pageSize, const CString& fields)
@@ -122,7 +122,7 @@ bool DriveClient::QueryItems(const CString& table, XJsonValue& result, int pageS
         XJsonValue page;
         if (Request(base + JoinQueryParts(parts), "GET", page, true, true) != kStatusOk)
             return false;
-        const int found = page.Get("found").GetInt();
+        const int found = ReadAnswerNumber(page.Get("found"));
         const int appended = AppendQueryPage(result, page);
         if (result.Get("items").GetCount() >= found)
             return true;

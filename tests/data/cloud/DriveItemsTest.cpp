@@ -473,4 +473,14 @@ TEST(DriveAnswers, Base64TextIsEitherAlphabetWithPaddingOnlyAtTheEnd)
         EXPECT_FALSE(IsBase64Text(bad)) << bad;
 }
 
+TEST(DriveAnswers, NumbersAreJsonNumbersOrNumericTexts)
+{
+    const XJsonValue answer = Json("{\"a\":600,\"b\":\"600\",\"c\":600.75,\"d\":\"12x\",\"e\":null,\"f\":\"\"}");
+    for (const char* name : {"a", "b", "c"})
+        EXPECT_EQ(ReadAnswerNumber(answer.Get(name)), 600) << name;
+    EXPECT_EQ(ReadAnswerNumber(answer.Get("d")), 12);
+    for (const char* name : {"e", "f", "missing"})
+        EXPECT_EQ(ReadAnswerNumber(answer.Get(name)), 0) << name;
+}
+
 } // namespace
