@@ -45,10 +45,10 @@ CRect PercentBar(const CRect& area, int percent)
 }
 
 // The image centred from top to bottom in the rectangle, at x.
-void DrawCentred(CDC& dc, const CImageList& images, int index, int size, const CRect& place, int x, UINT style)
+void DrawCentred(CDC& dc, CImageList& images, int index, int size, const CRect& place, int x, UINT style)
 {
     if (!images.GetSafeHandle() || index < 0 || index >= images.GetImageCount()) return;
-    const_cast<CImageList&>(images).Draw(&dc, index, CPoint(x, place.top + (place.Height() - size) / 2), style);
+    images.Draw(&dc, index, CPoint(x, place.top + (place.Height() - size) / 2), style);
 }
 
 } // namespace
@@ -178,7 +178,7 @@ void CNewListCtrl5::DrawCell(CDC& dc, CellPaint& paint, int column)
     COLORREF text = paint.selected ? m_selectedTextColor : own ? m_columnTextColors[static_cast<size_t>(column)] : kDefaultText;
     COLORREF background = paint.selected ? m_selectionColor : own ? m_columnBackgrounds[static_cast<size_t>(column)] : kWhite;
     if (paint.rowColored) background = paint.rowColor;
-    const CImageList& images = paint.selected ? m_selectedRowImages : m_rowImages;
+    CImageList& images = paint.selected ? m_selectedRowImages : m_rowImages;
     const UINT imageStyle = paint.selected ? ILD_SELECTED : ILD_TRANSPARENT;
     const UINT alignment = ColumnAlignment(column);
 
