@@ -103,8 +103,12 @@ protected:
         ASSERT_TRUE(drive.AddAccount("anna", "geheim", "token-anna", 7));
         ASSERT_TRUE(GetDriveClient().SetCredentialsAndLogin("anna", "geheim"));
         ASSERT_TRUE(drive.Clear());
-        MakeFrame(UNI_STYLE_TOUCH, false);
-        frame->ShowWindow(SW_SHOW);
+        // As wide as a terminal's screen, so that the bar's button (at 446 dialog units) is on it.
+        SetUniOption(UNI_OPTION_STYLE, UNI_STYLE_TOUCH);
+        frame = new TestFrame;
+        frame->WithoutDialogBar();
+        ASSERT_TRUE(frame->Create(nullptr, "Vek", WS_POPUP | WS_VISIBLE, RECT{0, 0, 1024, 480}));
+        services.SetMainWindow(frame->m_hWnd);
         host.Pump();
     }
     void TearDown() override
