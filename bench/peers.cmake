@@ -29,8 +29,8 @@ target_link_libraries(bench_gui_frame PRIVATE PkgConfig::pangocairo PkgConfig::c
 find_package(SQLite3 REQUIRED)
 target_link_libraries(bench_record_store PRIVATE SQLite::SQLite3)
 
-# bench_pictures: gdk-pixbuf alone, loading, turning and scaling the same pictures.
-target_link_libraries(bench_pictures PRIVATE PkgConfig::gdk_pixbuf_2_0)
+# bench_pictures: gdk-pixbuf loading and turning the same pictures, cairo fitting them to the screen.
+target_link_libraries(bench_pictures PRIVATE PkgConfig::gdk_pixbuf_2_0 PkgConfig::cairo)
 
 # bench_screen_memory_peer: the least SDL2 and cairo program showing one full-screen frame, whose
 # resident memory bench/screen_memory.sh compares with gui_demo's.

@@ -2,16 +2,45 @@
 
 #include <zlib.h>
 
-bool FlateEncode(std::string& target, const unsigned char* bytes, size_t count)
+#include <new>
+
+struct FlateEncoder::Stream {
+    z_stream z {};
+    bool ready = false;
+};
+
+FlateEncoder::FlateEncoder() : m_stream(std::make_unique<Stream>()) {}
+
+FlateEncoder::~FlateEncoder()
+{
+    if (m_stream->ready)
+        deflateEnd(&m_stream->z);
+}
+
+bool FlateEncoder::Encode(std::string& target, const unsigned char* bytes, size_t count)
 {
     target.clear();
-    uLongf length = compressBound(uLong(count));
-    target.resize(length);
-    if (compress2(reinterpret_cast<Bytef*>(target.data()), &length, bytes, uLong(count), Z_DEFAULT_COMPRESSION)
-        != Z_OK) {
+    z_stream& z = m_stream->z;
+    if (!m_stream->ready) {
+        if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK)
+            return false;
+        m_stream->ready = true;
+    } else if (deflateReset(&z) != Z_OK) {
+        return false;
+    }
+    try {
+        target.resize(deflateBound(&z, uLong(count)));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    z.next_in = const_cast<Bytef*>(bytes);
+    z.avail_in = uInt(count);
+    z.next_out = reinterpret_cast<Bytef*>(target.data());
+    z.avail_out = uInt(target.size());
+    if (deflate(&z, Z_FINISH) != Z_STREAM_END) {
         target.clear();
         return false;
     }
-    target.resize(length);
+    target.resize(z.total_out);
     return true;
 }

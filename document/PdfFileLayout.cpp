@@ -19,10 +19,10 @@ namespace {
 constexpr const char* kAsciiFlate = "[/ASCII85Decode /FlateDecode]";
 
 // The bytes deflated and then in ASCII85; false when memory runs out.
-bool AsciiFlateEncode(std::string& target, const unsigned char* bytes, size_t count)
+bool AsciiFlateEncode(FlateEncoder& flate, std::string& target, const unsigned char* bytes, size_t count)
 {
     std::string deflated;
-    if (!FlateEncode(deflated, bytes, count))
+    if (!flate.Encode(deflated, bytes, count))
         return false;
     Ascii85Encode(target, reinterpret_cast<const unsigned char*>(deflated.data()), deflated.size());
     return true;
@@ -65,7 +65,7 @@ std::string RgbBytes(const Picture& picture)
     return rgb;
 }
 
-bool PrepareImage(const CString& path, PdfImage& image)
+bool PrepareImage(FlateEncoder& flate, const CString& path, PdfImage& image)
 {
     Picture picture;
     if (!picture.Load(path)) {
@@ -78,7 +78,7 @@ bool PrepareImage(const CString& path, PdfImage& image)
     image.height = picture.GetHeight();
     if (picture.GetBPP() == 8) {
         const std::vector<BYTE>& indices = picture.GetIndices();
-        if (!AsciiFlateEncode(image.data, indices.data(), indices.size()))
+        if (!AsciiFlateEncode(flate, image.data, indices.data(), indices.size()))
             return false;
         image.indexedSpace = IndexedColorSpace(picture.GetColorTable());
     } else if (picture.GetFormat() == PictureFormat::Jpeg && picture.GetJpegComponents() == 3) {
@@ -88,7 +88,7 @@ bool PrepareImage(const CString& path, PdfImage& image)
         image.colorSpace = "/DeviceRGB";
     } else {
         const std::string rgb = RgbBytes(picture);
-        if (!AsciiFlateEncode(image.data, reinterpret_cast<const unsigned char*>(rgb.data()), rgb.size()))
+        if (!AsciiFlateEncode(flate, image.data, reinterpret_cast<const unsigned char*>(rgb.data()), rgb.size()))
             return false;
         image.colorSpace = "/DeviceRGB";
     }
@@ -146,6 +146,7 @@ BOOL PdfWriter::WriteOwnPdf()
     tree.AppendFormat("]\r\n/Count %d\r\n>>\r\nendobj\r\n", n);
     out.Object(tree);
 
+    FlateEncoder flate;
     std::string encoded;
     for (int i = 0; i < n; ++i) {
         out.Object(FormatString("%d 0 obj\r\n<< /Type /Page\r\n/Parent 3 0 R\r\n/MediaBox [0 0 %d %d]\r\n"
@@ -153,7 +154,7 @@ BOOL PdfWriter::WriteOwnPdf()
                                 4 + 2 * i, m_pageWidth, m_pageHeight, 5 + 2 * i, resources));
         const std::string& text = m_pages[size_t(i)]->str();
         const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-        if (m_ascii85 ? !AsciiFlateEncode(encoded, bytes, text.size()) : !FlateEncode(encoded, bytes, text.size()))
+        if (m_ascii85 ? !AsciiFlateEncode(flate, encoded, bytes, text.size()) : !flate.Encode(encoded, bytes, text.size()))
             return FALSE;
         out.Begin();
         out.Add(FormatString("%d 0 obj\r\n<< /Length %zu\r\n/Filter %s >>\r\nstream\r\n", 5 + 2 * i,
@@ -165,7 +166,7 @@ BOOL PdfWriter::WriteOwnPdf()
     std::vector<PdfImage> images(static_cast<size_t>(k));
     int indexedCount = 0;
     for (int j = 0; j < k; ++j) {
-        if (!PrepareImage(m_imagePaths[j], images[size_t(j)]))
+        if (!PrepareImage(flate, m_imagePaths[j], images[size_t(j)]))
             return FALSE;
         if (!images[size_t(j)].indexedSpace.IsEmpty())
             images[size_t(j)].colorSpace.Format("%d 0 R", resources + 3 + k + indexedCount++);
