@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/PeerPicture.h"
 #include "bench/RatioReporter.h"
 #include "foundation/gui/CBitmapDC.h"
 #include "platform/gui/host/OffscreenHost.h"
@@ -120,28 +121,11 @@ void FitOurs(benchmark::State& state)
     }
 }
 
-// The pixbuf's pixels as a cairo image.
-cairo_surface_t* CairoImage(GdkPixbuf* pixbuf)
-{
-    const int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
-    const int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    unsigned char* data = cairo_image_surface_get_data(image);
-    for (int y = 0; y < h; ++y) {
-        const guchar* from = gdk_pixbuf_get_pixels(pixbuf) + static_cast<size_t>(y) * stride;
-        auto* to = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * cairo_image_surface_get_stride(image));
-        for (int x = 0; x < w; ++x, from += channels)
-            to[x] = (uint32_t(from[0]) << 16) | (uint32_t(from[1]) << 8) | from[2];
-    }
-    cairo_surface_mark_dirty(image);
-    return image;
-}
-
 template <int width, int height>
 void FitPeer(benchmark::State& state)
 {
     GdkPixbuf* pixbuf = PeerLoad(ScreenPicture());
-    cairo_surface_t* picture = CairoImage(pixbuf);
+    cairo_surface_t* picture = PeerCairoImage(pixbuf);
     g_object_unref(pixbuf);
     cairo_surface_t* screen = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     const int pw = cairo_image_surface_get_width(picture), ph = cairo_image_surface_get_height(picture);

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "bench/PeerLayouts.h"
+#include "bench/PeerPicture.h"
 #include "bench/PeerScreen.h"
 #include "bench/RatioReporter.h"
 #include "platform/CodePage.h"
@@ -144,18 +145,9 @@ cairo_surface_t* PeerPicture(const std::string& path)
 {
     GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
     if (!pixbuf) return nullptr;
-    const int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
-    const int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    for (int y = 0; y < h; ++y) {
-        const guchar* from = gdk_pixbuf_get_pixels(pixbuf) + static_cast<size_t>(y) * stride;
-        auto* to = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * cairo_image_surface_get_stride(s));
-        for (int x = 0; x < w; ++x, from += channels) to[x] = (uint32_t(from[0]) << 16) | (uint32_t(from[1]) << 8) | from[2];
-    }
-    cairo_surface_mark_dirty(s);
+    cairo_surface_t* picture = PeerCairoImage(pixbuf);
     g_object_unref(pixbuf);
-    return s;
+    return picture;
 }
 
 PangoFontDescription* PeerFont(int points)
