@@ -250,15 +250,9 @@ TEST_F(FileDialogTest, TheApplicationsTranslatorGivesEveryTextTheDialogsShow)
     int boxes = 0;
     ModalScript script(owner, {
         [&](HWND d) {
-            char text[256] = {};
-            GetWindowText(d, text, sizeof text);
-            shown.push_back(text);
-            for (HWND child = GetWindow(d, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-                const int id = GetDlgCtrlID(child);
-                if (id == 1100 || id == kList || id == kName || id == 1104) continue;  // the path, the names, the types
-                GetWindowText(child, text, sizeof text);
-                shown.push_back(text);
-            }
+            shown = ShownTexts(d, [](int id) {  // the path, the names, the types
+                return id == 1100 || id == kList || id == kName || id == 1104;
+            });
             AnswerBoxes(fileDialog, d, boxes, [&] {
                 HWND box = GetActiveWindow();
                 char line[256] = {};
