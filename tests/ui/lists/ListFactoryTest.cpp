@@ -12,7 +12,7 @@
 #include "platform/gui/host/Snapshot.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/dialogs/TestDialog.h"
-#include "ui/dialogs/ControlFactory.h"
+#include "ui/dialogs/factory/ControlFactory.h"
 #include "ui/lists/CColumnWnd.h"
 #include "ui/lists/CNewListCtrl3.h"
 #include "ui/lists/CNewListCtrl5.h"

@@ -1,4 +1,4 @@
-#include "ui/dialogs/ControlFactory.h"
+#include "ui/dialogs/factory/ControlFactory.h"
 
 #include <memory>
 #include <new>
@@ -18,9 +18,9 @@
 #include "ui/controls/XComboBox.h"
 #include "ui/controls/XDesignButton.h"
 #include "ui/controls/input/XEditCtrl.h"
-#include "ui/dialogs/ButtonTagTable.h"
-#include "ui/dialogs/ColumnStripPairing.h"
-#include "ui/dialogs/ControlFactoryItem.h"
+#include "ui/dialogs/factory/ButtonTagTable.h"
+#include "ui/dialogs/factory/ColumnStripPairing.h"
+#include "ui/dialogs/factory/ControlFactoryItem.h"
 #include "ui/lists/CNewListCtrl3.h"
 #include "ui/lists/CNewListCtrl5.h"
 #include "ui/theme/UniTables.h"
