@@ -197,7 +197,7 @@ void VekDlg::RefreshTiles()
         tile.text.Format("%s\n%s", channel.name.GetString(), TileStatus(channel, fee, tile.selectable, now).GetString());
     }
     m_tiles.GetTile(TouchCtrl::CANCEL_TILE).enabled = m_noticeMode == 2;
-    if (m_tiles.m_hWnd) m_tiles.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    m_tiles.Redraw();
 }
 
 void VekDlg::RefreshDrinksDisplay()
@@ -214,7 +214,7 @@ void VekDlg::RefreshDrinksDisplay()
     } else {
         m_tiles.SetBigText(m_noticeText);
     }
-    if (m_tiles.m_hWnd) m_tiles.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    m_tiles.Redraw();
 }
 
 BOOL VekDlg::PreTranslateMessage(MSG* msg)
