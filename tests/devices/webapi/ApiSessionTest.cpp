@@ -197,10 +197,11 @@ TEST_F(ApiCallTest, RequestsShareOneConnectionUntilOneEndsWithoutAnAnswer)
 
     ASSERT_TRUE(service.Fail("getids.php", "close", -1));
     EXPECT_FALSE(GetApiSession().Call("getids.php", CMyStringArray(), result));
+    StopApiPingThread();  // which the failure started
     ASSERT_TRUE(service.ClearFaults());
     ASSERT_TRUE(service.ClearRequests());
     ASSERT_TRUE(GetApiSession().Call("getids.php", CMyStringArray(), result));
-    const auto after = service.Requests();
+    const auto after = service.Requests("getids.php");
     ASSERT_EQ(after.size(), 1u);
     EXPECT_NE(after[0].connection, shared[0].connection);
 }
