@@ -5,6 +5,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <cairo.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -203,6 +209,13 @@ std::unique_ptr<SdlHost> SdlHost::Create(const Options& options, std::string* er
     std::unique_ptr<SdlHost> host(new SdlHost(window, SIZE{w, h}));
     host->BindFramebuffer();
     host->m_wakeEvent = SDL_RegisterEvents(1);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        host->m_wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        host->m_display = info.info.x11.display;
+        host->m_displayFd = ConnectionNumber(info.info.x11.display);
+    }
     SDL_StartTextInput();
     InstallHost(host.get());
     return host;
@@ -213,6 +226,7 @@ SdlHost::SdlHost(SDL_Window* window, SIZE size) : Host(size), m_window(window) {
 SdlHost::~SdlHost()
 {
     InstallHost(nullptr);
+    if (m_wakeFd >= 0) close(m_wakeFd);
     for (auto& [id, cursor] : m_cursors) SDL_FreeCursor(cursor);
     SDL_StopTextInput();
     SDL_DestroyWindow(m_window);
@@ -288,13 +302,43 @@ void SdlHost::WaitEvents(int timeoutMs)
 {
     ReleaseSparePixels();
     SDL_Event e;
-    const int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
-    if (got) Handle(e);
+    if (m_wakeFd < 0) {
+        const int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
+        if (got) Handle(e);
+        PollEvents();
+        return;
+    }
+    // SDL_PollEvent reads all that the X connection holds; with nothing left the wait is for
+    // the connection or the counter.
+    if (SDL_PollEvent(&e)) {
+        Handle(e);
+        PollEvents();
+        return;
+    }
+    FlushMotion();
+    auto* display = static_cast<Display*>(m_display);
+    XFlush(display);  // which may itself have read events
+    if (XEventsQueued(display, QueuedAlready) > 0) {
+        PollEvents();
+        return;
+    }
+    pollfd waits[2] = {{m_displayFd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+    if (poll(waits, 2, timeoutMs < 0 ? -1 : timeoutMs) > 0 && (waits[1].revents & POLLIN)) {
+        uint64_t count = 0;
+        while (read(m_wakeFd, &count, sizeof count) < 0 && errno == EINTR) {
+        }
+    }
     PollEvents();
 }
 
 void SdlHost::Wake()
 {
+    if (m_wakeFd >= 0) {
+        const uint64_t one = 1;
+        while (write(m_wakeFd, &one, sizeof one) < 0 && errno == EINTR) {
+        }
+        return;
+    }
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
     e.type = m_wakeEvent;
