@@ -18,6 +18,11 @@
 // own, held only for the moment, so that CopyFrom and the getters never wait for a request under
 // way. Boxes go through platform/UiServices.h from whichever thread sends; going offline shows
 // the offline bar through DriveOfflineBar.h.
+//
+// The operations on the drive's content (DriveClientItems.cpp) are paths below the drive URL: the
+// files of a folder and their download, the tables' schemas, and reading, querying, writing and
+// deleting rows. Those that change something, and the file operations, refuse at once while the
+// client is offline, and every one fails at once without a drive URL (nobody logged in).
 #include <atomic>
 #include <mutex>
 
@@ -25,8 +30,10 @@
 #include "data/cloud/XLiveSocket.h"
 #include "data/http/MyHttp.h"
 #include "platform/CString.h"
+#include "platform/Collections.h"
 #include "platform/WinTypes.h"
 
+class CDateTime;
 class XJsonValue;
 
 class DriveClient {
@@ -91,6 +98,41 @@ public:
     void Log(const CString& text) const;
     CString GetErrorText() const;
 
+    // The names of the files in the folder (GET "files/<folder>"), after emptying names; false
+    // when offline or for a status other than 200.
+    bool ListFiles(const CString& folder, CStringArray& names);
+    // Downloads folder "/" UrlEncode(name) into localPath, which is replaced as a whole (a crash
+    // leaves the old or the new file), then SetFileTimeFromStamp with the answer's "stamp". A
+    // name answered 404 is not asked for again in this process (logged as "-- 404 <name>"). False
+    // when offline, for any status but 200, for an answer without "data64" or with one that is
+    // not Base64, and when the file cannot be written.
+    bool DownloadFile(const CString& folder, const CString& name, const CString& localPath);
+    // POST of the schemas to "tables"; the answer (a status per table) replaces them. True for 200.
+    bool PostTables(XJsonValue& schemas);
+    // The row of the id (GET "items/<table>/<id>"); true for 200 when the row's "id" is that id.
+    bool GetItem(const CString& table, DWORD id, XJsonValue& row);
+    // The rows of a table (GET "items/<table>" with the query parts "q", "limit" and "fields",
+    // each only where it applies), page by page until the answered "found" is reached. On entry
+    // result may hold the condition as "q"; on return it holds "now", "rows" and "items" (the
+    // rows of every page read, also when a later page fails). pageSize 0 asks for everything at
+    // once. False for a status other than 200 and when a page would bring no further rows
+    // before "found" is reached.
+    bool QueryItems(const CString& table, XJsonValue& result, int pageSize, const CString& fields);
+    // PUT (update) or POST (insert) of the rows (an array) to "items/<table>"; the answered
+    // "id" and "stamp" of each row are copied into it, as far as the answer goes. False when
+    // offline or for a status other than 200.
+    bool PutItems(const CString& table, XJsonValue& rows);
+    bool PostItems(const CString& table, XJsonValue& rows);
+    // DELETE of the ids (an array) from "items/<table>"; the answer (the ids deleted) replaces
+    // them. True at once, also offline, for no ids; else true for 200 with at least one id.
+    bool DeleteItems(const CString& table, XJsonValue& ids);
+    // DELETE of "items/<table>" without a body: every row. True for 200.
+    bool DeleteAllItems(const CString& table);
+
+    // Whether a download of the relative name (folder "/" encoded name) was answered 404 in this
+    // process; false also when the list's lock is not had within 500 ms.
+    static bool IsKnownMissing(const CString& relativeName);
+
     // The client's request lock, for callers that run several requests as one operation.
     std::unique_lock<DriveRequestLock> Lock() { return std::unique_lock(m_requestLock); }
 
@@ -122,6 +164,9 @@ private:
     void SetLastStatus(int status) { m_lastStatus = status; }
     void SetLastError(const CString& text);
     Account GetAccount() const;
+    // The drive URL followed by the path; empty without a drive URL.
+    CString DriveUrlOf(const CString& path) const;
+    bool WriteItems(const CString& table, const char* method, XJsonValue& rows);
 
     XLiveSocket m_liveChannel;
     MyHttp m_http;
@@ -141,3 +186,11 @@ private:
 
 // The process-wide client, built on first use.
 DriveClient& GetDriveClient();
+
+// Adds the relative name to the process-wide list of downloads answered 404 unless it is there;
+// false when the list's lock is not had within 500 ms.
+bool AddUniqueName(const CString& relativeName);
+// Gives a downloaded file the drive's time. Linux keeps no creation time that could be set and
+// nothing here reads one: the file's last-write time stays. False when the file's status cannot
+// be read.
+bool SetFileTimeFromStamp(const CString& path, const CDateTime& stamp);

@@ -11,3 +11,9 @@ ListFontSetting& OwnerDataListFont()
     static ListFontSetting setting;
     return setting;
 }
+
+int& ListAverageCharWidth()
+{
+    static int width = -1;
+    return width;
+}

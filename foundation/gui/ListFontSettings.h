@@ -12,5 +12,8 @@ struct ListFontSetting {
 ListFontSetting& ItemListFont();
 // The owner-data lists.
 ListFontSetting& OwnerDataListFont();
+// The average character width of the owner-data list font in pixels, which the column widths
+// of those lists count in; negative until the row height is first measured (CalcListRowHeight).
+int& ListAverageCharWidth();
 
 inline constexpr int kUnsetListFontSize = 90;

@@ -16,6 +16,7 @@
 #include "ui/dialogs/CDarkWnd.h"
 #include "ui/dialogs/ControlFactoryOptions.h"
 #include "ui/dialogs/SingleLineEdit.h"
+#include "ui/lists/ListRowHeight.h"
 #include "ui/menus/CMetroMenu.h"
 #include "ui/text/DrawTextBox.h"
 #include "ui/theme/ParentBackground.h"
@@ -434,10 +435,12 @@ void CNewDialog::OnMeasureItem(int id, LPMEASUREITEMSTRUCT item)
         Default();
         return;
     }
-    // Option 2 asks for the extended lists' row height, which those lists answer themselves.
+    // An owner-drawn list view does not measure its rows itself: the dialog gives their height,
+    // under list style 2 that of the lists measured by their owner, under the other non-zero
+    // styles that of the owner-drawn list views.
     const int listRule = GetUniOption(kListItemHeightOption);
-    if (item && item->CtlType == ODT_LISTVIEW && m_listSwitch && listRule != 0 && listRule != 2) {
-        item->itemHeight = static_cast<UINT>(CalcOwnerDrawItemHeight());
+    if (item && item->CtlType == ODT_LISTVIEW && m_listSwitch && listRule != 0) {
+        item->itemHeight = static_cast<UINT>(listRule == 2 ? CalcListRowHeight() : CalcOwnerDrawItemHeight());
         return;
     }
     CDialog::OnMeasureItem(id, item);

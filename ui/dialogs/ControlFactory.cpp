@@ -22,6 +22,7 @@
 #include "ui/dialogs/ColumnStripPairing.h"
 #include "ui/dialogs/ControlFactoryItem.h"
 #include "ui/lists/CNewListCtrl3.h"
+#include "ui/lists/CNewListCtrl5.h"
 #include "ui/theme/UniTables.h"
 
 namespace {
@@ -194,25 +195,31 @@ void Static(ControlFactoryItem& item)
     }
 }
 
-// Under list style 0 a list view becomes the markup list; the extended and owner-data lists of
-// the other styles are not built yet, so there the list view stays standard. A strip waiting for
-// the list joins it either way.
+// A markup list of the given class in place of the list view, styled and with the theme's images.
+template <class List>
+void MakeMarkupList(ControlFactoryItem& item)
+{
+    auto list = std::make_unique<List>();
+    list->m_autoDelete = TRUE;
+    list->m_pageFlag = item.options->pageFlag;
+    List& control = *list;
+    if (TakeOverDialogItem(std::move(list), [&](List& c) { return c.SubclassDlgItem(item.id, item.dialog); })) {
+        control.ApplyListStyle();
+        control.SetSmallImageBitmap(static_cast<UINT>(GetUniResourceId(kListImagesEntry)));
+    }
+}
+
+// Under list style 0 a list view becomes the markup list, under the others the extended list;
+// an owner-data list under style 2 stays standard until the owner-data list is built. A strip
+// waiting for the list joins it either way.
 void ListView(ControlFactoryItem& item)
 {
     SetBorderStyle(CWnd::FromHandle(item.hwnd), WS_BORDER);
     if (!item.options->listSwitch) return;
     const int listStyle = GetUniOption(kOptionListStyle);
     const bool ownerData = (item.style & kListViewOwnerData) && listStyle == 2;
-    if (listStyle == 0) {
-        auto list = std::make_unique<CNewListCtrl3>();
-        list->m_autoDelete = TRUE;
-        list->m_pageFlag = item.options->pageFlag;
-        CNewListCtrl3& control = *list;
-        if (TakeOverDialogItem(std::move(list), [&](CNewListCtrl3& c) { return c.SubclassDlgItem(item.id, item.dialog); })) {
-            control.ApplyListStyle();
-            control.SetSmallImageBitmap(static_cast<UINT>(GetUniResourceId(kListImagesEntry)));
-        }
-    }
+    if (listStyle == 0) MakeMarkupList<CNewListCtrl3>(item);
+    else if (!ownerData) MakeMarkupList<CNewListCtrl5>(item);
     if (auto pair = item.strips->AddList(item.hwnd, ownerData)) JoinColumnStrip(*pair);
     if (item.options->listControlId) *item.options->listControlId = static_cast<int>(item.id);
 }

@@ -29,26 +29,11 @@ constexpr int kDropLineInset = 5;
 constexpr std::array<COLORREF, 8> kRowPalette = {0xFFFFFF, 0xFFCCAA, 0xCCFFC2, 0xAAF5F5,
                                                  0xC8C8FF, 0xF0B4D2, 0xD2D2D2, 0x78AAF5};
 
-bool StartsWithTag(const CString& text, const char* tag)
-{
-    CString probe = text;
-    return RemoveLeadingTagNoCase(probe, tag);
-}
-
 int CheckPictureSize()
 {
     TEXTMETRIC metrics{};
     GetFontMetrics(metrics, kFontSize, GetDefaultFontFace());
     return std::max(16, static_cast<int>(metrics.tmHeight));
-}
-
-UINT Alignment(int format)
-{
-    switch (format & LVCFMT_JUSTIFYMASK) {
-    case LVCFMT_RIGHT: return DT_RIGHT;
-    case LVCFMT_CENTER: return DT_CENTER;
-    default: return DT_LEFT;
-    }
 }
 
 // The bar of a "<proz>" cell: |percent| of the width, at least kMinimumBar pixels, at most the
@@ -133,6 +118,36 @@ COLORREF CNewListCtrl3::RowPaletteColor(int index) const
     return index >= 0 && index < static_cast<int>(kRowPalette.size()) ? kRowPalette[static_cast<size_t>(index)] : 0xFFFFFF;
 }
 
+bool CNewListCtrl3::StartsWithTag(const CString& text, const char* tag)
+{
+    CString probe = text;
+    return RemoveLeadingTagNoCase(probe, tag);
+}
+
+UINT CNewListCtrl3::ColumnAlignment(int column) const
+{
+    LVCOLUMN format;
+    format.mask = LVCF_FMT;
+    if (!GetColumn(column, &format)) return DT_LEFT;
+    switch (format.fmt & LVCFMT_JUSTIFYMASK) {
+    case LVCFMT_RIGHT: return DT_RIGHT;
+    case LVCFMT_CENTER: return DT_CENTER;
+    default: return DT_LEFT;
+    }
+}
+
+void CNewListCtrl3::DrawDropLine(CDC& dc, int row, const CRect& bounds, int columns)
+{
+    if (columns <= 0 || !(GetItemState(row, LVIS_DROPHILITED) & LVIS_DROPHILITED)) return;
+    CRect last;
+    GetSubItemRect(row, columns - 1, LVIR_BOUNDS, last);
+    CPen dotted(PS_DOT, 1, kDropLine);
+    CPen* previous = dc.SelectObject(&dotted);
+    dc.MoveTo(bounds.left + kDropLineInset, bounds.top);
+    dc.LineTo(last.right - kDropLineInset, bounds.top);
+    dc.SelectObject(previous);
+}
+
 CString CNewListCtrl3::GetItemText(int row, int column) const
 {
     CString text = CNewListCtrl2::GetItemText(row, column);
@@ -204,15 +219,7 @@ void CNewListCtrl3::DrawItem(LPDRAWITEMSTRUCT item)
         else
             for (int column = 0; column < paint.columns; ++column) DrawCell(*dc, paint, column);
 
-        if (GetItemState(paint.row, LVIS_DROPHILITED) & LVIS_DROPHILITED) {
-            CRect last;
-            GetSubItemRect(paint.row, paint.columns - 1, LVIR_BOUNDS, last);
-            CPen dotted(PS_DOT, 1, kDropLine);
-            CPen* previous = dc->SelectObject(&dotted);
-            dc->MoveTo(paint.bounds.left + kDropLineInset, paint.bounds.top);
-            dc->LineTo(last.right - kDropLineInset, paint.bounds.top);
-            dc->SelectObject(previous);
-        }
+        DrawDropLine(*dc, paint.row, paint.bounds, paint.columns);
     }
     dc->RestoreDC(saved);
 }
@@ -250,9 +257,7 @@ void CNewListCtrl3::DrawSeparator(CDC& dc, RowPaint& paint)
 
 void CNewListCtrl3::DrawCell(CDC& dc, RowPaint& paint, int column)
 {
-    LVCOLUMN format;
-    format.mask = LVCF_FMT;
-    const UINT alignment = GetColumn(column, &format) ? Alignment(format.fmt) : DT_LEFT;
+    const UINT alignment = ColumnAlignment(column);
     CString text = CNewListCtrl2::GetItemText(paint.row, column);
     const int image = GetSubItemImage(paint.row, column);
     const bool bold = RemoveLeadingTagNoCase(text, "<b>");

@@ -69,6 +69,13 @@ public:
     int m_hasCheckBoxes = -1;  // -1: not read yet (at the first paint)
 
 protected:
+    // Whether the text starts with the tag, without regard to case.
+    static bool StartsWithTag(const CString& text, const char* tag);
+    // DT_LEFT, DT_CENTER or DT_RIGHT by the column's format.
+    UINT ColumnAlignment(int column) const;
+    // The dotted line along the top of a drop-target row, to 5 pixels inside its last column.
+    void DrawDropLine(CDC& dc, int row, const CRect& bounds, int columns);
+
     BOOL OnEraseBkgnd(CDC* dc);
     void OnLButtonDown(UINT flags, CPoint point);
     void OnHeaderEndTrack(NMHDR* header, LRESULT* result);

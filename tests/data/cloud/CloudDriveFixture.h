@@ -15,12 +15,15 @@
 //   }
 //
 // Routes: "login", "health", "files", "tables", "items", "unknown"; each request's record has the
-// "apikey" header it carried in fields.
+// "apikey" header it carried in fields. The drive's files and rows are put in place with AddFile
+// and AddRows, the drive's clock fixed with SetTime.
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "data/cloud/DriveClient.h"
 #include "data/cloud/DriveOfflineBar.h"
+#include "foundation/json/XJsonValue.h"
 #include "platform/CString.h"
 #include "tests/data/cloud/CloudSimulator.h"
 #include "tests/data/cloud/LiveChannelFixture.h"
@@ -41,6 +44,16 @@ public:
                     const CString& driveUrl = CString());
     // Accounts, faults and requests forgotten.
     bool Reset() { return Control("reset", "{}"); }
+
+    // A file of the user's drive, its name as Windows-1252 text.
+    bool AddFile(const CString& user, const CString& folder, const CString& name, const CString& bytes,
+                 const CString& stamp);
+    // Rows added to the user's table, each under its own "id" where it has one, else the next.
+    bool AddRows(const CString& user, const CString& table, const XJsonValue& rows);
+    // The drive's time for stamps and "now" ("yyyy-mm-dd hh:mm:ss"; empty: the clock's).
+    bool SetTime(const CString& now);
+    // Every query answered from here on says "found" is that number, whatever it finds.
+    bool OverstateFound(int found);
 };
 
 class RecordingOfflineBar : public DriveOfflineBar {
@@ -56,6 +69,9 @@ protected:
 
     // The request log as it stands.
     std::string RequestLog() const;
+    // anna's drive 7 at the simulator's "/d/", the client logged in to it, the requests forgotten.
+    void LogIn(const CString& token = "abc");
+    std::vector<CloudSimulator::Request> RequestsOf(const std::string& route);
 
     CloudDrive drive;
     RecordingOfflineBar offlineBar;

@@ -27,23 +27,6 @@ constexpr UINT kBoxStyle = MB_YESNOCANCEL | MB_ICONEXCLAMATION;
 
 class DriveClientTest : public CloudDriveTest {
 protected:
-    // anna's drive 7 at the simulator's "/d/", and the client logged in to it.
-    void LogIn(const CString& token = "abc")
-    {
-        ASSERT_TRUE(drive.AddAccount("anna", "geheim", token, 7));
-        ASSERT_TRUE(client.SetCredentialsAndLogin("anna", "geheim"));
-        ASSERT_TRUE(drive.Clear());
-    }
-
-    std::vector<CloudSimulator::Request> RequestsOf(const std::string& route)
-    {
-        std::vector<CloudSimulator::Request> found;
-        for (const auto& request : drive.Requests())
-            if (request.route == route)
-                found.push_back(request);
-        return found;
-    }
-
     std::vector<platform::FakeUiServices::Box> Boxes()
     {
         const auto lock = m_ui.Locked();

@@ -1,14 +1,18 @@
 // What a framework dialog does while it runs: the focus help, the help panel folding for every
-// dialog, cross-thread messages passed down its owned dialogs, and menu items given to the
-// active owner-drawn menu.
+// dialog, cross-thread messages passed down its owned dialogs, menu items given to the active
+// owner-drawn menu, and the rows of owner-drawn list views measured by the list style.
 #include <string>
 #include <vector>
 
+#include "document/OwnerDrawItemHeight.h"
+#include "foundation/gui/ListFontSettings.h"
 #include "foundation/json/XJsonValue.h"
 #include "foundation/translation/Translation.h"
 #include "foundation/gui/DpiScaling.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/dialogs/TestDialog.h"
+#include "platform/gui/controls/CListCtrl.h"
+#include "ui/lists/ListRowHeight.h"
 #include "ui/menus/CMetroMenu.h"
 
 namespace {
@@ -164,3 +168,53 @@ TEST_F(DialogBehaviourTest, MenuItemsGoToTheActiveMenu)
 }
 
 } // namespace
+
+// The rows of an owner-drawn list view (template 61170, left standard without the control
+// factory) as tall as the dialog measures them.
+TEST_F(DialogBehaviourTest, OwnerDrawnListRowsAreMeasuredByTheListStyle)
+{
+    constexpr UINT kListDialog = 61170;
+    constexpr int kListId = 3102;
+    const ListFontSetting item = ItemListFont(), ownerData = OwnerDataListFont();
+    ItemListFont() = ListFontSetting{100, 9};
+    OwnerDataListFont() = ListFontSetting{120, 2};  // so that the two measures differ
+    const auto rowHeight = [&](CDialog& dialog) {
+        CListCtrl list;
+        list.Attach(::GetDlgItem(dialog.m_hWnd, kListId));
+        list.InsertColumn(0, "Spalte", LVCFMT_LEFT, 100);
+        list.InsertItem(0, "Zeile");
+        CRect row;
+        list.GetItemRect(0, &row, LVIR_BOUNDS);
+        list.Detach();
+        dialog.DestroyWindow();
+        return row.Height();
+    };
+    CDialog plain(kListDialog);
+    ASSERT_TRUE(plain.Create(kListDialog));
+    const int standard = rowHeight(plain);
+
+    struct Case {
+        int style;
+        BOOL listSwitch;
+        int expected;
+    };
+    const Case cases[] = {
+        {2, TRUE, CalcListRowHeight()},
+        {1, TRUE, CalcOwnerDrawItemHeight()},
+        {3, TRUE, CalcOwnerDrawItemHeight()},
+        {0, TRUE, standard},
+        {2, FALSE, standard},
+    };
+    EXPECT_NE(CalcListRowHeight(), CalcOwnerDrawItemHeight());
+    EXPECT_NE(CalcListRowHeight(), standard);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style << ", list switch " << c.listSwitch);
+        SetUniOption(1, c.style);
+        TestDialog dialog(kListDialog);
+        dialog.m_listSwitch = c.listSwitch;
+        ASSERT_TRUE(dialog.Create(kListDialog));
+        EXPECT_EQ(rowHeight(dialog), c.expected);
+    }
+    ItemListFont() = item;
+    OwnerDataListFont() = ownerData;
+}

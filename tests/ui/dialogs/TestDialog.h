@@ -55,6 +55,7 @@ public:
     using CNewDialog::m_layoutRect;
     using CNewDialog::m_lineHeight;
     using CNewDialog::m_listControlId;
+    using CNewDialog::m_listSwitch;
     using CNewDialog::m_lowerRect;
     using CNewDialog::m_markedControlId;
     using CNewDialog::m_pageFlag;

@@ -1,18 +1,22 @@
 // The markup list as the control factory makes it from a dialog template (61170: a column strip,
 // then a list view): the list object, its style and images, the strip joined to it and kept in
-// step with a divider drag and a horizontal scroll; a list view under another list style. And the
-// list as staff see it on a settings page in the touch look at a small screen size, written to
-// markup-list-sample.png in the build folder.
+// step with a divider drag and a horizontal scroll; the list class by list style, also for an
+// owner-data list view (61171). And the lists as staff see them on a settings page in the touch
+// look at a small screen size, written to markup-list-sample.png and extended-list-sample.png in
+// the build folder.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "foundation/gui/ListFontSettings.h"
 #include "platform/gui/host/Snapshot.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/dialogs/TestDialog.h"
 #include "ui/dialogs/ControlFactory.h"
 #include "ui/lists/CColumnWnd.h"
 #include "ui/lists/CNewListCtrl3.h"
+#include "ui/lists/CNewListCtrl5.h"
+#include "ui/lists/ListRowHeight.h"
 #include "ui/theme/DarkTheme.h"
 #include "ui/theme/ParentBackground.h"
 #include "ui/theme/UniTables.h"
@@ -21,7 +25,7 @@ namespace {
 
 using uitest::TestDialog;
 
-constexpr UINT kListDialog = 61170;
+constexpr UINT kListDialog = 61170, kOwnerDataDialog = 61171;
 constexpr int kStripId = 3101, kListId = 3102;
 
 class ListFactoryTest : public uitest::UiTest {
@@ -43,6 +47,42 @@ protected:
         std::vector<int> widths;
         for (int i = 0; i < count; ++i) widths.push_back(list.GetColumnWidth(i));
         return widths;
+    }
+
+    // The sample pages' list: the factory's list with check boxes and three columns, the first
+    // taking the spare width, captioned on its strip.
+    template <class List>
+    static List* SampleList(const TestDialog& dialog)
+    {
+        auto* list = Object<List>(dialog, kListId);
+        auto* strip = Object<CColumnWnd>(dialog, kStripId);
+        if (!list || !strip) return nullptr;
+        list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_CHECKBOXES);
+        list->SetColumnCount(3);
+        list->m_baseWidths = {150, 70, 110};
+        list->m_stretchColumn = 0;
+        strip->SetColumnText(0, "<b>Ger\xE4t");
+        strip->SetColumnText(1, "Minuten");
+        strip->SetColumnText(2, "Auslastung");
+        return list;
+    }
+    // The list's columns fitted, the dialog shown and written to the build folder.
+    void ShowSample(TestDialog& dialog, CListCtrl& list, const char* name)
+    {
+        list.SendMessage(WM_LIST_REFIT, static_cast<WPARAM>(-1), static_cast<LPARAM>(-1));
+        dialog.ShowWindow(SW_SHOW);
+        host.Pump();
+        EXPECT_TRUE(platform::gui::WriteWindowPng(dialog.m_hWnd, std::string(VEK_BINARY_DIR) + "/" + name));
+    }
+    // Whether the colour shows anywhere on the list's window.
+    static bool Shows(const CWnd& list, COLORREF color)
+    {
+        RECT window{};
+        ::GetWindowRect(list.m_hWnd, &window);
+        for (int y = 0; y < window.bottom - window.top; ++y)
+            for (int x = 0; x < window.right - window.left; ++x)
+                if (platform::gui::WindowPixel(list.m_hWnd, x, y) == color) return true;
+        return false;
     }
 };
 
@@ -97,16 +137,49 @@ TEST_F(ListFactoryTest, AListViewBecomesAMarkupListWithTheStripBeforeItInStep)
     dialog.DestroyWindow();  // both objects go with their windows
 }
 
-TEST_F(ListFactoryTest, UnderAnotherListStyleTheListViewStaysStandardWithItsStrip)
+TEST_F(ListFactoryTest, TheListStyleChoosesTheListClassAndTheStripJoinsItAlways)
 {
-    for (int style : {1, 2}) {
-        SCOPED_TRACE(style);
-        SetUniOption(1, style);
-        TestDialog dialog(kListDialog);
-        ASSERT_TRUE(dialog.Create(kListDialog));
-        EXPECT_EQ(CWnd::FromHandlePermanent(dialog.Item(kListId)), nullptr);
-        ASSERT_NE(Object<CColumnWnd>(dialog, kStripId), nullptr);
-        EXPECT_EQ(dialog.ItemRect(kStripId).top, dialog.ItemRect(kListId).bottom);
+    enum Made { markup, extended, standard };
+    struct Case {
+        int style;
+        UINT dialog;
+        Made made;
+    };
+    const Case cases[] = {
+        {0, kListDialog, markup},
+        {1, kListDialog, extended},
+        {2, kListDialog, extended},
+        {1, kOwnerDataDialog, extended},
+        {2, kOwnerDataDialog, standard},  // waits for the owner-data list
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style << ", dialog " << c.dialog);
+        SetUniOption(1, c.style);
+        TestDialog dialog(c.dialog);
+        dialog.m_pageFlag = TRUE;
+        ASSERT_TRUE(dialog.Create(c.dialog));
+        auto* strip = Object<CColumnWnd>(dialog, kStripId);
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(dialog.ItemRect(kStripId).top, dialog.ItemRect(kListId).bottom) << "the strip under its list";
+        auto* list = Object<CNewListCtrl3>(dialog, kListId);
+        switch (c.made) {
+        case standard: EXPECT_EQ(CWnd::FromHandlePermanent(dialog.Item(kListId)), nullptr); break;
+        case markup:
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(dynamic_cast<CNewListCtrl5*>(list), nullptr);
+            break;
+        case extended:
+            ASSERT_NE(dynamic_cast<CNewListCtrl5*>(list), nullptr);
+            break;
+        }
+        if (list) {
+            EXPECT_TRUE(list->m_autoDelete);
+            EXPECT_TRUE(list->m_pageFlag);
+            EXPECT_EQ(list->m_columnWnd, strip);
+            EXPECT_TRUE(list->GetExtendedStyle() & LVS_EX_FULLROWSELECT);
+            EXPECT_EQ(list->GetImageList(LVSIL_SMALL), &list->m_smallImages);
+        }
+        EXPECT_EQ(dialog.m_listControlId, kListId);
         dialog.DestroyWindow();
     }
 }
@@ -117,17 +190,9 @@ TEST_F(ListFactoryTest, AMarkupListInTheTouchLookAtASmallScreen)
     SetUniOption(UNI_OPTION_STYLE, UNI_STYLE_TOUCH_FLAT);
     TestDialog dialog(kListDialog);
     ASSERT_TRUE(dialog.Create(kListDialog));
-    auto* list = Object<CNewListCtrl3>(dialog, kListId);
-    auto* strip = Object<CColumnWnd>(dialog, kStripId);
+    auto* list = SampleList<CNewListCtrl3>(dialog);
     ASSERT_NE(list, nullptr);
-    ASSERT_NE(strip, nullptr);
-    list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_CHECKBOXES);
-    list->SetColumnCount(3);
-    list->m_baseWidths = {150, 70, 110};
-    list->m_stretchColumn = 0;
-    strip->SetColumnText(0, "<b>Ger\xE4t");
-    strip->SetColumnText(1, "Minuten");
-    strip->SetColumnText(2, "Auslastung");
+    auto* strip = Object<CColumnWnd>(dialog, kStripId);
     struct Row {
         const char* cells[3];
         int image;
@@ -151,31 +216,81 @@ TEST_F(ListFactoryTest, AMarkupListInTheTouchLookAtASmallScreen)
     list->SetCheck(5, TRUE);
     list->SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
     list->SetItemState(5, LVIS_DROPHILITED, LVIS_DROPHILITED);
-    list->SendMessage(WM_LIST_REFIT, static_cast<WPARAM>(-1), static_cast<LPARAM>(-1));
-    dialog.ShowWindow(SW_SHOW);
-    host.Pump();
-    const std::string png = std::string(VEK_BINARY_DIR) + "/markup-list-sample.png";
-    EXPECT_TRUE(platform::gui::WriteWindowPng(dialog.m_hWnd, png));
+    ShowSample(dialog, *list, "markup-list-sample.png");
 
-    RECT window{};
-    ::GetWindowRect(list->m_hWnd, &window);
-    const auto has = [&](COLORREF color) {
-        for (int y = 0; y < window.bottom - window.top; ++y)
-            for (int x = 0; x < window.right - window.left; ++x)
-                if (platform::gui::WindowPixel(list->m_hWnd, x, y) == color) return true;
-        return false;
-    };
-    EXPECT_TRUE(has(list->m_groupColor)) << "the group band";
-    EXPECT_TRUE(has(CNewListCtrl3::kPositiveBar));
-    EXPECT_TRUE(has(CNewListCtrl3::kNegativeBar));
-    EXPECT_TRUE(has(list->m_selectionColor)) << "the selected row";
-    EXPECT_TRUE(has(CNewListCtrl3::kDropLine)) << "the drop target";
+    EXPECT_TRUE(Shows(*list, list->m_groupColor)) << "the group band";
+    EXPECT_TRUE(Shows(*list, CNewListCtrl3::kPositiveBar));
+    EXPECT_TRUE(Shows(*list, CNewListCtrl3::kNegativeBar));
+    EXPECT_TRUE(Shows(*list, list->m_selectionColor)) << "the selected row";
+    EXPECT_TRUE(Shows(*list, CNewListCtrl3::kDropLine)) << "the drop target";
     CRect client;
     list->GetClientRect(&client);
     int sum = 0;
     for (int i = 0; i < 3; ++i) sum += list->GetColumnWidth(i);
     EXPECT_EQ(sum, client.Width() - 17 - 2) << "the columns fill the list, the stretch column taking the rest";
     EXPECT_EQ(StripWidths(*strip, 3), ListWidths(*list, 3));
+}
+
+TEST_F(ListFactoryTest, AnExtendedListInTheTouchLookAtTheTerminalsListFont)
+{
+    struct TerminalListFonts {
+        ListFontSetting item = ItemListFont(), ownerData = OwnerDataListFont();
+        TerminalListFonts() { ItemListFont() = OwnerDataListFont() = ListFontSetting{100, 9}; }
+        ~TerminalListFonts()
+        {
+            ItemListFont() = item;
+            OwnerDataListFont() = ownerData;
+        }
+    } fonts;
+    ApplyDarkTheme();
+    SetUniOption(UNI_OPTION_STYLE, UNI_STYLE_TOUCH_FLAT);
+    SetUniOption(1, 2);
+    TestDialog dialog(kListDialog);
+    ASSERT_TRUE(dialog.Create(kListDialog));
+    auto* list = SampleList<CNewListCtrl5>(dialog);
+    ASSERT_NE(list, nullptr);
+    list->m_threeState = TRUE;
+    list->m_columnBackgrounds[1] = 0xF4EEE6;
+    list->m_columnTextColors[1] = 0x6E3C14;
+    struct Row {
+        const char* cells[3];
+        int image;
+        int check;
+    };
+    const Row rows[] = {
+        {{"<b>Sonnenb\xE4nke", "", ""}, 9, 0},
+        {{"<tab>Sonnenbank 1", "<b>12", "<proz>80"}, 3, 1},
+        {{"<tab>Sonnenbank 2", "<red>0", "<proz>-35"}, 3, 2},
+        {{"<tab><strike>Kabine 3", "<gray>20", "<proz>0"}, 5, 0},
+        {{"<green>Zapfhahn", "<blue>5", "<proz>250"}, 4, 1},
+    };
+    int index = 0;
+    for (const Row& r : rows) {
+        list->InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, index, r.cells[0], 0, 0, r.image, 100 + index);
+        for (int c = 1; c < 3; ++c) list->SetItemText(index, c, r.cells[c]);
+        list->SetCheckState(index, r.check);
+        ++index;
+    }
+    list->SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    list->SetItemState(4, LVIS_DROPHILITED, LVIS_DROPHILITED);
+    ShowSample(dialog, *list, "extended-list-sample.png");
+
+    CRect row;
+    list->GetItemRect(0, &row, LVIR_BOUNDS);
+    EXPECT_EQ(row.Height(), CalcListRowHeight()) << "the dialog measures the rows";
+    EXPECT_TRUE(Shows(*list, CNewListCtrl5::kPositiveBar));
+    EXPECT_TRUE(Shows(*list, CNewListCtrl5::kNegativeBar));
+    EXPECT_TRUE(Shows(*list, 0xF4EEE6)) << "the column's background";
+    RECT window{};
+    ::GetWindowRect(list->m_hWnd, &window);
+    CRect second;
+    list->GetSubItemRect(2, 1, LVIR_BOUNDS, second);
+    POINT inside{second.left + 1, second.top + 2};
+    list->ClientToScreen(&inside);
+    EXPECT_EQ(platform::gui::WindowPixel(list->m_hWnd, inside.x - window.left, inside.y - window.top),
+              list->m_selectionColor)
+        << "the selection fills a later column from its left edge";
+    dialog.DestroyWindow();
 }
 
 } // namespace

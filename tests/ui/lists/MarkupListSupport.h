@@ -1,11 +1,14 @@
 #pragma once
 // What the markup-list tests share: a top-level parent that keeps what the list posts to it and
 // answers the rows' height, a list view made inside it and taken over by a framework list, rows
-// filled from texts, and the pixels of a row or of the window.
+// filled from texts, and the pixels of a row or of the window; for the painting tests a row drawn
+// by DrawItem into a picture of the list's client area, beside one the test composes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "foundation/gui/CBitmapDC.h"
@@ -13,6 +16,7 @@
 #include "platform/gui/host/Snapshot.h"
 #include "platform/gui/window/Input.h"
 #include "tests/foundation_gui/BitmapFixtures.h"
+#include "tests/ui/controls/ItemPictureSupport.h"
 #include "tests/ui/InkProbe.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/lists/CNewListCtrl2.h"
@@ -127,6 +131,66 @@ protected:
     guitest::ProbeWnd parent;
     std::vector<Posted> posted;
     int rowHeight = 0;  // the rows' height the parent answers; 0: the list's own
+};
+
+// Rows drawn into pictures of the list's client area (width x height) on white.
+class RowPictureTest : public MarkupListTest {
+protected:
+    static constexpr int kListWidth = 300, kListHeight = 160;
+
+    void MakeRowList(CNewListCtrl2& list, DWORD exStyle = 0)
+    {
+        Make(list, RECT{10, 10, 10 + kListWidth, 10 + kListHeight}, LVS_OWNERDRAWFIXED, exStyle);
+        CRect client;
+        list.GetClientRect(&client);
+        width = client.Width();
+        height = client.Height();
+    }
+
+    // The row as the list's DrawItem draws it.
+    std::vector<COLORREF> DrawnRow(CNewListCtrl2& list, int row, UINT state = 0, UINT action = ODA_DRAWENTIRE)
+    {
+        return PaintPicture(width, height, [&](CDC& dc) {
+            DRAWITEMSTRUCT item{};
+            item.CtlType = ODT_LISTVIEW;
+            item.CtlID = kListId;
+            item.itemID = static_cast<UINT>(row);
+            item.itemAction = action;
+            item.itemState = state;
+            item.hwndItem = list.m_hWnd;
+            item.hDC = dc.m_hDC;
+            list.GetItemRect(row, &item.rcItem, LVIR_BOUNDS);
+            list.DrawItem(&item);
+        });
+    }
+    std::vector<COLORREF> Composed(const std::function<void(CDC&)>& paint) const
+    {
+        return PaintPicture(width, height, paint);
+    }
+    // The first difference inside the area, as FirstDifference tells it.
+    std::string DifferenceIn(const std::vector<COLORREF>& actual, const std::vector<COLORREF>& expected, const RECT& area) const
+    {
+        std::vector<COLORREF> a, e;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) {
+                a.push_back(actual[static_cast<size_t>(y * width + x)]);
+                e.push_back(expected[static_cast<size_t>(y * width + x)]);
+            }
+        const std::string at = FirstDifference(a, e, area.right - area.left);
+        return at.empty() ? at : at + " of the area";
+    }
+    COLORREF PixelOf(const std::vector<COLORREF>& picture, int x, int y) const
+    {
+        return picture[static_cast<size_t>(y * width + x)];
+    }
+    static CRect PartOf(CListCtrl& list, int row, int column, int code)
+    {
+        CRect r;
+        list.GetSubItemRect(row, column, code, r);
+        return r;
+    }
+
+    int width = 0, height = 0;
 };
 
 // The client area's pixels, in client coordinates of a window without a frame.

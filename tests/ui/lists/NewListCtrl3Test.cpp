@@ -21,63 +21,17 @@
 
 namespace {
 
-constexpr int kWidth = 300, kHeight = 160;  // of the list
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr UINT kTextFlags = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
 
-class NewListCtrl3Test : public uitest::MarkupListTest {
+class NewListCtrl3Test : public uitest::RowPictureTest {
 protected:
-    void MakeList(DWORD exStyle = 0)
-    {
-        Make(list, RECT{10, 10, 10 + kWidth, 10 + kHeight}, LVS_OWNERDRAWFIXED, exStyle);
-        CRect client;
-        list.GetClientRect(&client);
-        width = client.Width();
-        height = client.Height();
-    }
-
-    // The row as DrawItem draws it, in a picture of the list's client area on white.
+    void MakeList(DWORD exStyle = 0) { MakeRowList(list, exStyle); }
     std::vector<COLORREF> Drawn(int row, UINT state = 0, UINT action = ODA_DRAWENTIRE)
     {
-        return uitest::PaintPicture(width, height, [&](CDC& dc) {
-            DRAWITEMSTRUCT item{};
-            item.CtlType = ODT_LISTVIEW;
-            item.CtlID = kListId;
-            item.itemID = static_cast<UINT>(row);
-            item.itemAction = action;
-            item.itemState = state;
-            item.hwndItem = list.m_hWnd;
-            item.hDC = dc.m_hDC;
-            list.GetItemRect(row, &item.rcItem, LVIR_BOUNDS);
-            list.DrawItem(&item);
-        });
+        return DrawnRow(list, row, state, action);
     }
-    std::vector<COLORREF> Composed(const std::function<void(CDC&)>& paint)
-    {
-        return uitest::PaintPicture(width, height, paint);
-    }
-    // The first difference inside the area, as FirstDifference tells it.
-    std::string DifferenceIn(const std::vector<COLORREF>& actual, const std::vector<COLORREF>& expected, const RECT& area) const
-    {
-        std::vector<COLORREF> a, e;
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x) {
-                a.push_back(actual[static_cast<size_t>(y * width + x)]);
-                e.push_back(expected[static_cast<size_t>(y * width + x)]);
-            }
-        const std::string at = uitest::FirstDifference(a, e, area.right - area.left);
-        return at.empty() ? at : at + " of the area";
-    }
-    COLORREF PixelOf(const std::vector<COLORREF>& picture, int x, int y) const
-    {
-        return picture[static_cast<size_t>(y * width + x)];
-    }
-    CRect Part(int row, int column, int code)
-    {
-        CRect r;
-        list.GetSubItemRect(row, column, code, r);
-        return r;
-    }
+    CRect Part(int row, int column, int code) { return PartOf(list, row, column, code); }
 
     // A cell's text as the list draws it.
     static void Text(CDC& dc, const char* text, CRect area, COLORREF color, bool bold, UINT alignment = DT_LEFT)
@@ -95,7 +49,6 @@ protected:
 
     CNewListCtrl3 list;
     CImageList images;
-    int width = 0, height = 0;
 };
 
 TEST_F(NewListCtrl3Test, CellMarkupPicksFontColourIndentBarsAndImages)
