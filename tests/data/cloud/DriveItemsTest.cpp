@@ -85,7 +85,7 @@ TEST_F(DriveItemsTest, AQueryPagesUntilEveryMatchingRowIsThere)
     ASSERT_EQ(items.GetCount(), 600);
     for (int i = 0; i < 600; ++i)
         ASSERT_EQ(items.At(i).Get("n").GetInt(), i) << "in order, none twice";
-    EXPECT_EQ(result.Get("rows").GetInt(), 100) << "the last page's";
+    EXPECT_EQ(result.Get("rows").GetInt(), 610) << "the table's";
     EXPECT_EQ(result.Get("now").GetText(), kNow);
     EXPECT_FALSE(result.Has("q"));
 }
