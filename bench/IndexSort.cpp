@@ -1,6 +1,8 @@
-// Sort orders of 100000 values, ours against std::sort of an index array by value, on the
-// tables the terminal meets: sorted member ids, reversed, random and many equal values.
+// Sort orders of 100000 values, ours against std::stable_sort of an index array by value, on the
+// tables the terminal meets: sorted member ids, reversed, random and many equal values. Both give
+// a fixed order for equal values and both make a new index array every time.
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <random>
 #include <string>
@@ -42,11 +44,12 @@ void Ours(benchmark::State& state, const std::string& kind)
 void Peer(benchmark::State& state, const std::string& kind)
 {
     const std::vector<uint32_t> values = Table(kind);
-    std::vector<int> order(kCount);
     for (auto _ : state) {
-        std::iota(order.begin(), order.end(), 0);
-        std::sort(order.begin(), order.end(), [&values](int a, int b) { return values[size_t(a)] < values[size_t(b)]; });
-        benchmark::DoNotOptimize(order.data());
+        auto order = std::make_unique_for_overwrite<int[]>(kCount);
+        std::iota(order.get(), order.get() + kCount, 0);
+        std::stable_sort(order.get(), order.get() + kCount,
+            [&values](int a, int b) { return values[size_t(a)] < values[size_t(b)]; });
+        benchmark::DoNotOptimize(order.get());
     }
 }
 

@@ -2,9 +2,11 @@
 // Runs the registered benchmarks and, after the usual table, prints for every case measured
 // both as "NAME [ours]" and "NAME [peer]" the median time of each side with its spread (lowest and
 // highest repetition) and the ratio of the medians, peer time / our time: above 1 we are faster.
-// Unless told otherwise every benchmark runs five times, the repetitions of all benchmarks
-// interleaved in random order, so that a load that comes and goes on the shared machine falls on
-// both sides alike.
+// Unless told otherwise every benchmark runs five times, the repetitions of all benchmarks in one
+// random order, so that a load that comes and goes on the shared machine falls on both sides
+// alike. That order is shuffled once, not in rounds: repetition i of one side did not run beside
+// repetition i of the other, so the ratio's range is the conservative one: from the peer's fastest
+// repetition against our slowest to its slowest against our fastest (PrintPair).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -44,21 +46,19 @@ public:
 
     static void PrintLegend()
     {
-        std::printf("\nmedian [lowest-highest] of the repetitions; ratio = peer median / our median, with the "
-                    "lowest and highest\nratio of one repetition's pair (above 1: ours is faster)\n");
+        std::printf("\nmedian [lowest-highest] of the repetitions; ratio = peer median / our median (above 1: ours is "
+                    "faster)\n[lowest peer / highest ours - highest peer / lowest ours]\n");
     }
 
-    // Repetition i of both sides ran in the same round of the interleaved order.
+    // The repetitions of the two sides ran at unrelated moments, so no repetition of one side has
+    // a partner on the other: the range holds every ratio any pairing could give.
     static void PrintPair(const std::string& name, const std::vector<double>& ours, const std::vector<double>& peer,
         const std::string& unit)
     {
-        std::vector<double> paired;
-        for (size_t i = 0; i < std::min(ours.size(), peer.size()); ++i)
-            paired.push_back(peer[i] / ours[i]);
-        const Summary o = Summarise(ours), p = Summarise(peer), r = Summarise(paired);
-        std::printf("  %-46s ours %.4g %s [%.4g-%.4g]  peer %.4g %s [%.4g-%.4g]  ratio %.2f [%.2f-%.2f]  (n=%zu)\n",
+        const Summary o = Summarise(ours), p = Summarise(peer);
+        std::printf("  %-46s ours %.4g %s [%.4g-%.4g]  peer %.4g %s [%.4g-%.4g]  ratio %.2f [%.2f-%.2f]  (n=%zu/%zu)\n",
             name.c_str(), o.median, unit.c_str(), o.low, o.high, p.median, unit.c_str(), p.low, p.high,
-            p.median / o.median, r.low, r.high, ours.size());
+            p.median / o.median, p.low / o.high, p.high / o.low, ours.size(), peer.size());
     }
 
 private:

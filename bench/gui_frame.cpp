@@ -1,6 +1,6 @@
 // One full-screen frame (1920 x 1080) of owner-drawn content: a gradient, a bar with a title, a
 // picture scaled into place, twelve tiles with gradients, rounded frames and two lines of text,
-// and twenty lines of text. Ours: a window painting through a memory DC in the off-screen host,
+// and twenty lines of text. Ours: a window painting into its own pixels in the off-screen host,
 // measured from the invalidation through painting, composing and presenting. Peer: plain cairo
 // and pango drawing the same into an image and copying it to a screen image, each step in the
 // fastest correct cairo form (bench/README.md says what each side does).
@@ -9,10 +9,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "bench/PeerLayouts.h"
 #include "bench/PeerScreen.h"
 #include "bench/RatioReporter.h"
 #include "platform/CodePage.h"
@@ -68,12 +68,9 @@ protected:
     BOOL OnEraseBkgnd(CDC*) { return TRUE; }
     void OnPaint()
     {
-        CPaintDC paint(this);
-        CDC dc;
-        dc.CreateCompatibleDC(&paint);
-        CBitmap frame;
-        frame.CreateCompatibleBitmap(&paint, kWidth, kHeight);
-        CBitmap* oldFrame = dc.SelectObject(&frame);
+        // Straight into the window's own pixels, which the host composes to the screen once the
+        // paint is done: they are already the frame's back buffer.
+        CPaintDC dc(this);
         Gradient(dc, RECT{0, 0, kWidth, kHeight}, RGB(0xF8, 0xD6, 0xBF), RGB(255, 255, 255));
         dc.FillSolidRect(0, 0, kWidth, 90, RGB(0x3C, 0x3C, 0x3C));
         dc.SetBkMode(TRANSPARENT);
@@ -113,8 +110,6 @@ protected:
             dc.DrawText(line, -1, &r, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
         }
         dc.SelectObject(oldFont);
-        paint.BitBlt(0, 0, kWidth, kHeight, &dc, 0, 0, SRCCOPY);
-        dc.SelectObject(oldFrame);
     }
     DECLARE_MESSAGE_MAP()
 
@@ -177,40 +172,11 @@ void PeerGradient(cairo_t* cr, RECT r, COLORREF top, COLORREF bottom)
     cairo_pattern_destroy(p);
 }
 
-// One pango context for the whole run, and each text's layout made once and kept, as a careful
-// cairo program keeps the layouts of what it draws again in every frame.
-PangoContext* PeerContext()
-{
-    static PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
-    return context;
-}
-
-class PeerTexts {
-public:
-    ~PeerTexts()
-    {
-        for (auto& [key, layout] : m_layouts) g_object_unref(layout);
-    }
-    PangoLayout* Layout(PangoFontDescription* font, const std::string& ansi)
-    {
-        PangoLayout*& layout = m_layouts[std::make_pair(font, ansi)];
-        if (!layout) {
-            const std::string utf8 = platform::AnsiToUtf8(ansi, platform::kCodePageWestern);
-            layout = pango_layout_new(PeerContext());
-            pango_layout_set_font_description(layout, font);
-            pango_layout_set_text(layout, utf8.c_str(), -1);
-        }
-        return layout;
-    }
-
-private:
-    std::map<std::pair<PangoFontDescription*, std::string>, PangoLayout*> m_layouts;
-};
-
-void PeerText(cairo_t* cr, PeerTexts& texts, PangoFontDescription* font, const std::string& ansi, RECT box,
+// Each text's layout made once and kept (the text is in the program's code page, as ours gets it).
+void PeerText(cairo_t* cr, PeerLayouts& texts, PangoFontDescription* font, const std::string& ansi, RECT box,
               bool centre, bool vcentre)
 {
-    PangoLayout* layout = texts.Layout(font, ansi);
+    PangoLayout* layout = texts.Layout(font, platform::AnsiToUtf8(ansi, platform::kCodePageWestern));
     int w = 0, h = 0;
     pango_layout_get_pixel_size(layout, &w, &h);
     const double x = centre ? box.left + (box.right - box.left - w) / 2 : box.left;
@@ -249,7 +215,7 @@ void Peer(benchmark::State& state)
     pango_font_description_set_absolute_size(title, 32 * PANGO_SCALE);
     PangoFontDescription* text = pango_font_description_from_string("Liberation Sans");
     pango_font_description_set_absolute_size(text, 16 * PANGO_SCALE);
-    PeerTexts texts;
+    PeerLayouts texts;
     char line[128];
     for (auto _ : state) {
         cairo_t* cr = cairo_create(frame);

@@ -1,6 +1,8 @@
 // Reading and writing a cloud-table cache of about 5 MB: both JSON models against nlohmann-json
 // and RapidJSON in the same run. After the runs, each peer's time is printed as a ratio of ours
-// (above 1: we are faster).
+// (above 1: we are faster). RapidJSON reads in its default mode (the text copied into the tree)
+// and in situ (the tree's texts left in the input, which it changes; the input is copied back
+// outside the timing), with its SSE 4.2 scanner of white space, the fastest its headers offer.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,6 +10,9 @@
 #include <cstring>
 #include <map>
 #include <nlohmann/json.hpp>
+#if defined(__SSE4_2__)
+#define RAPIDJSON_SSE42
+#endif
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -119,6 +124,23 @@ void ParseRapidJson(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
+void ParseRapidJsonInSitu(benchmark::State& state)
+{
+    const std::string& text = CacheDocument();
+    std::vector<char> buffer(text.size() + 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(buffer.data(), text.c_str(), text.size() + 1);
+        state.ResumeTiming();
+        rapidjson::Document value;
+        value.ParseInsitu(buffer.data());
+        if (value.HasParseError())
+            state.SkipWithError("does not read");
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
 void WriteRapidJson(benchmark::State& state)
 {
     const std::string& text = CacheDocument();
@@ -137,6 +159,7 @@ BENCHMARK(ParseModel<XJsonValue>)->Name("Parse/XJsonValue")->Unit(benchmark::kMi
 BENCHMARK(ParseModel<JsonValue>)->Name("Parse/JsonValue")->Unit(benchmark::kMillisecond);
 BENCHMARK(ParseNlohmann)->Name("Parse/nlohmann")->Unit(benchmark::kMillisecond);
 BENCHMARK(ParseRapidJson)->Name("Parse/RapidJSON")->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseRapidJsonInSitu)->Name("Parse/RapidJSON in situ")->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteModel<XJsonValue>)->Name("Write/XJsonValue")->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteModel<JsonValue>)->Name("Write/JsonValue")->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteNlohmann)->Name("Write/nlohmann")->Unit(benchmark::kMillisecond);
@@ -161,7 +184,7 @@ public:
         PrintLegend();
         for (const char* step : { "Parse", "Write" })
             for (const char* model : { "XJsonValue", "JsonValue" })
-                for (const char* peer : { "nlohmann", "RapidJSON" }) {
+                for (const char* peer : { "nlohmann", "RapidJSON", "RapidJSON in situ" }) {
                     const auto ours = m_times.find(std::string(step) + "/" + model);
                     const auto theirs = m_times.find(std::string(step) + "/" + peer);
                     if (ours != m_times.end() && theirs != m_times.end())

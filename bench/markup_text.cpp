@@ -1,15 +1,20 @@
 // The markup control's layout and drawing (CHtmlTextCtrl::Render, mode 0) into a memory DC: the
 // start confirmation's texts (a heading, the fee line with a grey second line in the big size,
-// the cancel link) and a 2 KB paragraph with a few tags. Peer: pango laying out and drawing
-// the same words in one font into a cairo image of the same size, wrapped at the same width.
-// The window system keeps the shapes of words it measured; "new words" cases give every pass
-// words not seen before (a number on each), as a first paint meets them.
+// the cancel link) and a 2 KB paragraph with a few tags. Peer: pango laying out and drawing the
+// same texts as pango markup (the same font switches, colours and line breaks) into a cairo image
+// of the same size, wrapped at the same width. Both keep what they shaped: the window system keeps
+// the shapes of the words it measured (up to 512 layouts), the peer the layouts of the texts it
+// drew (up to 512, the least recently used dropped). The "new words" cases give every pass words
+// not seen before (a number after every word, 4096 variants in turn, more than either keeps), as a
+// first paint meets them.
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "bench/PeerLayouts.h"
 #include "bench/RatioReporter.h"
 #include "foundation/gui/CBitmapDC.h"
 #include "platform/CodePage.h"
@@ -45,7 +50,7 @@ std::string Paragraph()
 std::vector<std::vector<std::string>> NewWords(const std::vector<std::string>& texts)
 {
     std::vector<std::vector<std::string>> variants;
-    for (int variant = 0; variant < 200; ++variant) {
+    for (int variant = 0; variant < 4096; ++variant) {
         std::vector<std::string> numbered;
         for (const std::string& text : texts) {
             std::string out;
@@ -60,19 +65,52 @@ std::vector<std::vector<std::string>> NewWords(const std::vector<std::string>& t
     return variants;
 }
 
-// The words alone, as the peer gets them, in UTF-8.
-std::string Words(const std::string& markup)
+// The same text as pango markup, in UTF-8: the tags of the control as spans, the line breaks as
+// new lines.
+std::string PangoMarkup(const std::string& markup)
 {
-    std::string plain;
-    bool inTag = false;
-    for (char c : markup) {
-        if (c == '<') inTag = true;
-        else if (c == '>') inTag = false;
-        else if (!inTag) plain += c;
+    static const std::unordered_map<std::string, std::string> kSpans = {
+        {"<h1>", "<span size=\"x-large\">"}, {"</h1>", "</span>"},
+        {"<big>", "<span size=\"large\">"}, {"</big>", "</span>"},
+        {"<b>", "<b>"}, {"</b>", "</b>"},
+        {"<link>", "<span foreground=\"#0000FF\" underline=\"single\">"}, {"</link>", "</span>"},
+        {"<red>", "<span foreground=\"#C80000\">"}, {"</red>", "</span>"},
+        {"<gray>", "<span foreground=\"#808080\">"}, {"</gray>", "</span>"},
+    };
+    std::string out;
+    std::vector<std::string> open;  // spans the text leaves open are closed at its end
+    for (size_t at = 0; at < markup.size();) {
+        if (markup[at] == '<') {
+            const size_t end = markup.find('>', at);
+            const std::string tag = markup.substr(at, end + 1 - at);
+            at = end + 1;
+            if (tag == "<br>") {
+                out += '\n';
+                continue;
+            }
+            const auto span = kSpans.find(tag);
+            if (span == kSpans.end())
+                continue;
+            if (tag[1] == '/') {
+                if (!open.empty()) {
+                    out += open.back();
+                    open.pop_back();
+                }
+            } else {
+                out += span->second;
+                open.push_back(span->second == "<b>" ? "</b>" : "</span>");
+            }
+            continue;
+        }
+        const unsigned char c = static_cast<unsigned char>(markup[at++]);
+        if (c == '&')
+            out += "&amp;";
+        else
+            platform::AppendUtf8(out, platform::AnsiByteToUnicode(c, platform::kCodePageWestern));
     }
-    std::string utf8;
-    for (unsigned char c : plain) platform::AppendUtf8(utf8, platform::AnsiByteToUnicode(c, platform::kCodePageWestern));
-    return utf8;
+    for (auto close = open.rbegin(); close != open.rend(); ++close)
+        out += *close;
+    return out;
 }
 
 struct Framework {
@@ -103,29 +141,26 @@ void Peer(benchmark::State& state, const std::vector<std::vector<std::string>>& 
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(surface);
     PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans 12");
-    std::vector<std::vector<std::string>> words;
-    for (const auto& texts : variants) {
-        words.emplace_back();
-        for (const std::string& text : texts) words.back().push_back(Words(text));
+    std::vector<std::vector<std::string>> texts;
+    for (const auto& variant : variants) {
+        texts.emplace_back();
+        for (const std::string& text : variant)
+            texts.back().push_back(PangoMarkup(text));
     }
+    PeerLayouts layouts;
     size_t next = 0;
     for (auto _ : state) {
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
         cairo_set_source_rgb(cr, 0, 0, 0);
         int top = 0;
-        for (const std::string& text : words[next++ % words.size()]) {
-            PangoLayout* layout = pango_cairo_create_layout(cr);
-            pango_layout_set_font_description(layout, font);
-            pango_layout_set_width(layout, (width - 8) * PANGO_SCALE);
-            pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
-            pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+        for (const std::string& text : texts[next++ % texts.size()]) {
+            PangoLayout* layout = layouts.Layout(font, text, width - 8, true);
             cairo_move_to(cr, 4, top);
             pango_cairo_show_layout(cr, layout);
             int w = 0, h = 0;
             pango_layout_get_pixel_size(layout, &w, &h);
             top += h;
-            g_object_unref(layout);
         }
         benchmark::DoNotOptimize(top);
     }

@@ -10,11 +10,12 @@ if(NOT TARGET PkgConfig::cairo)
 endif()
 target_link_libraries(bench_pdf PRIVATE PkgConfig::cairo)
 
-# bench_json: nlohmann-json and RapidJSON (both header-only).
+# bench_json: nlohmann-json and RapidJSON (both header-only); RapidJSON with its SSE 4.2 scanner.
 find_package(nlohmann_json REQUIRED)
 find_package(RapidJSON REQUIRED)
 target_link_libraries(bench_json PRIVATE nlohmann_json::nlohmann_json)
 target_include_directories(bench_json SYSTEM PRIVATE ${RAPIDJSON_INCLUDE_DIRS})
+target_compile_options(bench_json PRIVATE -msse4.2)
 
 # bench_member_directory: the simulated member service (tools/member_service.py) as the other side
 # of a refresh, started like the tests start it. The peer of its lookups is the row-by-row scan in
@@ -28,8 +29,8 @@ target_link_libraries(bench_gui_frame PRIVATE PkgConfig::pangocairo PkgConfig::c
 find_package(SQLite3 REQUIRED)
 target_link_libraries(bench_record_store PRIVATE SQLite::SQLite3)
 
-# bench_pictures: gdk-pixbuf alone, loading, turning and scaling the same pictures.
-target_link_libraries(bench_pictures PRIVATE PkgConfig::gdk_pixbuf_2_0)
+# bench_pictures: gdk-pixbuf loading and turning the same pictures, cairo fitting them to the screen.
+target_link_libraries(bench_pictures PRIVATE PkgConfig::gdk_pixbuf_2_0 PkgConfig::cairo)
 
 # bench_screen_memory_peer: the least SDL2 and cairo program showing one full-screen frame, whose
 # resident memory bench/screen_memory.sh compares with gui_demo's.

@@ -1,8 +1,12 @@
 // The terminal's full-screen picture: loaded once (a camera's 4000 x 3000 JPEG, turned by its
 // EXIF orientation 6) and repainted every second, fitted on the bottom edge into a 1920 x 1080
 // and a 1366 x 768 screen. Ours: CNewImage::LoadPicture from the file and
-// CNewImage::DrawFitBottom into a memory DC. Peer: gdk-pixbuf alone on the same pictures,
-// loading from memory and turning by the orientation, then gdk_pixbuf_scale_simple (bilinear).
+// CNewImage::DrawFitBottom into a screen-sized memory DC. Peer: gdk-pixbuf loading the same
+// pictures from memory and turning them by the orientation; for the fitting, the picture (made a
+// cairo image once) painted by cairo into a kept screen-sized image: clipped to the fitted box on
+// the bottom edge, its edges padded, with the filter of a HALFTONE stretch (CAIRO_FILTER_GOOD).
+// Neither fills under the opaque picture.
+#include <cairo.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <cmath>
@@ -11,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/PeerPicture.h"
 #include "bench/RatioReporter.h"
 #include "foundation/gui/CBitmapDC.h"
 #include "platform/gui/host/OffscreenHost.h"
@@ -119,15 +124,37 @@ void FitOurs(benchmark::State& state)
 template <int width, int height>
 void FitPeer(benchmark::State& state)
 {
-    GdkPixbuf* picture = PeerLoad(ScreenPicture());
-    const double scale = std::min(width / 1920.0, height / 1080.0);
-    const int drawnWidth = static_cast<int>(1920 * scale), drawnHeight = static_cast<int>(1080 * scale);
+    GdkPixbuf* pixbuf = PeerLoad(ScreenPicture());
+    cairo_surface_t* picture = PeerCairoImage(pixbuf);
+    g_object_unref(pixbuf);
+    cairo_surface_t* screen = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    const int pw = cairo_image_surface_get_width(picture), ph = cairo_image_surface_get_height(picture);
     for (auto _ : state) {
-        GdkPixbuf* scaled = gdk_pixbuf_scale_simple(picture, drawnWidth, drawnHeight, GDK_INTERP_BILINEAR);
-        benchmark::DoNotOptimize(scaled);
-        g_object_unref(scaled);
+        // The largest box of the picture's shape, centred on the bottom edge.
+        const bool byWidth = static_cast<long long>(width) * ph <= static_cast<long long>(height) * pw;
+        const double scale = byWidth ? double(width) / pw : double(height) / ph;
+        const int w = byWidth ? width : int(pw * scale), h = byWidth ? int(ph * scale) : height;
+        const int left = (width - w) / 2, top = height - h;
+        cairo_t* cr = cairo_create(screen);
+        cairo_rectangle(cr, left, top, w, h);
+        cairo_clip(cr);
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(picture);
+        cairo_matrix_t m;
+        cairo_matrix_init_scale(&m, double(pw) / w, double(ph) / h);
+        cairo_matrix_translate(&m, -left, -top);
+        cairo_pattern_set_matrix(pattern, &m);
+        cairo_pattern_set_filter(pattern, w == pw && h == ph ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+        cairo_set_source(cr, pattern);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_pattern_destroy(pattern);
+        cairo_destroy(cr);
+        cairo_surface_flush(screen);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(screen));
     }
-    g_object_unref(picture);
+    cairo_surface_destroy(screen);
+    cairo_surface_destroy(picture);
 }
 
 } // namespace

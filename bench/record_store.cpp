@@ -1,5 +1,6 @@
 // A member's usage record in the record store against the same record as a blob in SQLite (WAL,
-// synchronous=OFF: neither syncs to disk). Update: load under the record's lock, add a use, save;
+// synchronous=OFF: neither syncs to disk). Update: load under the record's lock, add a use, save
+// (SQLite: BEGIN IMMEDIATE, SELECT, UPDATE, COMMIT);
 // load: read and deserialise. Both stores hold 1000 members of 30 uses each; the members are
 // taken in turn.
 #include <sqlite3.h>
@@ -74,18 +75,19 @@ public:
                            "CREATE TABLE usage (id INTEGER PRIMARY KEY, data BLOB NOT NULL);",
                      nullptr, nullptr, nullptr);
         sqlite3_prepare_v2(m_db, "SELECT data FROM usage WHERE id = ?", -1, &m_select, nullptr);
-        sqlite3_prepare_v2(m_db, "INSERT OR REPLACE INTO usage (id, data) VALUES (?, ?)", -1, &m_write, nullptr);
+        sqlite3_prepare_v2(m_db, "INSERT INTO usage (id, data) VALUES (?, ?)", -1, &m_insert, nullptr);
+        sqlite3_prepare_v2(m_db, "UPDATE usage SET data = ? WHERE id = ?", -1, &m_update, nullptr);
         sqlite3_prepare_v2(m_db, "BEGIN IMMEDIATE", -1, &m_begin, nullptr);
         sqlite3_prepare_v2(m_db, "COMMIT", -1, &m_commit, nullptr);
         for (DWORD member = 1; member <= kMembers; ++member) {
             VekDaten record;
             AddUses(record, 30);
-            Write(member, record);
+            Write(m_insert, 1, 2, member, record);
         }
     }
     ~SqliteStore()
     {
-        for (sqlite3_stmt* statement : { m_select, m_write, m_begin, m_commit })
+        for (sqlite3_stmt* statement : { m_select, m_insert, m_update, m_begin, m_commit })
             sqlite3_finalize(statement);
         sqlite3_close(m_db);
     }
@@ -115,26 +117,28 @@ public:
         VekDaten record;
         Load(member, record);
         record.AddUse(Today(), 0);
-        Write(member, record);
+        Write(m_update, 2, 1, member, record);
         sqlite3_step(m_commit);
         sqlite3_reset(m_commit);
     }
 
 private:
-    void Write(DWORD member, VekDaten& record)
+    // statement has the member's id at parameter idAt and the record's bytes at dataAt.
+    void Write(sqlite3_stmt* statement, int idAt, int dataAt, DWORD member, VekDaten& record)
     {
         m_archive->Prepare(true);
         record.Serialize(*m_archive);
-        sqlite3_bind_int64(m_write, 1, member);
-        sqlite3_bind_blob(m_write, 2, m_archive->GetBuffer(), int(m_archive->GetUsed()), SQLITE_STATIC);
-        sqlite3_step(m_write);
-        sqlite3_reset(m_write);
+        sqlite3_bind_int64(statement, idAt, member);
+        sqlite3_bind_blob(statement, dataAt, m_archive->GetBuffer(), int(m_archive->GetUsed()), SQLITE_STATIC);
+        sqlite3_step(statement);
+        sqlite3_reset(statement);
     }
 
     Folder m_folder;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_select = nullptr;
-    sqlite3_stmt* m_write = nullptr;
+    sqlite3_stmt* m_insert = nullptr;
+    sqlite3_stmt* m_update = nullptr;
     sqlite3_stmt* m_begin = nullptr;
     sqlite3_stmt* m_commit = nullptr;
     std::unique_ptr<RecordArchive> m_archive = std::make_unique<RecordArchive>(true);

@@ -4,7 +4,9 @@
 // through painting, composing and presenting, one status line counting down as the page's
 // refresh does. Peer: plain cairo and pango drawing the same picture, rectangles and texts into
 // an image and copying it to a screen image. Once with the terminal's default picture (as large
-// as the screen) and once with a 4:3 photograph that must be scaled.
+// as the screen) and once with a 4:3 photograph that must be scaled. Both keep the picture fitted
+// to the screen and the text layouts between frames (the peer its layouts in PeerLayouts), so
+// each frame copies the fitted picture, draws the tiles and makes only the changed line anew.
 #include <cairo.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <pango/pangocairo.h>
@@ -15,6 +17,8 @@
 #include <fstream>
 #include <string>
 
+#include "bench/PeerLayouts.h"
+#include "bench/PeerPicture.h"
 #include "bench/PeerScreen.h"
 #include "bench/RatioReporter.h"
 #include "platform/CodePage.h"
@@ -141,24 +145,9 @@ cairo_surface_t* PeerPicture(const std::string& path)
 {
     GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
     if (!pixbuf) return nullptr;
-    const int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
-    const int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    for (int y = 0; y < h; ++y) {
-        const guchar* from = gdk_pixbuf_get_pixels(pixbuf) + static_cast<size_t>(y) * stride;
-        auto* to = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * cairo_image_surface_get_stride(s));
-        for (int x = 0; x < w; ++x, from += channels) to[x] = (uint32_t(from[0]) << 16) | (uint32_t(from[1]) << 8) | from[2];
-    }
-    cairo_surface_mark_dirty(s);
+    cairo_surface_t* picture = PeerCairoImage(pixbuf);
     g_object_unref(pixbuf);
-    return s;
-}
-
-PangoContext* PeerContext()
-{
-    static PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
-    return context;
+    return picture;
 }
 
 PangoFontDescription* PeerFont(int points)
@@ -169,12 +158,10 @@ PangoFontDescription* PeerFont(int points)
 }
 
 // A line centred across the box, at its top or with its bottom on the box's bottom.
-void PeerLine(cairo_t* cr, PangoFontDescription* font, const char* ansi, const RECT& box, bool bottom)
+void PeerLine(cairo_t* cr, PeerLayouts& layouts, PangoFontDescription* font, const char* ansi, const RECT& box,
+              bool bottom)
 {
-    const std::string utf8 = platform::AnsiToUtf8(ansi, platform::kCodePageWestern);
-    PangoLayout* layout = pango_layout_new(PeerContext());
-    pango_layout_set_font_description(layout, font);
-    pango_layout_set_text(layout, utf8.c_str(), -1);
+    PangoLayout* layout = layouts.Layout(font, platform::AnsiToUtf8(ansi, platform::kCodePageWestern));
     int w = 0, h = 0;
     pango_layout_get_pixel_size(layout, &w, &h);
     cairo_save(cr);
@@ -183,11 +170,11 @@ void PeerLine(cairo_t* cr, PangoFontDescription* font, const char* ansi, const R
     cairo_move_to(cr, box.left + (box.right - box.left - w) / 2, bottom ? box.bottom - h : box.top);
     pango_cairo_show_layout(cr, layout);
     cairo_restore(cr);
-    g_object_unref(layout);
 }
 
-void PeerTile(cairo_t* cr, const RECT& r, COLORREF color, bool selectable, const char* name, const char* status,
-              bool on, int progress, PangoFontDescription* nameFont, PangoFontDescription* statusFont)
+void PeerTile(cairo_t* cr, PeerLayouts& layouts, const RECT& r, COLORREF color, bool selectable, const char* name,
+              const char* status, bool on, int progress, PangoFontDescription* nameFont,
+              PangoFontDescription* statusFont)
 {
     if (selectable) {
         Fill(cr, r, color);
@@ -202,8 +189,8 @@ void PeerTile(cairo_t* cr, const RECT& r, COLORREF color, bool selectable, const
     const RECT inner{r.left + dx, r.top + dy, r.right - dx, r.bottom - dy};
     const int middle = (inner.top + inner.bottom) / 2;
     SetColor(cr, 0xFFFFFF);
-    PeerLine(cr, statusFont, status, RECT{inner.left, middle, inner.right, inner.bottom}, false);
-    PeerLine(cr, nameFont, name, RECT{inner.left, inner.top, inner.right, middle - 16}, true);
+    PeerLine(cr, layouts, statusFont, status, RECT{inner.left, middle, inner.right, inner.bottom}, false);
+    PeerLine(cr, layouts, nameFont, name, RECT{inner.left, inner.top, inner.right, middle - 16}, true);
     if (progress > 0) {
         const RECT strip{inner.left, inner.bottom - 5, inner.right, inner.bottom};
         Fill(cr, RECT{strip.left, strip.top, strip.left + progress * (inner.right - inner.left) / 1000, strip.bottom},
@@ -226,6 +213,18 @@ void Peer(benchmark::State& state, const std::string& path)
     PangoFontDescription* noticeFont = PeerFont(37);
     const int pw = cairo_image_surface_get_width(picture), ph = cairo_image_surface_get_height(picture);
     const double scale = std::max(static_cast<double>(kWidth) / pw, static_cast<double>(kHeight) / ph);
+    // The picture fitted to the screen once, as the tiles keep it.
+    cairo_surface_t* fitted = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+    {
+        cairo_t* cr = cairo_create(fitted);
+        Fill(cr, RECT{0, 0, kWidth, kHeight}, kBackground);
+        cairo_translate(cr, (kWidth - pw * scale) / 2, (kHeight - ph * scale) / 2);
+        cairo_scale(cr, scale, scale);
+        cairo_set_source_surface(cr, picture, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    }
     // The same places as the tiles' large layout.
     const int gridTop = 50 + kHeight / 4, columnWidth = (kWidth - 100) / 4, rowHeight = (kHeight - gridTop) / 2;
     auto cell = [&](int column, int row) {
@@ -234,37 +233,30 @@ void Peer(benchmark::State& state, const std::string& path)
     };
     const RECT cancel{100 + 3 * columnWidth + 20, 50, 100 + 4 * columnWidth - 20, gridTop - 20};
     const std::string notice = platform::AnsiToUtf8(kNotice, platform::kCodePageWestern);
+    PeerLayouts layouts;
     int tick = 0;
     for (auto _ : state) {
         cairo_t* cr = cairo_create(frame);
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-        Fill(cr, RECT{0, 0, kWidth, kHeight}, kBackground);
-        cairo_save(cr);
-        cairo_translate(cr, (kWidth - pw * scale) / 2, (kHeight - ph * scale) / 2);
-        cairo_scale(cr, scale, scale);
-        cairo_set_source_surface(cr, picture, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_set_source_surface(cr, fitted, 0, 0);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_paint(cr);
-        cairo_restore(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
         const CString countdown = Countdown(++tick);
         for (int i = 0; i < TOUCH_DEVICE_TILES; ++i) {
             const Device& d = kDevices[i];
-            PeerTile(cr, cell(i % 4, i / 4), kDevice, d.selectable, d.name, i == 4 ? countdown.GetString() : d.status,
-                     d.on, d.progress, nameFont, statusFont);
+            PeerTile(cr, layouts, cell(i % 4, i / 4), kDevice, d.selectable, d.name,
+                     i == 4 ? countdown.GetString() : d.status, d.on, d.progress, nameFont, statusFont);
         }
-        PeerTile(cr, cancel, kCancel, true, "Abbrechen", "", false, 0, nameFont, statusFont);
-        PangoLayout* layout = pango_layout_new(PeerContext());
-        pango_layout_set_font_description(layout, noticeFont);
-        pango_layout_set_width(layout, (cancel.left - 120) * PANGO_SCALE);
-        pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
-        pango_layout_set_text(layout, notice.c_str(), -1);
+        PeerTile(cr, layouts, cancel, kCancel, true, "Abbrechen", "", false, 0, nameFont, statusFont);
+        PangoLayout* layout = layouts.Layout(noticeFont, notice, cancel.left - 120);
         SetColor(cr, 0xFFFFFF);
         cairo_move_to(cr, 120, 50);
         pango_cairo_show_layout(cr, layout);
-        g_object_unref(layout);
         cairo_destroy(cr);
         PresentPeerFrame(frame, screen);
     }
+    cairo_surface_destroy(fitted);
     pango_font_description_free(nameFont);
     pango_font_description_free(statusFont);
     pango_font_description_free(noticeFont);

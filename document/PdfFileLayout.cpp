@@ -3,22 +3,36 @@
 // R = 2n + 4 the resources shared by all pages, R + 1 and R + 2 the fonts F0 (Helvetica) and
 // F1 (Helvetica-Bold), R + 3 + j image j (Im(j + 1)), then one indexed colour space per palette
 // image, in image order. Every line ends with CR LF; the cross-reference table holds the byte
-// offset of every object.
+// offset of every object. Content streams and pictures other than JPEG are deflated; pictures, and
+// content streams when asked for, are then written in ASCII85, so that the file is plain text.
 #include <string>
 #include <vector>
 
 #include "document/Ascii85.h"
+#include "document/FlateEncode.h"
 #include "document/Picture.h"
 #include "document/PdfWriter.h"
 #include "platform/UiServices.h"
 
 namespace {
 
+constexpr const char* kAsciiFlate = "[/ASCII85Decode /FlateDecode]";
+
+// The bytes deflated and then in ASCII85; false when memory runs out.
+bool AsciiFlateEncode(FlateEncoder& flate, std::string& target, const unsigned char* bytes, size_t count)
+{
+    std::string deflated;
+    if (!flate.Encode(deflated, bytes, count))
+        return false;
+    Ascii85Encode(target, reinterpret_cast<const unsigned char*>(deflated.data()), deflated.size());
+    return true;
+}
+
 struct PdfImage {
     int width = 0;
     int height = 0;
     CString colorSpace;    // "/DeviceRGB", or a reference to the indexed colour space
-    const char* filter = "/ASCII85Decode";
+    const char* filter = kAsciiFlate;
     std::string data;      // the stream's bytes
     CString indexedSpace;  // palette pictures: the colour-space object's text
 };
@@ -51,7 +65,7 @@ std::string RgbBytes(const Picture& picture)
     return rgb;
 }
 
-bool PrepareImage(const CString& path, PdfImage& image)
+bool PrepareImage(FlateEncoder& flate, const CString& path, PdfImage& image)
 {
     Picture picture;
     if (!picture.Load(path)) {
@@ -64,7 +78,8 @@ bool PrepareImage(const CString& path, PdfImage& image)
     image.height = picture.GetHeight();
     if (picture.GetBPP() == 8) {
         const std::vector<BYTE>& indices = picture.GetIndices();
-        Ascii85Encode(image.data, indices.data(), indices.size());
+        if (!AsciiFlateEncode(flate, image.data, indices.data(), indices.size()))
+            return false;
         image.indexedSpace = IndexedColorSpace(picture.GetColorTable());
     } else if (picture.GetFormat() == PictureFormat::Jpeg && picture.GetJpegComponents() == 3) {
         // The file's own bytes; a JPEG with another colour model is embedded as RGB below.
@@ -73,7 +88,8 @@ bool PrepareImage(const CString& path, PdfImage& image)
         image.colorSpace = "/DeviceRGB";
     } else {
         const std::string rgb = RgbBytes(picture);
-        Ascii85Encode(image.data, reinterpret_cast<const unsigned char*>(rgb.data()), rgb.size());
+        if (!AsciiFlateEncode(flate, image.data, reinterpret_cast<const unsigned char*>(rgb.data()), rgb.size()))
+            return false;
         image.colorSpace = "/DeviceRGB";
     }
     return true;
@@ -130,29 +146,27 @@ BOOL PdfWriter::WriteOwnPdf()
     tree.AppendFormat("]\r\n/Count %d\r\n>>\r\nendobj\r\n", n);
     out.Object(tree);
 
+    FlateEncoder flate;
     std::string encoded;
     for (int i = 0; i < n; ++i) {
         out.Object(FormatString("%d 0 obj\r\n<< /Type /Page\r\n/Parent 3 0 R\r\n/MediaBox [0 0 %d %d]\r\n"
                                 "/Contents %d 0 R\r\n/Resources %d 0 R\r\n>>\r\nendobj\r\n",
                                 4 + 2 * i, m_pageWidth, m_pageHeight, 5 + 2 * i, resources));
         const std::string& text = m_pages[size_t(i)]->str();
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        if (m_ascii85 ? !AsciiFlateEncode(flate, encoded, bytes, text.size()) : !flate.Encode(encoded, bytes, text.size()))
+            return FALSE;
         out.Begin();
-        if (m_ascii85) {
-            Ascii85Encode(encoded, reinterpret_cast<const unsigned char*>(text.data()), text.size());
-            out.Add(FormatString("%d 0 obj\r\n<< /Length %zu\r\n/Filter /ASCII85Decode >>\r\nstream\r\n",
-                                 5 + 2 * i, encoded.size()));
-            out.Add(encoded);
-        } else {
-            out.Add(FormatString("%d 0 obj\r\n<< /Length %zu >>\r\nstream\r\n", 5 + 2 * i, text.size()));
-            out.Add(text);
-        }
-        out.Add("endstream\r\nendobj\r\n");
+        out.Add(FormatString("%d 0 obj\r\n<< /Length %zu\r\n/Filter %s >>\r\nstream\r\n", 5 + 2 * i,
+                             encoded.size(), m_ascii85 ? kAsciiFlate : "/FlateDecode"));
+        out.Add(encoded);
+        out.Add("\r\nendstream\r\nendobj\r\n");
     }
 
     std::vector<PdfImage> images(static_cast<size_t>(k));
     int indexedCount = 0;
     for (int j = 0; j < k; ++j) {
-        if (!PrepareImage(m_imagePaths[j], images[size_t(j)]))
+        if (!PrepareImage(flate, m_imagePaths[j], images[size_t(j)]))
             return FALSE;
         if (!images[size_t(j)].indexedSpace.IsEmpty())
             images[size_t(j)].colorSpace.Format("%d 0 R", resources + 3 + k + indexedCount++);

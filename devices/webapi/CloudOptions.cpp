@@ -71,6 +71,12 @@ bool LoadCloudOptions()
 
 bool AreCloudOptionsLoaded() { return g_loaded; }
 
+void ResetCloudOptionsForTesting()
+{
+    OptionMap().RemoveAll();
+    g_loaded = false;
+}
+
 bool SetCloudOption(const CString& name, const CString& value)
 {
     CMyStringArray lines;

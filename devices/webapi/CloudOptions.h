@@ -26,6 +26,9 @@ bool LoadCloudOptions();
 // True once a LoadCloudOptions of this run got the service's values (false while the map holds
 // only its defaults, as after a start without the service).
 bool AreCloudOptionsLoaded();
+// The options as at the start of a run: none read, the next GetCloudOptions stores the defaults
+// and asks the service again. For tests, which go through many start-ups in one process.
+void ResetCloudOptionsForTesting();
 // Stores one option in the service; the map is not changed. True when it answered "result" 1.
 bool SetCloudOption(const CString& name, const CString& value);
 // Exactly three rates in hundredths of a percent: the comma-separated parts of "Mwst" read

@@ -4,10 +4,37 @@
 // emptied and when it is destroyed. Indices are int; an index that was not found is -1.
 // Not locked: one thread at a time. Alloc allocates the vector's storage of pointers.
 #include <memory>
-#include <ranges>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+// The elements behind a range of pointers, for range-for. (The ranges library's views would do;
+// clang 14 cannot compile them with the standard library of g++ 12, and the fuzz build uses it.)
+template <typename PointerIterator, typename Element>
+class PointeeRange {
+public:
+    class Iterator {
+    public:
+        explicit Iterator(PointerIterator at) : m_at(at) {}
+        Element& operator*() const { return **m_at; }
+        Iterator& operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return m_at == other.m_at; }
+
+    private:
+        PointerIterator m_at;
+    };
+
+    PointeeRange(PointerIterator first, PointerIterator last) : m_first(first), m_last(last) {}
+    Iterator begin() const { return Iterator(m_first); }
+    Iterator end() const { return Iterator(m_last); }
+
+private:
+    PointerIterator m_first, m_last;
+};
 
 template <typename T, typename Alloc = std::allocator<std::unique_ptr<T>>>
 class OwnedPtrVector {
@@ -94,10 +121,10 @@ public:
     }
 
     // The elements, for range-for: for (T& item : list.Elements()).
-    auto Elements() { return m_items | std::views::transform([](const std::unique_ptr<T>& p) -> T& { return *p; }); }
+    auto Elements() { return PointeeRange<typename Storage::iterator, T>(m_items.begin(), m_items.end()); }
     auto Elements() const
     {
-        return m_items | std::views::transform([](const std::unique_ptr<T>& p) -> const T& { return *p; });
+        return PointeeRange<typename Storage::const_iterator, const T>(m_items.cbegin(), m_items.cend());
     }
     Storage& Items() { return m_items; }
     const Storage& Items() const { return m_items; }

@@ -40,13 +40,7 @@ std::string OwnContent(PageDocument& document, int landscape = 0)
 {
     PdfWriter writer;
     EXPECT_TRUE(document.RenderPdf(writer, landscape, 0));
-    const std::string& pdf = writer.GetOutput();
-    std::string content;
-    for (size_t at = 0; (at = pdf.find(">>\r\nstream\r\n", at)) != std::string::npos;) {
-        at += 12;
-        content += pdf.substr(at, pdf.find("endstream", at) - at);
-    }
-    return content;
+    return pdftest::FlateStreams(writer.GetOutput());
 }
 
 // Writes a PDF of the given number of pages with the own writer.

@@ -67,10 +67,16 @@ TEST_F(PdfFileLayout, OnePageWithoutImages)
     EXPECT_NE(pdf.find("8 0 obj\r\n<< /Type /Font\r\n/Subtype /Type1\r\n/Name /F1\r\n/BaseFont /Helvetica-Bold"),
               std::string::npos);
     EXPECT_EQ(writer.GetOutput(), pdf);
+    // The content stream is deflated; its length counts the deflated bytes.
     const std::string content = "BT\r\n/F1 14 Tf\r\n100 700 Td\r\n(Guten Tag) Tj\r\nET\r\n";
-    EXPECT_NE(pdf.find(FormatString("5 0 obj\r\n<< /Length %zu >>\r\nstream\r\n", content.size()).str() + content +
-                       "endstream\r\nendobj\r\n"),
-              std::string::npos);
+    const size_t dictionary = pdf.find("5 0 obj\r\n<< /Length ");
+    ASSERT_NE(dictionary, std::string::npos);
+    const size_t length = std::stoul(pdf.substr(dictionary + 20));
+    const std::string head = FormatString("5 0 obj\r\n<< /Length %zu\r\n/Filter /FlateDecode >>\r\nstream\r\n", length).str();
+    ASSERT_EQ(pdf.compare(dictionary, head.size(), head), 0);
+    EXPECT_EQ(pdf.compare(dictionary + head.size() + length, 21, "\r\nendstream\r\nendobj\r\n"), 0);
+    EXPECT_EQ(pdftest::Inflate(pdf.substr(dictionary + head.size(), length)), content);
+    EXPECT_EQ(pdftest::Run("qpdf --show-object=5 --filtered-stream-data '" + path + "'"), content);
     EXPECT_EQ(CheckCrossReferences(pdf), 9);
     EXPECT_NE(pdf.find("trailer\r\n<< /Size 9\r\n/Root 1 0 R\r\n>>\r\n"), std::string::npos);
 
@@ -101,7 +107,7 @@ TEST_F(PdfFileLayout, AsciiPagesInOrderInLandscape)
     const std::string path = Save();
     const std::string pdf = pdftest::ReadFile(path);
     EXPECT_NE(pdf.find("<< /Length "), std::string::npos);
-    EXPECT_NE(pdf.find("\r\n/Filter /ASCII85Decode >>\r\nstream\r\n"), std::string::npos);
+    EXPECT_NE(pdf.find("\r\n/Filter [/ASCII85Decode /FlateDecode] >>\r\nstream\r\n"), std::string::npos);
     EXPECT_EQ(CheckCrossReferences(pdf), 13);
     std::string report;
     EXPECT_TRUE(pdftest::QpdfCheck(path, &report)) << report;
@@ -127,7 +133,7 @@ TEST_F(PdfFileLayout, ImagesAndAPaletteColourSpace)
     EXPECT_NE(pdf.find("/XObject <<\r\n/Im1 9 0 R\r\n/Im2 10 0 R\r\n>>\r\n/ColorSpace <<\r\n/Cs11 11 0 R\r\n>>\r\n"),
               std::string::npos);
     EXPECT_NE(pdf.find("9 0 obj\r\n<< /Type /XObject\r\n/Subtype /Image\r\n/Name /Im1\r\n/Width 3\r\n/Height 2\r\n"
-                       "/ColorSpace /DeviceRGB\r\n/BitsPerComponent 8\r\n/Filter /ASCII85Decode\r\n"),
+                       "/ColorSpace /DeviceRGB\r\n/BitsPerComponent 8\r\n/Filter [/ASCII85Decode /FlateDecode]\r\n"),
               std::string::npos);
     EXPECT_NE(pdf.find("/Name /Im2\r\n/Width 2\r\n/Height 2\r\n/ColorSpace 11 0 R\r\n"), std::string::npos);
     EXPECT_NE(pdf.find("11 0 obj\r\n[ /Indexed /DeviceRGB 255 <FF0000 0000FF 000000 "), std::string::npos);
@@ -153,9 +159,9 @@ TEST_F(PdfFileLayout, PicturesAreRecognisedByContent)
     const Case cases[] = {
         {"photo.JPG", "jpeg", "/DCTDecode", "/DeviceRGB"},
         {"photo.png", "jpeg", "/DCTDecode", "/DeviceRGB"},
-        {"jpegs", "png", "/ASCII85Decode", "/DeviceRGB"},
-        {"picture.jpg", "png", "/ASCII85Decode", "/DeviceRGB"},
-        {"icons.jpeg", "palette", "/ASCII85Decode", "%d 0 R"},
+        {"jpegs", "png", "[/ASCII85Decode /FlateDecode]", "/DeviceRGB"},
+        {"picture.jpg", "png", "[/ASCII85Decode /FlateDecode]", "/DeviceRGB"},
+        {"icons.jpeg", "palette", "[/ASCII85Decode /FlateDecode]", "%d 0 R"},
     };
     int index = 0;
     for (const Case& c : cases) {

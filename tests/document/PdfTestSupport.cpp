@@ -2,6 +2,7 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <sys/wait.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <fstream>
@@ -20,6 +21,37 @@ std::string ReadFile(const std::string& path)
 void WriteFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Inflate(const std::string& deflated)
+{
+    z_stream stream {};
+    if (inflateInit(&stream) != Z_OK)
+        return {};
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(deflated.data()));
+    stream.avail_in = uInt(deflated.size());
+    std::string out;
+    int status = Z_OK;
+    while (status == Z_OK) {
+        char buffer[16384];
+        stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_out = sizeof buffer;
+        status = inflate(&stream, Z_NO_FLUSH);
+        out.append(buffer, sizeof buffer - stream.avail_out);
+    }
+    inflateEnd(&stream);
+    return status == Z_STREAM_END && stream.avail_in == 0 ? out : std::string();
+}
+
+std::string FlateStreams(const std::string& pdf)
+{
+    std::string content;
+    static const std::regex head("<< /Length ([0-9]+)\r\n/Filter /FlateDecode >>\r\nstream\r\n");
+    for (std::sregex_iterator at(pdf.begin(), pdf.end(), head), end; at != end; ++at) {
+        const size_t start = size_t(at->position() + at->length());
+        content += Inflate(pdf.substr(start, std::stoul((*at)[1].str())));
+    }
+    return content;
 }
 
 std::string Run(const std::string& command, int* exitCode)

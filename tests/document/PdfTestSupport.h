@@ -12,6 +12,12 @@ namespace pdftest {
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 
+// The bytes of a zlib stream inflated; empty when they are no complete zlib stream.
+std::string Inflate(const std::string& deflated);
+// The content of every stream of the file that is deflated alone (/Filter /FlateDecode), inflated,
+// in file order.
+std::string FlateStreams(const std::string& pdf);
+
 // Runs a command line made of our own temporary paths; returns its standard output.
 std::string Run(const std::string& command, int* exitCode = nullptr);
 // qpdf --check; true when qpdf finds no error and no warning (its report in *report).

@@ -36,6 +36,19 @@ protected:
         ClientToScreen(hwnd, &p);
         return p;
     }
+    // The dialog's caption, then its controls' texts in their order, but for those leftOut names.
+    static std::vector<std::string> ShownTexts(HWND dialog, const std::function<bool(int id)>& leftOut)
+    {
+        char text[256] = {};
+        GetWindowText(dialog, text, sizeof text);
+        std::vector<std::string> shown{text};
+        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            if (leftOut(GetDlgCtrlID(child))) continue;
+            GetWindowText(child, text, sizeof text);
+            shown.push_back(text);
+        }
+        return shown;
+    }
     // Everything due now, each message offered to PreTranslateMessage first as the
     // application's loop does (so that dialogs see their keys), then the screen is composed.
     int Pump()

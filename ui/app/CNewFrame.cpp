@@ -1,8 +1,10 @@
 #include "ui/app/CNewFrame.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "data/cloud/CloudTableService.h"
+#include "data/cloud/DriveOfflineBar.h"
 #include "foundation/gui/DrawingHelpers.h"
 #include "foundation/json/JsonMessages.h"
 #include "foundation/settings/Branding.h"
@@ -18,7 +20,6 @@
 #include "ui/app/CMainChildDlg.h"
 #include "ui/app/CMainChildFrame.h"
 #include "ui/app/CUniApp.h"
-#include "ui/app/WorkerStop.h"
 #include "ui/dialogs/CDarkWnd.h"
 #include "ui/dialogs/CUniInfoDlg.h"
 #include "ui/dialogs/CUniOptionDlg.h"
@@ -43,6 +44,8 @@ constexpr UINT kCmdRestart = 53333;
 constexpr UINT kManualEntry = 14;         // resource-id table: the manual's command
 constexpr unsigned kCustomDrawOption = 3; // 0: bars drawn as they are; 1, 3, other: the modes
 constexpr unsigned kBarColorEntry = 35;
+// Posted (or, on the frame's own thread, sent) by the offline-bar seam below.
+constexpr UINT WM_SHOW_CLOUD_BAR = WM_APP + 28;
 
 constexpr UINT kStatusPanes[] = {ID_SEPARATOR, CNewFrame::kOnlinePane, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
                                  ID_INDICATOR_SCRL};
@@ -57,6 +60,33 @@ COLORREF Lighten(COLORREF color, int percent)
 {
     auto channel = [percent](int value) { return static_cast<BYTE>(std::min(255, value * (100 + percent) / 100)); };
     return RGB(channel(GetRValue(color)), channel(GetGValue(color)), channel(GetBValue(color)));
+}
+
+// The seam through which the cloud drive client shows the cloud bar when it goes offline, from any
+// thread: it reaches the frame's thread with a message, so the bar is only touched there. The
+// frame attaches itself while its bar exists; a message to a frame gone meanwhile is lost.
+class FrameOfflineBar final : public DriveOfflineBar {
+public:
+    void Attach(HWND frame) { m_frame = frame; }
+    HWND Frame() const { return m_frame.load(); }
+    void Show() override
+    {
+        const HWND frame = m_frame.load();
+        if (!frame) return;
+        if (::GetWindowThreadId(frame) == ::GetCurrentThreadId())
+            ::SendMessage(frame, WM_SHOW_CLOUD_BAR, 0, 0);
+        else
+            ::PostMessage(frame, WM_SHOW_CLOUD_BAR, 0, 0);
+    }
+
+private:
+    std::atomic<HWND> m_frame {nullptr};
+};
+
+FrameOfflineBar& OfflineBarSeam()
+{
+    static FrameOfflineBar seam;
+    return seam;
 }
 
 } // namespace
@@ -83,16 +113,16 @@ BEGIN_MESSAGE_MAP(CNewFrame, CMDIFrameWnd)
     ON_COMMAND(kCmdRestart, &CNewFrame::OnRestart)
     ON_WM_TIMECHANGE()
     ON_MESSAGE(WM_JSON_REQUEST, &CNewFrame::OnJsonRequest)
+    ON_MESSAGE(WM_SHOW_CLOUD_BAR, &CNewFrame::OnShowCloudBar)
 END_MESSAGE_MAP()
 
 CNewFrame::CNewFrame() = default;
 
 CNewFrame::~CNewFrame()
 {
-    // A reconnect worker that overruns the stop keeps the record it shares with the bar, so the bar
-    // may go while the worker still runs.
-    const std::shared_ptr<XCloudBar::Worker>& worker = m_cloudBar.GetWorker();
-    if (worker->running) StopWorker(worker->stop, worker->running);
+    // The cloud bar stops its reconnect worker at its window's end and again in its destructor; a
+    // worker that overruns the stop keeps the record it shares with the bar, so the bar may go
+    // while the worker still runs.
     FreeUndeliveredJsonRequests();
 }
 
@@ -127,6 +157,8 @@ int CNewFrame::OnCreate(LPCREATESTRUCT cs)
         if (!m_metroBar.Create(this, CMetroBar::kTemplateId, m_metroBarStyle, CMetroBar::kBarId)) return -1;
         if (!m_cloudBar.Create(this, XCloudBar::kTemplateId, CBRS_ALIGN_BOTTOM, XCloudBar::kBarId)) return -1;
         m_cloudBar.ShowWindow(SW_HIDE);
+        OfflineBarSeam().Attach(m_hWnd);
+        InstallDriveOfflineBar(&OfflineBarSeam());
     }
     m_statusBar.ShowWindow(SW_HIDE);
     RecalcLayout();
@@ -135,6 +167,10 @@ int CNewFrame::OnCreate(LPCREATESTRUCT cs)
 
 void CNewFrame::OnDestroy()
 {
+    if (OfflineBarSeam().Frame() == m_hWnd) {
+        InstallDriveOfflineBar(nullptr);
+        OfflineBarSeam().Attach(nullptr);
+    }
     DarkWndStack::Clear();
     if (TouchStyle() && m_metroBar.m_hWnd) m_metroBar.DestroyWindow();
     if (m_childFrame) m_childFrame->RemovePage();
@@ -184,6 +220,12 @@ LRESULT CNewFrame::OnJsonRequest(WPARAM wParam, LPARAM lParam)
     // A cloud change would first go to the table caches of an active cloud store; none is active
     // yet (data/cloud/CloudTableService.h), so it goes to the page like any other code.
     return RouteJsonMessage(static_cast<int>(wParam), value.get()) ? 1 : 0;
+}
+
+LRESULT CNewFrame::OnShowCloudBar(WPARAM, LPARAM)
+{
+    m_cloudBar.ShowOffline();
+    return 0;
 }
 
 void CNewFrame::OnDrawItem(int, LPDRAWITEMSTRUCT item)

@@ -7,8 +7,10 @@
 // bars, restart), draws the page menu's owner-drawn items through the child frame, and receives
 // WM_JSON_REQUEST from other threads: a cloud change goes to the cloud store's caches (when it is
 // active) and then to the page, a message box is shown and its result returned; the frame frees
-// every value it receives, exactly once. When it ends it takes every dimming overlay away
-// (ui/dialogs/CDarkWnd.h) before its bars go.
+// every value it receives, exactly once. In the touch style it is the cloud drive client's
+// offline bar (data/cloud/DriveOfflineBar.h): going offline, from any thread, shows the cloud bar
+// on the frame's thread with its reconnect worker. When it ends it takes every dimming overlay
+// away (ui/dialogs/CDarkWnd.h) before its bars go.
 //
 // An application derives its main frame from it, overrides CreatePage with its pages (ids other
 // than 100 and 101) and may override ShowPage. UI thread only; other threads only post or send
@@ -83,6 +85,7 @@ protected:
     void OnRestart();
     void OnTimeChange();
     LRESULT OnJsonRequest(WPARAM wParam, LPARAM lParam);
+    LRESULT OnShowCloudBar(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     // Set by a derived frame in its constructor, before the window is made.

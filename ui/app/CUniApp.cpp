@@ -27,6 +27,7 @@
 #include "ui/app/CNewFrame.h"
 #include "ui/app/FrameworkCommandImages.h"
 #include "ui/dialogs/CUniDownloadDlg.h"
+#include "ui/dialogs/XProgress.h"
 #include "ui/dialogs/CaptionTranslation.h"
 #include "ui/dialogs/CUniSpracheWaehlenDlg.h"
 #include "ui/dialogs/ControlFactory.h"
@@ -120,6 +121,7 @@ BOOL CUniApp::InitInstance()
     InstallDialogTextTranslator();
     InstallLanguageDialog();
     InstallOnlineUpdate();
+    InstallProgressDialog();
 
     const ProductDescriptor& product = GetProductDescriptor();
     SetRegistryKey(product.registryKey);

@@ -22,7 +22,10 @@ CSize CNewImage::DrawFitBottom(CDC* dc, COLORREF fill, const RECT& rect)
     const RECT box{left, rect.bottom - drawnHeight, left + drawnWidth, rect.bottom};
     const int saved = dc->SaveDC();
     dc->SetStretchBltMode(HALFTONE);
-    dc->FillSolidRect(&box, fill);
+    // A plain copy covers every pixel of the box the fill would: the fill shows only under a
+    // picture with transparency, or where there is none.
+    if (IsNull() || HasAlphaChannel() || GetTransparentColorValue() != CLR_INVALID)
+        dc->FillSolidRect(&box, fill);
     Draw(dc->m_hDC, box);
     dc->RestoreDC(saved);
     return CSize(drawnWidth, drawnHeight);

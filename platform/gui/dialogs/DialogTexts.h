@@ -1,9 +1,9 @@
 #pragma once
-// The window system's own dialogs (the open and save dialogs, the plain message box) speak the
-// application's language through a translator that the application installs: their texts are
-// written in German, and the translator gets each one (ANSI) and gives what is shown. Without
-// one the German texts stand. Installed on the user-interface thread at start-up, before the
-// first dialog; the dialogs call it on that thread.
+// The window system's own dialogs (the open and save dialogs, the print dialog, the plain
+// message box) speak the application's language through a translator that the application
+// installs: their texts are written in German, and the translator gets each one (ANSI) and
+// gives what is shown. Without one the German texts stand. Installed on the user-interface
+// thread at start-up, before the first dialog; the dialogs call it on that thread.
 #include <functional>
 #include <string>
 #include <string_view>

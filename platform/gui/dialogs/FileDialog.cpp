@@ -148,6 +148,22 @@ std::string Join(const std::string& folder, const std::string& name)
     return Normalized(folder == "/" ? "/" + name : folder + "/" + name);
 }
 
+// The window the dialog is opened from. While a modal dialog runs above the given owner (the
+// main window, say), the owner is disabled and the active window is that dialog, owned by it:
+// the dialog is the one to own the chooser, so that it gets the activation and its focus back
+// when the chooser closes (a disabled owner takes neither, and keys would reach nobody).
+HWND OpenedFrom(HWND owner)
+{
+    if (!owner || !IsWindow(owner)) return nullptr;
+    HWND root = GetAncestor(owner, GA_ROOT);
+    if (IsWindowEnabled(root)) return owner;
+    HWND active = GetActiveWindow();
+    if (!active || !IsWindowEnabled(active) || !IsWindowVisible(active)) return owner;
+    for (HWND w = GetWindow(active, GW_OWNER); w; w = GetWindow(w, GW_OWNER))
+        if (w == root) return active;
+    return owner;
+}
+
 class FileDialog {
 public:
     FileDialog(OPENFILENAME& ofn, bool open) : m_ofn(ofn), m_open(open), m_types(ParseFilter(ofn.lpstrFilter)) {}
@@ -438,7 +454,7 @@ INT_PTR FileDialog::Run()
     dialog.pointSize = 9;
     dialog.items = kItems;
     dialog.itemCount = static_cast<unsigned>(sizeof kItems / sizeof kItems[0]);
-    return DialogBoxIndirectParam(nullptr, &dialog, m_ofn.hwndOwner, &FileDialog::Proc, reinterpret_cast<LPARAM>(this));
+    return DialogBoxIndirectParam(nullptr, &dialog, OpenedFrom(m_ofn.hwndOwner), &FileDialog::Proc, reinterpret_cast<LPARAM>(this));
 }
 
 BOOL Run(LPOPENFILENAME ofn, bool open)

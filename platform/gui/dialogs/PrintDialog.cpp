@@ -2,6 +2,7 @@
 // printer defaults.
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <strings.h>
@@ -11,6 +12,7 @@
 #include "platform/gui/controls/ControlInternals.h"
 #include "platform/gui/dialogs/CommonDialogError.h"
 #include "platform/gui/dialogs/CommonDialogs.h"
+#include "platform/gui/dialogs/DialogTexts.h"
 #include "platform/gui/gdi/CupsPrinter.h"
 
 namespace platform::gui {
@@ -46,6 +48,35 @@ void CopyName(char (&target)[CCHDEVICENAME], const std::string& name)
     target[length] = '\0';
 }
 
+// The template's texts in the application's language (UTF-8, as templates hold them); they
+// stay in place while the dialog runs.
+class TemplateTexts {
+public:
+    const char* operator()(std::string_view german)
+    {
+        m_texts.push_back(AnsiToUtf8(DialogText(german)));
+        return m_texts.back().c_str();
+    }
+
+private:
+    std::deque<std::string> m_texts;
+};
+
+// A translated message with its "%d" in turn replaced by the numbers. The translation is text,
+// not a format: anything else after a "%" stands as it is.
+std::string WithNumbers(std::string text, int first, int second)
+{
+    size_t at = 0;
+    for (const int number : {first, second}) {
+        at = text.find("%d", at);
+        if (at == std::string::npos) break;
+        const std::string digits = std::to_string(number);
+        text.replace(at, 2, digits);
+        at += digits.size();
+    }
+    return text;
+}
+
 // A number with its "-" and "+" buttons, the number's edit centred on them.
 void AddStepper(std::vector<DialogItemResource>& items, int id, short x, short y)
 {
@@ -67,7 +98,7 @@ private:
     void Step(int id, int delta);
     void OnOk();
     bool ReadNumber(int id, int low, int high, const char* complaint, int& value);
-    void Complain(int id, const std::string& utf8);
+    void Complain(int id, const std::string& shown);
 
     PRINTDLG& m_pd;
     bool m_pageNumbers;
@@ -78,33 +109,34 @@ private:
 
 INT_PTR PrintDialog::Run()
 {
+    TemplateTexts text;
     std::vector<DialogItemResource> items {
-        {"Static", -1, "&Drucker:", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 7, 10, 40, 10},
-        {"ComboBox", kPrinter, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 50, 7, 193, 120},
-        {"Static", kNoPrinter, "", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 50, 24, 193, 10},
+        {"Static", -1, text("&Drucker:"), WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 7, 10, 48, 10},
+        {"ComboBox", kPrinter, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 58, 7, 185, 120},
+        {"Static", kNoPrinter, "", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 58, 24, 185, 10},
     };
     short y = kRangeTop;
     if (m_pageNumbers) {
-        items.push_back({"Button", kAll, "&Alle Seiten", WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON,
+        items.push_back({"Button", kAll, text("&Alle Seiten"), WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON,
                          0, 14, static_cast<short>(y + 12), 100, 12});
-        items.push_back({"Button", kRange, "&Seiten", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 14,
+        items.push_back({"Button", kRange, text("&Seiten"), WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 14,
                          static_cast<short>(y + 35), 38, 12});
-        items.push_back({"Static", -1, "von", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 54, static_cast<short>(y + 36), 14, 10});
-        AddStepper(items, kFrom, 70, static_cast<short>(y + 31));
-        items.push_back({"Static", -1, "bis", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 148, static_cast<short>(y + 36), 14, 10});
-        AddStepper(items, kTo, 164, static_cast<short>(y + 31));
+        items.push_back({"Static", -1, text("von"), WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 54, static_cast<short>(y + 36), 18, 10});
+        AddStepper(items, kFrom, 74, static_cast<short>(y + 31));
+        items.push_back({"Static", -1, text("bis"), WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 150, static_cast<short>(y + 36), 14, 10});
+        AddStepper(items, kTo, 166, static_cast<short>(y + 31));
         // Below the controls it frames: a tap that the frame passes on goes to its parent.
-        items.push_back({"Button", -1, "Seitenbereich", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 7, y, 236, kRangeHeight - 6});
+        items.push_back({"Button", -1, text("Seitenbereich"), WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 7, y, 236, kRangeHeight - 6});
         y += kRangeHeight;
     }
-    items.push_back({"Static", -1, "&Exemplare:", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 7, static_cast<short>(y + 5), 60, 10});
-    AddStepper(items, kCopies, 70, y);
+    items.push_back({"Static", -1, text("&Exemplare:"), WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 7, static_cast<short>(y + 5), 60, 10});
+    AddStepper(items, kCopies, 74, y);
     y += kStep + 10;
-    items.push_back({"Button", IDOK, "&Drucken", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 132, y, 55, kStep});
-    items.push_back({"Button", IDCANCEL, "Abbrechen", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 190, y, 53, kStep});
+    items.push_back({"Button", IDOK, text("&Drucken"), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 132, y, 55, kStep});
+    items.push_back({"Button", IDCANCEL, text("Abbrechen"), WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 190, y, 53, kStep});
 
     DialogResource dialog {};
-    dialog.caption = "Drucken";
+    dialog.caption = text("Drucken");
     dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
     dialog.exStyle = WS_EX_DLGMODALFRAME;
     dialog.cx = kWidth;
@@ -130,7 +162,7 @@ void PrintDialog::Init()
     if (chosen < 0 && !m_printers.empty()) chosen = 0;
     SendDlgItemMessage(m_dialog, kPrinter, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
     if (m_printers.empty()) {
-        SetDlgItemText(m_dialog, kNoPrinter, Utf8ToAnsi("Es ist kein Drucker eingerichtet.").c_str());
+        SetDlgItemText(m_dialog, kNoPrinter, DialogText("Es ist kein Drucker eingerichtet.").c_str());
         EnableWindow(GetDlgItem(m_dialog, IDOK), FALSE);
     }
 
@@ -156,9 +188,9 @@ void PrintDialog::Step(int id, int delta)
     SetDlgItemInt(m_dialog, id, static_cast<UINT>(std::clamp(read ? now + delta : low, low, high)), FALSE);
 }
 
-void PrintDialog::Complain(int id, const std::string& utf8)
+void PrintDialog::Complain(int id, const std::string& shown)
 {
-    MessageBox(m_dialog, Utf8ToAnsi(utf8).c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(m_dialog, shown.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
     DialogSetFocus(m_dialog, GetDlgItem(m_dialog, id));
 }
 
@@ -167,9 +199,7 @@ bool PrintDialog::ReadNumber(int id, int low, int high, const char* complaint, i
     BOOL read = FALSE;
     value = static_cast<int>(GetDlgItemInt(m_dialog, id, &read, FALSE));
     if (read && value >= low && value <= high) return true;
-    char text[160];
-    snprintf(text, sizeof text, complaint, low, high);
-    Complain(id, text);
+    Complain(id, WithNumbers(DialogText(complaint), low, high));
     return false;
 }
 
@@ -186,7 +216,7 @@ void PrintDialog::OnOk()
         const char* complaint = "Bitte geben Sie Seiten von %d bis %d an.";
         if (!ReadNumber(kFrom, low, high, complaint, from) || !ReadNumber(kTo, low, high, complaint, to)) return;
         if (from > to) {
-            Complain(kTo, "Die letzte Seite darf nicht vor der ersten liegen.");
+            Complain(kTo, DialogText("Die letzte Seite darf nicht vor der ersten liegen."));
             return;
         }
     }

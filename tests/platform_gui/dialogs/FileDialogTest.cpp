@@ -1,5 +1,6 @@
 // The open and save dialogs: what they list, how a choice is made by keys and taps, the
-// checks before they close, and the services that run them for other threads.
+// checks before they close, the focus given back when they close, and the services that run
+// them for other threads.
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "tests/platform_gui/ControlTestSupport.h"
+#include "platform/gui/dialogs/CDialog.h"
 #include "platform/gui/dialogs/CFileDialog.h"
 #include "platform/gui/dialogs/CommonDialogs.h"
 #include "platform/gui/dialogs/DialogTexts.h"
@@ -181,6 +183,62 @@ TEST_F(FileDialogTest, TheServicesRunTheDialogForAWorkerOnTheUserInterfaceThread
     EXPECT_EQ(chosen, folder + "/b.gif");
 }
 
+// A modal dialog that opens the chooser, as the options page's dialogs do (through the
+// services, which name the main window as the owner); the idle turns of the modal loops it owns
+// go to the test's script.
+class OpeningDialog : public CDialog {
+public:
+    OpeningDialog(CWnd* parent, std::function<void(HWND)> idle) : CDialog(100, parent), m_idle(std::move(idle)) {}
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_ENTERIDLE) {
+            m_idle(reinterpret_cast<HWND>(lParam));
+            return 0;
+        }
+        return CDialog::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    std::function<void(HWND)> m_idle;
+};
+
+// After the chooser closes, the dialog that opened it has the focus again: ESC reaches it.
+TEST_F(FileDialogTest, AKeyAfterTheChooserClosesReachesTheDialogThatOpenedIt)
+{
+    struct Services : platform::gui::WindowSystemServices {
+        int MessageBox(const CString&, UINT, int) override { return IDOK; }
+    } services;
+    services.SetMainWindow(owner.m_hWnd);
+    CString chosen;
+    bool escLost = false;
+    const std::vector<std::function<void(HWND)>> steps = {
+        [&](HWND) { chosen = services.OpenFileDialog(kPictures, (folder + "/").c_str()); },
+        [&](HWND chooser) { Name(chooser, "b.gif"); },
+        [&](HWND) { TapKey(VK_ESCAPE); },
+        [&](HWND d) {  // still open: the key reached nobody
+            escLost = true;
+            EndDialog(d, IDABORT);
+        },
+    };
+    size_t next = 0;
+    // Both loops, the dialog's and the chooser's, wait through here, whichever window owns them.
+    auto idle = [&](HWND loop) {
+        if (next < steps.size()) steps[next++](loop);
+        PostMessage(loop, WM_NULL, 0, 0);
+    };
+    owner.onMessage = [&](UINT message, WPARAM, LPARAM lParam, LRESULT&) {
+        if (message != WM_ENTERIDLE) return false;
+        idle(reinterpret_cast<HWND>(lParam));
+        return true;
+    };
+    OpeningDialog dialog(&owner, idle);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_FALSE(escLost);
+    EXPECT_EQ(chosen, folder + "/b.gif");
+    EXPECT_TRUE(owner.IsWindowEnabled());
+}
+
 // Every text the dialogs show comes through the application's translator, the box a dialog
 // opens included; the translator here marks each one.
 TEST_F(FileDialogTest, TheApplicationsTranslatorGivesEveryTextTheDialogsShow)
@@ -192,15 +250,9 @@ TEST_F(FileDialogTest, TheApplicationsTranslatorGivesEveryTextTheDialogsShow)
     int boxes = 0;
     ModalScript script(owner, {
         [&](HWND d) {
-            char text[256] = {};
-            GetWindowText(d, text, sizeof text);
-            shown.push_back(text);
-            for (HWND child = GetWindow(d, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-                const int id = GetDlgCtrlID(child);
-                if (id == 1100 || id == kList || id == kName || id == 1104) continue;  // the path, the names, the types
-                GetWindowText(child, text, sizeof text);
-                shown.push_back(text);
-            }
+            shown = ShownTexts(d, [](int id) {  // the path, the names, the types
+                return id == 1100 || id == kList || id == kName || id == 1104;
+            });
             AnswerBoxes(fileDialog, d, boxes, [&] {
                 HWND box = GetActiveWindow();
                 char line[256] = {};

@@ -1,5 +1,5 @@
 // The print dialog against a private CUPS scheduler: what it offers, a choice made by taps, the
-// numbers it refuses, and the printer defaults it keeps.
+// numbers it refuses, the printer defaults it keeps, and its texts in the application's language.
 #include <cups/cups.h>
 
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include "tests/platform_gui/ControlTestSupport.h"
 #include "tests/support/PrintScheduler.h"
 #include "platform/gui/dialogs/CPrintDialog.h"
+#include "platform/gui/dialogs/DialogTexts.h"
 #include "platform/gui/host/Snapshot.h"
 
 using namespace guitest;
@@ -167,6 +168,48 @@ TEST_F(PrintDialogTest, RefusesNumbersOutsideTheirBoundsAndStaysOpen)
         EXPECT_EQ(script.StepsRun(), 2u) << "the dialog stayed open after the box";
         EXPECT_EQ(pd.hDC, nullptr);
     }
+}
+
+// Every text the dialog shows comes through the application's translator, the complaint about
+// a number included, with the bounds put in.
+TEST_F(PrintDialogTest, TheApplicationsTranslatorGivesEveryTextTheDialogShows)
+{
+    platform::gui::SetDialogTextTranslator([](const std::string& german) { return "T:" + german; });
+    std::vector<std::string> shown;
+    std::string complaint;
+    ProbeWnd takenOver;
+    ModalScript script(owner, {
+        [&](HWND d) {
+            shown = ShownTexts(d, [](int id) {  // the printers, the numbers and their "-" and "+"
+                return id == kPrinter || id == kNoPrinter || (id >= kFrom && id < kCopies + 3);
+            });
+            takenOver.SubclassWindow(d);
+            takenOver.onMessage = [&](UINT m, WPARAM, LPARAM, LRESULT&) {
+                if (m != WM_ENTERIDLE) return false;
+                char line[256] = {};
+                GetDlgItemText(GetActiveWindow(), 0xFFFF, line, sizeof line);
+                complaint = line;
+                TapKey(VK_RETURN);
+                return true;
+            };
+            SetDlgItemText(d, kCopies, "0");
+            Tap(d, IDOK);
+        },
+        [&](HWND) {
+            takenOver.UnsubclassWindow();
+            TapKey(VK_ESCAPE);
+        },
+    });
+    PRINTDLG pd;
+    pd.hwndOwner = owner.m_hWnd;
+    pd.nMinPage = pd.nFromPage = 1;
+    pd.nMaxPage = pd.nToPage = 5;
+    EXPECT_FALSE(PrintDlg(&pd));
+    platform::gui::SetDialogTextTranslator(nullptr);
+    ASSERT_EQ(shown.size(), 10u);
+    for (const std::string& text : shown) EXPECT_EQ(text.rfind("T:", 0), 0u) << text;
+    EXPECT_EQ(shown[0], "T:Drucken");
+    EXPECT_EQ(complaint, "T:Bitte geben Sie zwischen 1 und 999 Exemplare an.");
 }
 
 TEST(PrintDialogWithoutPrinters, SaysSoAndOffersNoOk)

@@ -167,8 +167,9 @@ protected:
     guitest::ProbeWnd owner;
 
 private:
-    // The settings dialog passes its loops' idle messages to its owner; the choice menu's go to
-    // the dialog itself, whose window procedure the first step therefore wraps.
+    // The settings dialog passes its loops' idle messages to its owner; those of the choice menu
+    // and of the open dialog go to the settings dialog itself, whose window procedure the first
+    // step therefore wraps.
     bool RunNextStep(HWND waiting)
     {
         if (steps.empty()) return false;
@@ -190,7 +191,7 @@ private:
     static LRESULT CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
         const WNDPROC proc = s_dialogProc;
-        if (message == WM_ENTERIDLE && wParam == MSGF_MENU && s_watched->RunNextStep(reinterpret_cast<HWND>(lParam)))
+        if (message == WM_ENTERIDLE && s_watched->RunNextStep(reinterpret_cast<HWND>(lParam)))
             return 0;
         if (message == WM_NCDESTROY) {
             ::SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));

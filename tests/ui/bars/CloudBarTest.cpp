@@ -1,11 +1,18 @@
 // The offline bar as the frame makes it: from template 24716, hidden, its worker not running, and
-// its worker record outliving the bar while a worker still holds it.
+// its worker record outliving the bar while a worker still holds it; "Verbinden" hiding the bar once
+// the store connects.
 #include "tests/ui/UiTestSupport.h"
 #include "ui/bars/XCloudBar.h"
 
 namespace {
 
 class CloudBarTest : public uitest::UiTest {};
+
+// A bar whose store connects, as the cloud table service's connect will.
+class ConnectingBar : public XCloudBar {
+protected:
+    bool ConnectTables() override { return true; }
+};
 
 TEST_F(CloudBarTest, MadeHiddenFromItsTemplateWithAnIdleWorker)
 {
@@ -30,6 +37,17 @@ TEST_F(CloudBarTest, MadeHiddenFromItsTemplateWithAnIdleWorker)
     EXPECT_TRUE(heldByWorker->running);
     heldByWorker.reset();
     EXPECT_TRUE(record.expired());
+}
+
+TEST_F(CloudBarTest, ConnectingHidesTheBar)
+{
+    guitest::ProbeWnd frame;
+    frame.CreateTop(RECT{0, 0, 600, 300});
+    ConnectingBar bar;
+    ASSERT_TRUE(bar.Create(&frame, XCloudBar::kTemplateId, CBRS_ALIGN_BOTTOM, XCloudBar::kBarId));
+    bar.ShowWindow(SW_SHOW);
+    bar.SendMessage(WM_COMMAND, XCloudBar::kConnectId, 0);
+    EXPECT_FALSE(bar.IsWindowVisible());
 }
 
 } // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// The text peers' kept pango layouts, as a careful pango program keeps the layouts of what it
+// draws again: one pango context for the run, a layout found by its font, width and text, up to
+// 512 of them (as many as the window system keeps), the least recently used dropped.
+#include <pango/pangocairo.h>
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+class PeerLayouts {
+public:
+    static constexpr size_t kCapacity = 512;
+
+    PeerLayouts() : m_context(pango_font_map_create_context(pango_cairo_font_map_get_default())) {}
+    ~PeerLayouts()
+    {
+        for (const auto& entry : m_order)
+            g_object_unref(entry.second);
+        g_object_unref(m_context);
+    }
+    PeerLayouts(const PeerLayouts&) = delete;
+    PeerLayouts& operator=(const PeerLayouts&) = delete;
+
+    // utf8 is plain text, or pango markup when markup is set; a width (pixels) wraps it at words.
+    PangoLayout* Layout(const PangoFontDescription* font, const std::string& utf8, int width = -1, bool markup = false)
+    {
+        std::string key = utf8;
+        key.append(1, '\0').append(std::to_string(reinterpret_cast<uintptr_t>(font)));
+        key.append(1, ' ').append(std::to_string(width)).append(markup ? "m" : "t");
+        const auto found = m_entries.find(key);
+        if (found != m_entries.end()) {
+            m_order.splice(m_order.begin(), m_order, found->second);
+            return found->second->second;
+        }
+        PangoLayout* layout = pango_layout_new(m_context);
+        pango_layout_set_font_description(layout, font);
+        if (width >= 0) {
+            pango_layout_set_width(layout, width * PANGO_SCALE);
+            pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
+        }
+        if (markup)
+            pango_layout_set_markup(layout, utf8.data(), int(utf8.size()));
+        else
+            pango_layout_set_text(layout, utf8.data(), int(utf8.size()));
+        if (m_order.size() == kCapacity) {
+            m_entries.erase(m_order.back().first);
+            g_object_unref(m_order.back().second);
+            m_order.pop_back();
+        }
+        m_order.emplace_front(std::move(key), layout);
+        m_entries.emplace(m_order.front().first, m_order.begin());
+        return layout;
+    }
+
+private:
+    using Entry = std::pair<std::string, PangoLayout*>;
+    PangoContext* m_context;
+    std::list<Entry> m_order;  // most recently used first
+    std::unordered_map<std::string, std::list<Entry>::iterator> m_entries;
+};
