@@ -20,12 +20,6 @@ bool IsRow(const XJsonValue& row)
     return row.GetType() == JsonType::Object && row.GetCount() > 0;
 }
 
-// The member name of a row in the rows object: its "id" as text.
-CString RowName(const XJsonValue& row)
-{
-    return row.Get("id").GetText();
-}
-
 DWORD IdOfName(const CString& name)
 {
     return DWORD(std::atol(name.GetString()));
@@ -34,6 +28,17 @@ DWORD IdOfName(const CString& name)
 DWORD IdOfRow(const XJsonValue& row)
 {
     return DWORD(ReadAnswerNumber(row.Get("id")));
+}
+
+CString NameOfId(DWORD id)
+{
+    return FormatString("%u", unsigned(id));
+}
+
+// The member name of a row in the rows object: its "id" as decimal text ("007" and 7 name one row).
+CString RowName(const XJsonValue& row)
+{
+    return NameOfId(IdOfRow(row));
 }
 
 std::vector<DWORD> SortedIds(const XJsonValue& ids)
@@ -169,7 +174,7 @@ const XJsonValue* XTable::FindRowLocked(const CString& name) const
 bool XTable::CopyRow(DWORD id, XJsonValue& row) const
 {
     RowsLock lock(m_mutex);
-    const XJsonValue* cached = lock.Locked() ? FindRowLocked(FormatString("%u", unsigned(id))) : nullptr;
+    const XJsonValue* cached = lock.Locked() ? FindRowLocked(NameOfId(id)) : nullptr;
     if (!cached)
         return false;
     row = *cached;
@@ -243,14 +248,14 @@ void XTable::MergeRowsLocked(const XJsonValue& rows)
         const XJsonValue& row = rows.At(i);
         if (!IsRow(row))
             continue;
-        const CString name = RowName(row);
-        const auto found = positions.find(IdOfName(name));
+        const DWORD id = IdOfRow(row);
+        const auto found = positions.find(id);
         if (found != positions.end()) {
             XJsonValue& cached = m_rows.At(found->second);
             cached = row;
-            cached.SetName(name);
-        } else if (m_rows.Set(name, row).GetType() != JsonType::Missing) {
-            positions.emplace(IdOfName(name), RowCountLocked() - 1);
+            cached.SetName(NameOfId(id));
+        } else if (m_rows.Set(NameOfId(id), row).GetType() != JsonType::Missing) {
+            positions.emplace(id, RowCountLocked() - 1);
         }
     }
     m_changed = true;
