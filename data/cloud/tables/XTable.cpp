@@ -71,14 +71,6 @@ void StampForWriting(XJsonValue& row)
     ReplaceMember(row, "stamp", XJsonValue(kNowStamp));
 }
 
-// Takes source into target, keeping target's own name.
-void TakeRow(XJsonValue& target, const XJsonValue& source)
-{
-    const CString name = target.GetName();
-    target = source;
-    target.SetName(name);
-}
-
 XJsonValue ListOf(const XJsonValue& row)
 {
     XJsonValue list;
@@ -327,6 +319,8 @@ bool XTable::Refresh(bool force)
     XJsonValue result;
     {
         RowsLock lock(m_mutex);
+        if (!lock.Locked())
+            return false;
         if (!force && GetTickCount64() < m_nextRefreshTick)
             return true;
         if (!m_lastServerTime.IsEmpty() && RowCountLocked() > 0) {
@@ -405,13 +399,20 @@ bool XTable::Get(DWORD id, XJsonValue& row, bool useCache)
     return true;
 }
 
-bool XTable::Update(XJsonValue& row)
+bool XTable::WriteOneRow(XJsonValue& row, bool (XTable::*writeRows)(XJsonValue&))
 {
     XJsonValue rows = ListOf(row);
-    if (!UpdateMany(rows))
+    if (!(this->*writeRows)(rows))
         return false;
-    TakeRow(row, rows.At(0));
+    const CString name = row.GetName();
+    row = rows.At(0);
+    row.SetName(name);
     return true;
+}
+
+bool XTable::Update(XJsonValue& row)
+{
+    return WriteOneRow(row, &XTable::UpdateMany);
 }
 
 bool XTable::UpdateMany(XJsonValue& rows)
@@ -429,11 +430,7 @@ bool XTable::UpdateMany(XJsonValue& rows)
 
 bool XTable::Patch(XJsonValue& row)
 {
-    XJsonValue rows = ListOf(row);
-    if (!PatchMany(rows))
-        return false;
-    TakeRow(row, rows.At(0));
-    return true;
+    return WriteOneRow(row, &XTable::PatchMany);
 }
 
 bool XTable::PatchMany(XJsonValue& rows)
@@ -471,10 +468,7 @@ bool XTable::PatchMany(XJsonValue& rows)
 
 bool XTable::Insert(XJsonValue& row)
 {
-    XJsonValue rows = ListOf(row);
-    const bool inserted = InsertMany(rows);
-    TakeRow(row, rows.At(0));
-    return inserted;
+    return WriteOneRow(row, &XTable::InsertMany);
 }
 
 bool XTable::InsertMany(XJsonValue& rows)

@@ -157,6 +157,8 @@ private:
     const XJsonValue* FindRowLocked(const CString& name) const;
     // Erases the rows whose flag is set; true when one was.
     bool EraseRowsLocked(const std::vector<bool>& erase);
+    // Writes the row as a list of one through writeRows; on success the row takes the answer.
+    bool WriteOneRow(XJsonValue& row, bool (XTable::*writeRows)(XJsonValue&));
 
     DriveClient* m_client = nullptr;
     std::atomic<bool> m_changed {false};

@@ -41,17 +41,11 @@ XJsonValue Rows(int count, const char* kind, int first = 0)
     return rows;
 }
 
-// The path of a request after the drive's "/d/".
-std::string DrivePath(const CloudSimulator::Request& request)
-{
-    return request.path.rfind("/d/", 0) == 0 ? request.path.substr(3) : request.path;
-}
-
 std::vector<std::string> PathsOf(const std::vector<CloudSimulator::Request>& requests)
 {
     std::vector<std::string> paths;
     for (const auto& request : requests)
-        paths.push_back(DrivePath(request));
+        paths.push_back(CloudDriveTest::DrivePath(request));
     return paths;
 }
 

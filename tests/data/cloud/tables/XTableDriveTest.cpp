@@ -20,11 +20,6 @@ using table_test::RowText;
 constexpr const char* kNow = "2026-03-14 09:26:53";
 constexpr const char* kLater = "2026-03-14 09:30:00";
 
-std::string DrivePath(const CloudSimulator::Request& request)
-{
-    return request.path.rfind("/d/", 0) == 0 ? request.path.substr(3) : request.path;
-}
-
 class XTableDriveTest : public CloudDriveTest {
 protected:
     void SetUp() override
