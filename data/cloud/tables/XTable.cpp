@@ -417,12 +417,20 @@ bool XTable::Update(XJsonValue& row)
 
 bool XTable::UpdateMany(XJsonValue& rows)
 {
+    return SendRows(rows, false);
+}
+
+bool XTable::SendRows(XJsonValue& rows, bool insert)
+{
     DriveClient& client = Client();
     if (client.IsOffline())
         return false;
     for (int i = 0; i < rows.GetCount(); ++i)
         StampForWriting(rows.At(i));
-    if (!client.PutItems(m_name, rows))
+    int answered = 0;
+    const bool sent = insert ? client.PostItems(m_name, rows, &answered) : client.PutItems(m_name, rows);
+    // New rows are only cached with the ids the drive gave them.
+    if (!sent || (insert && answered < rows.GetCount()))
         return false;
     MergeRows(rows);
     return true;
@@ -473,16 +481,7 @@ bool XTable::Insert(XJsonValue& row)
 
 bool XTable::InsertMany(XJsonValue& rows)
 {
-    DriveClient& client = Client();
-    if (client.IsOffline())
-        return false;
-    for (int i = 0; i < rows.GetCount(); ++i)
-        StampForWriting(rows.At(i));
-    int answered = 0;
-    if (!client.PostItems(m_name, rows, &answered) || answered < rows.GetCount())
-        return false;
-    MergeRows(rows);
-    return true;
+    return SendRows(rows, true);
 }
 
 bool XTable::DeleteId(DWORD id)

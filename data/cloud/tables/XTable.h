@@ -159,6 +159,8 @@ private:
     bool EraseRowsLocked(const std::vector<bool>& erase);
     // Writes the row as a list of one through writeRows; on success the row takes the answer.
     bool WriteOneRow(XJsonValue& row, bool (XTable::*writeRows)(XJsonValue&));
+    // PUT (update) or POST (insert) of the rows stamped "now()", merged on success.
+    bool SendRows(XJsonValue& rows, bool insert);
 
     DriveClient* m_client = nullptr;
     std::atomic<bool> m_changed {false};
