@@ -134,6 +134,11 @@ void XTable::SetNextRefreshTick(ULONGLONG tick)
         m_nextRefreshTick = tick;
 }
 
+void XTable::ScheduleRefresh()
+{
+    SetNextRefreshTick(GetTickCount64() + ULONGLONG(std::max(0, m_refreshIntervalMs)));
+}
+
 // ---- the rows --------------------------------------------------------------------------------
 
 int XTable::RowCountLocked() const
@@ -344,7 +349,7 @@ bool XTable::Refresh(bool force)
     }
     if (cached != ReadAnswerNumber(result.Get("rows")))
         CheckIds();
-    SetNextRefreshTick(GetTickCount64() + ULONGLONG(std::max(0, m_refreshIntervalMs)));
+    ScheduleRefresh();
     return true;
 }
 

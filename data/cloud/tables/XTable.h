@@ -74,6 +74,8 @@ public:
     // The monotonic tick (GetTickCount64) from which the next incremental refresh is due.
     ULONGLONG GetNextRefreshTick() const;
     void SetNextRefreshTick(ULONGLONG tick);
+    // The next refresh due one refresh interval from now.
+    void ScheduleRefresh();
 
     // The rows, each read under the lock: 0, false or empty when the lock is not had.
     int GetRowCount() const;

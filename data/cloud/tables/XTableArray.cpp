@@ -1,10 +1,7 @@
 #include "data/cloud/tables/XTableArray.h"
 
-#include <algorithm>
-
 #include "data/cloud/DriveClient.h"
 #include "foundation/json/XJsonValue.h"
-#include "platform/Clock.h"
 
 int XTableArray::AddTable(std::unique_ptr<XTable> table)
 {
@@ -51,7 +48,10 @@ bool XTableArray::OpenAll()
             current = table.GetRowCount() == status.rows
                 && (status.rows == 0 || (!status.time.IsEmpty() && lastServerTime >= status.time));
         }
-        table.SetNextRefreshTick(current ? GetTickCount64() + ULONGLONG(std::max(0, table.GetRefreshInterval())) : 0);
+        if (current)
+            table.ScheduleRefresh();
+        else
+            table.SetNextRefreshTick(0);
     }
     return true;
 }
