@@ -46,3 +46,9 @@ target_link_libraries(bench_touch_tiles PRIVATE PkgConfig::pangocairo PkgConfig:
 
 # bench_list_view: plain cairo and pango drawing the list's visible cells.
 target_link_libraries(bench_list_view PRIVATE PkgConfig::pangocairo PkgConfig::cairo)
+
+# bench_screen_watch: the X client of bench/startup.sh that reads the screen until a program's
+# first pixels show (Xlib and its shared-memory extension; cairo for the optional PNG).
+pkg_check_modules(xshm REQUIRED IMPORTED_TARGET x11 xext)
+add_executable(bench_screen_watch ${CMAKE_CURRENT_SOURCE_DIR}/memory/ScreenWatch.cpp)
+target_link_libraries(bench_screen_watch PRIVATE PkgConfig::xshm PkgConfig::cairo)

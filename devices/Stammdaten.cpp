@@ -29,10 +29,14 @@ void Stammdaten::SetUser(const CString& user) { WriteGlobal(kUserKey, ScrambleTe
 
 void Stammdaten::SetPw(const CString& password) { WriteGlobal(kPasswordKey, ScrambleText(password, 0)); }
 
+int Stammdaten::NumberOrDefault(const CString& text, int defaultValue)
+{
+    return text.IsEmpty() ? defaultValue : ReadLeadingInt(text);
+}
+
 int Stammdaten::ReadGlobalNumber(const char* key, int defaultValue)
 {
-    const CString text = ReadGlobal(key, "");
-    return text.IsEmpty() ? defaultValue : ReadLeadingInt(text);
+    return NumberOrDefault(ReadGlobal(key, ""), defaultValue);
 }
 
 int Stammdaten::GetRelais() { return ReadGlobalNumber("Relais", 0); }
@@ -92,6 +96,18 @@ int Stammdaten::GetSolarHinweis() { return ReadLocalInt("SolarHinweis", 1); }
 int Stammdaten::GetGebuehrSolar() { return ReadGlobalNumber("GebuehrSolar", 0); }
 
 int Stammdaten::GetProMinute() { return ReadGlobalNumber("ProMinute", 0); }
+
+Stammdaten::SunbedFees Stammdaten::GetSunbedFees()
+{
+    const std::vector<CString> values = ReadGlobals({"GebuehrSolar", "ProMinute"});
+    return SunbedFees{NumberOrDefault(values[0], 0), NumberOrDefault(values[1], 0) != 0};
+}
+
+Stammdaten::DrinksRules Stammdaten::GetDrinksRules()
+{
+    const std::vector<CString> values = ReadGlobals({"GebuehrGetraenk", "SperrenGetraenk"});
+    return DrinksRules{NumberOrDefault(values[0], 0), NumberOrDefault(values[1], 30)};
+}
 
 int Stammdaten::GetUstSolar() { return ReadGlobalNumber("UstSolar", 2); }
 

@@ -58,6 +58,18 @@ public:
     int GetTextcolor();           // "Textcolor": -1 by terminal type, 0 white, other values dark; -1
     int GetCorvanUebertragen();   // "CorvanUebertragen": 1 once the sibling's devices were offered; 0
 
+    // What a check-in needs of the fees, from one reading of the file.
+    struct SunbedFees {
+        int fee = 0;             // GetGebuehrSolar
+        bool perMinute = false;  // GetProMinute() != 0
+    };
+    SunbedFees GetSunbedFees();
+    struct DrinksRules {
+        int fee = 0;             // GetGebuehrGetraenk
+        int lockMinutes = 30;    // GetSperrenGetraenk
+    };
+    DrinksRules GetDrinksRules();
+
     // The card reader, in this computer's section.
     int GetLeser();               // "Leser": COM port number, 0 none; 0
     int GetBaudrate();            // "Baudrate"; 9600
@@ -65,4 +77,5 @@ public:
 
 private:
     int ReadGlobalNumber(const char* key, int defaultValue);
+    static int NumberOrDefault(const CString& text, int defaultValue);
 };

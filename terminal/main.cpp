@@ -3,6 +3,8 @@
 // version file and ends without a window.
 //
 //   vek [--windowed WxH] [/version]
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -36,6 +38,10 @@ bool ParseSize(const char* text, SIZE& size)
 
 int main(int argc, char** argv)
 {
+    // Blocks of 128 KiB or more get mappings of their own, given back to the system when freed.
+    // Without a fixed threshold the C library raises it after the first such free, and the
+    // pixels of the next decoded picture stay in the heap long after the picture has gone.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     SetProgramFolderFromExecutable();
     BuildProcessObjects();
     InstallCloudAccountDialog();  // the account dialog start-up and the options page run

@@ -219,7 +219,8 @@ class ApiHandler(simserver.QuietHandler):
         script = path.rsplit('/', 1)[-1]
         with SERVICE.lock:
             record = {'script': script, 'path': path, 'content-type': self.headers.get('Content-type', ''),
-                      'user-agent': self.headers.get('User-Agent', ''), 'body': body, 'status': '200'}
+                      'user-agent': self.headers.get('User-Agent', ''), 'body': body, 'status': '200',
+                      'connection': str(self.client_address[1])}
             SERVICE.requests.append(record)
             known = path == '/apilogin.php' or (path == self.base_path() + '/' + script and
                                                 (script == 'ping.php' or script in SCRIPTS))

@@ -27,8 +27,13 @@ def argument_parser(description):
 
 
 class QuietHandler(http.server.BaseHTTPRequestHandler):
-    """HTTP/1.1 (keep-alive) request handler that logs nothing per request."""
+    """HTTP/1.1 (keep-alive) request handler that logs nothing per request.
+
+    A reply leaves in one write on a socket without Nagle's delay: a body written after its
+    headers would otherwise wait for the client's delayed acknowledgement of them (some 40 ms).
+    """
     protocol_version = 'HTTP/1.1'
+    disable_nagle_algorithm = True
 
     def log_message(self, format, *args):
         pass
@@ -42,8 +47,9 @@ class QuietHandler(http.server.BaseHTTPRequestHandler):
         for name, value in headers:
             self.send_header(name, value)
         self.send_header('Content-Length', str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
+        # end_headers() without its own write: the blank line and the body go with the headers.
+        self._headers_buffer.extend((b'\r\n', bytes(body)))
+        self.flush_headers()
 
 
 class _Server(http.server.ThreadingHTTPServer):

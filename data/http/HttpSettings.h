@@ -12,6 +12,8 @@ struct HttpSettings {
     bool debugLog = false;         // trace MyHttp's steps into debugLogFile
     CString debugLogFile;          // empty: "logfile.txt" in the program folder
     CString liveServiceHost;       // host[:port] of the live service, used by MyHttp::LiveServiceLogin
+
+    bool operator==(const HttpSettings&) const = default;
 };
 
 // A copy of the current settings; callable from any thread.

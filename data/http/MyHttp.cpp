@@ -62,7 +62,7 @@ void MyHttp::Log(const CString& message) const
 
 bool MyHttp::Open(bool tls)
 {
-    if (m_keepOpen && m_session && tls == m_tls)
+    if (m_keepOpen && m_session && tls == m_tls && *m_session == GetHttpSettings())
         return true;
     Log(FormatString("MyHttp::Open(ssl:%d)", tls ? 1 : 0));
     m_tls = tls;

@@ -35,7 +35,8 @@ public:
     MyHttp(const MyHttp&) = delete;
     MyHttp& operator=(const MyHttp&) = delete;
 
-    // Creates the session; with keep open and a session of the same TLS flag, keeps it.
+    // Creates the session; with keep open and a session of the same TLS flag and the current
+    // HttpSettings, keeps it (and its connection).
     bool Open(bool tls);
     // Closes connection and session, empties host and path.
     void Close();

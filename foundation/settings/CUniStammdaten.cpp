@@ -6,6 +6,7 @@
 #include "foundation/system/Folders.h"
 #include "foundation/text/ParseHelpers.h"
 #include "foundation/bytes/Scrambler.h"
+#include "platform/profile/IniFile.h"
 #include "platform/profile/ProfileApi.h"
 
 namespace {
@@ -54,6 +55,20 @@ BOOL CUniStammdaten::WriteGlobal(const CString& key, const CString& value) { ret
 CString CUniStammdaten::ReadLocal(const CString& key, const CString& defaultValue)
 {
     return Read(m_localSection, key, defaultValue);
+}
+
+std::vector<CString> CUniStammdaten::ReadGlobals(std::initializer_list<const char*> keys)
+{
+    const platform::IniDocument document = platform::ReadIniFile(GetFileName());
+    std::vector<CString> values;
+    values.reserve(keys.size());
+    for (const char* key : keys) {
+        const auto value = document.Get(m_globalSection.str(), key);
+        std::string text = value ? platform::UnquoteProfileValue(*value) : std::string();
+        if (text.size() >= kReadBufferSize) text.resize(kReadBufferSize - 1);
+        values.emplace_back(std::move(text));
+    }
+    return values;
 }
 
 BOOL CUniStammdaten::WriteLocal(const CString& key, const CString& value) { return Write(m_localSection, key, value); }

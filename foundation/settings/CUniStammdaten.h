@@ -7,6 +7,9 @@
 // A store object caches no values: every read and write goes to the file, so a value one
 // terminal writes is what the next read of any other terminal sees. Build one where it is
 // needed, on any thread, and drop it; an object is used by one thread at a time.
+#include <initializer_list>
+#include <vector>
+
 #include "foundation/time/CDate.h"
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
@@ -26,6 +29,9 @@ public:
     virtual CString ReadGlobal(const CString& key, const CString& defaultValue);
     virtual BOOL WriteGlobal(const CString& key, const CString& value);
     virtual CString ReadLocal(const CString& key, const CString& defaultValue);
+    // Several keys of "GLOBAL" from one reading of the file, in the order asked, each as
+    // ReadGlobal(key, "") gives it: for a step that needs a few values at once.
+    virtual std::vector<CString> ReadGlobals(std::initializer_list<const char*> keys);
     virtual BOOL WriteLocal(const CString& key, const CString& value);
     // Removes the key from "GLOBAL"; nonzero when done (also when it was not there).
     virtual BOOL DeleteGlobal(const CString& key);

@@ -31,6 +31,11 @@ void CloseMessageQueue();
 void ResetThreadForTests();
 // True while the calling thread's queue has a WM_QUIT waiting.
 bool IsQuitPending();
+// Paints every window of the calling thread that waits for its paint and shows the screen as
+// it stands, handling nothing else: for a step that keeps the thread from its loop for a while
+// (a network login at start-up) after a frame is ready. Without a host on the thread it only
+// paints.
+void PresentNow();
 
 // Modal loops (a modal dialog, a message box, a pop-up menu, a scroll bar's tracking) serve
 // windows that must outlive them. The application's end, asked for inside such a loop, therefore

@@ -21,6 +21,7 @@ form that holds its pixels: 1, 4 or 8 bits with a palette, else 24 bits. Needs D
 python3-pil and fonts-dejavu-core (run with /usr/bin/python3). The bitmaps are kept in the
 repository, so the build does not run this; run it again after changing the table.
 """
+import math
 import os
 import struct
 import sys
@@ -120,6 +121,18 @@ def g_exclamation(d, s, c):
 def g_check(d, s, c):
     d.line([(0.12 * s, 0.52 * s), (0.4 * s, 0.8 * s), (0.9 * s, 0.2 * s)], fill=c("green"),
            width=int(s * 0.16), joint="curve")
+
+
+def star(colour):
+    """A five-pointed star over the square."""
+    def draw(d, s, c):
+        points = []
+        for i in range(10):
+            r = 0.47 if i % 2 == 0 else 0.2
+            a = math.pi * (i / 5 - 0.5)
+            points.append((s * (0.5 + r * math.cos(a)), s * (0.53 + r * math.sin(a))))
+        d.polygon(points, fill=c(colour))
+    return draw
 
 
 def g_exit(d, s, c):
@@ -479,6 +492,8 @@ BITMAPS = [
     # classic (0-2), disabled (3-5) and flat (6-8).
     (24694, "check-boxes", 16, 9, "color", CHECK_BOXES, 0),
     (24691, "spin", 32, 2, "mono", {0: g_minus, 1: g_plus}, 0),
+    # The rating pictures of the owner-data list: a rating, and the same on a greyed row.
+    (24710, "rating", 16, 2, "color", {0: star("yellow"), 1: star("dim")}, 0),
     (24695, "markup-pictures", 32, 3, "mono", {0: g_view, 1: g_gear, 2: g_tablet}, 0),
     (24660, "help-toggle", 32, 2, "color", {0: g_question, 1: g_close}, 0),
     (24675, "drop-arrow", 16, 1, "mono", {0: g_arrow_down}, 0),

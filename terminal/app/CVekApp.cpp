@@ -5,6 +5,7 @@
 #include "foundation/settings/ProductDescriptor.h"
 #include "foundation/translation/Translation.h"
 #include "platform/UiServices.h"
+#include "platform/gui/WindowSystem.h"
 #include "terminal/app/BaseFolders.h"
 #include "terminal/app/StartupWiring.h"
 #include "terminal/app/TerminalLook.h"
@@ -86,14 +87,20 @@ BOOL CVekApp::InitInstance()
         if (changed)
             ReadStoredAccount(user, password);
     }
-    if (!user.IsEmpty() && !password.IsEmpty())
+    if (!user.IsEmpty() && !password.IsEmpty()) {
+        // The login waits for the member service: the terminal page is on the screen meanwhile.
+        ReadTerminalType();
+        frame->ShowPage(CMainFrame::kTerminalPage, false);
+        platform::gui::PresentNow();
         LogInToWebApi(user, password);
+    }
     OfferDeviceTakeover([frame] { frame->ShowPage(CMainFrame::kOptionsPage, false); });
     if (ended())
         return FALSE;
     ApplyCloudMoneyTexts();
     LoadTerminalState();
-    frame->ShowPage(CMainFrame::kTerminalPage, false);
+    if (!frame->ShowsPage(CMainFrame::kTerminalPage))
+        frame->ShowPage(CMainFrame::kTerminalPage, false);
     if (!StartupChecks() || ended())
         return FALSE;
     StartTerminalDevices();

@@ -88,8 +88,12 @@ bool RetryCloudOptions()
 void LoadTerminalState()
 {
     GetMemberDirectory().LoadCache();
-    Stammdaten settings;
-    SetTerminalType(settings.GetTerminalTyp());
+    ReadTerminalType();
+}
+
+void ReadTerminalType()
+{
+    SetTerminalType(Stammdaten().GetTerminalTyp());
 }
 
 void StartTerminalDevices()

@@ -41,6 +41,8 @@ bool RetryCloudOptions();
 
 // The member cache and the terminal type.
 void LoadTerminalState();
+// The terminal type alone ("TerminalTyp"), for a terminal page shown before the member cache.
+void ReadTerminalType();
 
 // The offline notice and the reconnect thread when there is no session, the terminal's NFC id,
 // the live service, the card reader on "Leser" at "Baudrate" (none for 0), the relay settings

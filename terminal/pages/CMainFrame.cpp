@@ -51,6 +51,12 @@ bool CMainFrame::ShowPage(int pageId, bool fromBack)
     return CNewFrame::ShowPage(pageId, fromBack);
 }
 
+bool CMainFrame::ShowsPage(int pageId) const
+{
+    const CMainChildFrame* child = GetChildFrame();
+    return GetCurrentPageId() == pageId && child && child->GetPage();
+}
+
 CMainChildDlg* CMainFrame::CreatePage(int pageId)
 {
     return pageId == kTerminalPage || pageId == kOptionsPage ? MakeTerminalPage(pageId) : nullptr;

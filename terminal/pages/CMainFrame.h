@@ -30,6 +30,8 @@ public:
     // or shown (the caption may have changed then).
     bool ShowPage(int pageId, bool fromBack) override;
     CMainChildDlg* CreatePage(int pageId) override;
+    // True when the child frame shows that page now.
+    bool ShowsPage(int pageId) const;
 
     StatusDlgBar& GetStatusDlgBar() { return m_statusDlgBar; }
     // Shows the bar when it is hidden and lays the frame out again.

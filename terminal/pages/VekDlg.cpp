@@ -197,7 +197,7 @@ void VekDlg::RefreshTiles()
         tile.text.Format("%s\n%s", channel.name.GetString(), TileStatus(channel, fee, tile.selectable, now).GetString());
     }
     m_tiles.GetTile(TouchCtrl::CANCEL_TILE).enabled = m_noticeMode == 2;
-    if (m_tiles.m_hWnd) m_tiles.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    m_tiles.Redraw();
 }
 
 void VekDlg::RefreshDrinksDisplay()
@@ -214,7 +214,7 @@ void VekDlg::RefreshDrinksDisplay()
     } else {
         m_tiles.SetBigText(m_noticeText);
     }
-    if (m_tiles.m_hWnd) m_tiles.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    m_tiles.Redraw();
 }
 
 BOOL VekDlg::PreTranslateMessage(MSG* msg)
@@ -380,9 +380,9 @@ void VekDlg::CompleteStart(const ConfirmedStart& start)
 void VekDlg::DrinksCheckin(DWORD memberNumber, bool privileged, const CMyDWordArray& groups, bool recordKnown,
                            const CDateTime& lastDrink)
 {
-    Stammdaten settings;
-    const int drinksFee = settings.GetGebuehrGetraenk();
-    const int lockMinutes = settings.GetSperrenGetraenk();
+    const Stammdaten::DrinksRules drinks = Stammdaten().GetDrinksRules();
+    const int drinksFee = drinks.fee;
+    const int lockMinutes = drinks.lockMinutes;
     CDateTime now;
     now.SetNow();
     const RelaisItem dispenser = GetRelais().GetChannel(0);
@@ -418,7 +418,7 @@ void VekDlg::DrinksCheckin(DWORD memberNumber, bool privileged, const CMyDWordAr
         EndConfirmation();
         return;
     }
-    BookThen(GetMemberDirectory().PrepareBooking(memberNumber, kDrinkArticle, drinksFee, settings.GetUstGetraenk()),
+    BookThen(GetMemberDirectory().PrepareBooking(memberNumber, kDrinkArticle, drinksFee, Stammdaten().GetUstGetraenk()),
              [this, memberNumber, now, drinksFee] { RecordDrinkAndServe(memberNumber, now, drinksFee); });
 }
 
@@ -500,12 +500,12 @@ void VekDlg::OnCheckin()
     }
 
     Relais& relais = GetRelais();
-    Stammdaten settings;
     member.freeUsesTaken = recordKnown ? record.CountFreeUses(relais.GetFreeUsePeriod()) : -1;
+    const Stammdaten::SunbedFees fees = Stammdaten().GetSunbedFees();
     CheckInRules rules;
     rules.freeUsesAllowed = relais.GetFreeUses();
-    rules.sunbedFee = settings.GetGebuehrSolar();
-    m_perMinute = settings.GetProMinute() != 0;
+    rules.sunbedFee = fees.fee;
+    m_perMinute = fees.perMinute;
 
     const Channels channels = relais.GetChannels();
     m_fees = ComputeChannelFees(channels, member, rules);

@@ -64,6 +64,7 @@ bool TouchCtrl::LoadPicture(LPCSTR path)
 {
     ReleasePicture();
     if (!m_picture.LoadPicture(path, m_backgroundColor)) return false;
+    m_picturePath = path;
     m_pictureSize = SIZE{m_picture.GetWidth(), m_picture.GetHeight()};
     return true;
 }
@@ -71,10 +72,23 @@ bool TouchCtrl::LoadPicture(LPCSTR path)
 void TouchCtrl::ReleasePicture()
 {
     m_picture.Destroy();
+    m_picturePath.Empty();
     m_pictureSize = SIZE{0, 0};
     m_scaled.Free();
-    m_scaledSize = SIZE{0, 0};
+    m_pictureIsBackground = false;
+    m_backgroundSize = SIZE{0, 0};
     m_frameValid = false;
+}
+
+void TouchCtrl::Redraw()
+{
+    if (!m_hWnd) return;
+    // A paint asked for by another (a window that lay over the control, a new layout) may find
+    // pixels that are not the last paint's.
+    RECT pending{};
+    m_ownRedraw = !::GetUpdateRect(m_hWnd, &pending, FALSE);
+    RedrawWindow(nullptr, nullptr, kRedrawNow);
+    m_ownRedraw = false;
 }
 
 int TouchCtrl::HitTest(POINT point) const
@@ -111,7 +125,7 @@ void TouchCtrl::Press(POINT point)
     m_pressed = index;
     if (index != m_hot) {
         m_hot = index;
-        RedrawWindow(nullptr, nullptr, kRedrawNow);
+        Redraw();
     }
 }
 
@@ -120,7 +134,7 @@ void TouchCtrl::OnLButtonUp(UINT flags, CPoint point)
     if (HitTest(point) != m_pressed) m_pressed = NO_TILE;  // released on another tile
     if (m_hot >= 0) {
         m_hot = NO_TILE;
-        RedrawWindow(nullptr, nullptr, kRedrawNow);
+        Redraw();
     }
     CButton::OnLButtonUp(flags, point);  // the click, which the page reads the pressed index on
 }
@@ -146,34 +160,27 @@ void TouchCtrl::DrawItem(LPDRAWITEMSTRUCT item)
     if (m_cancel.enabled) m_cancel.rect = layout.cancel;
     const RECT noticeBox = NoticeBox(client);
 
-    PrepareFrame(*target, width, height);
-    CDC& memory = m_frame;
+    CDC& dc = *target;
+    const int saved = dc.SaveDC();
+    dc.OffsetViewportOrg(item->rcItem.left, item->rcItem.top);
+    PrepareFrame(dc, width, height);
     TEXTMETRIC bar{};
-    CFont* previous = memory.SelectObject(&FontOfSize(memory, kBarFontSize));
-    memory.GetTextMetrics(&bar);
-    memory.SelectObject(previous);
+    CFont* previous = dc.SelectObject(&FontOfSize(dc, kBarFontSize));
+    dc.GetTextMetrics(&bar);
+    dc.SelectObject(previous);
     for (int i = 0; i < TOUCH_DEVICE_TILES; ++i)
-        if (layout.placed[static_cast<size_t>(i)]) DrawTile(memory, m_tiles[static_cast<size_t>(i)], i == m_hot, bar.tmHeight / 3);
-    if (m_cancel.enabled) DrawTile(memory, m_cancel, m_hot == CANCEL_TILE, bar.tmHeight / 3);
-    DrawBigText(memory, client, noticeBox);
-    target->BitBlt(item->rcItem.left, item->rcItem.top, width, height, &memory, 0, 0, SRCCOPY);
+        if (layout.placed[static_cast<size_t>(i)]) DrawTile(dc, m_tiles[static_cast<size_t>(i)], i == m_hot, bar.tmHeight / 3);
+    if (m_cancel.enabled) DrawTile(dc, m_cancel, m_hot == CANCEL_TILE, bar.tmHeight / 3);
+    DrawBigText(dc, client, noticeBox);
+    dc.RestoreDC(saved);
 }
 
 void TouchCtrl::PrepareFrame(CDC& target, int width, int height)
 {
-    bool whole = !m_frameValid;
-    if (!m_frame.GetSafeHdc() || m_frameSize.cx != width || m_frameSize.cy != height) {
-        m_frame.Free();
-        m_frame.Create(&target, width, height);
-        m_frameSize = SIZE{width, height};
-        whole = true;
-    }
-    if (HasPicture() && (!m_scaled.GetSafeHdc() || m_scaledSize.cx != width || m_scaledSize.cy != height)) {
-        ScalePicture(width, height);
-        whole = true;
-    }
-    if (whole) {
-        RestoreBackground(RECT{0, 0, width, height});
+    const bool resized = m_paintedSize.cx != width || m_paintedSize.cy != height;
+    const bool newBackground = PrepareBackground(target, width, height);
+    if (!m_ownRedraw || !m_frameValid || resized || newBackground) {
+        RestoreBackground(target, RECT{0, 0, width, height});  // as far as this paint's clip reaches
     } else {
         // A solid tile in the same place paints every pixel of what it covers anyway.
         auto coveredBySolidTile = [this](const RECT& r) {
@@ -184,17 +191,36 @@ void TouchCtrl::PrepareFrame(CDC& target, int width, int height)
             return covers(m_cancel) || std::any_of(m_tiles.begin(), m_tiles.end(), covers);
         };
         for (const RECT& r : m_drawnOver)
-            if (!coveredBySolidTile(r)) RestoreBackground(r);
+            if (!coveredBySolidTile(r)) RestoreBackground(target, r);
     }
     m_drawnOver.clear();
     m_frameValid = true;
+    m_paintedSize = SIZE{width, height};
 }
 
-void TouchCtrl::ScalePicture(int width, int height)
+bool TouchCtrl::PrepareBackground(CDC& target, int width, int height)
+{
+    if (!HasPicture() || (m_backgroundSize.cx == width && m_backgroundSize.cy == height)) return false;
+    m_scaled.Free();
+    m_pictureIsBackground = false;
+    if (m_picture.IsNull()) {
+        const CString path = m_picturePath;
+        if (!LoadPicture(path)) return true;  // the file is gone: the plain background
+    }
+    if (m_pictureSize.cx == width && m_pictureSize.cy == height) {
+        m_pictureIsBackground = true;  // covering the control exactly: no scaled copy
+    } else {
+        ScalePicture(target, width, height);
+        m_picture.Destroy();  // no paint needs it until the size changes
+    }
+    m_backgroundSize = SIZE{width, height};
+    return true;
+}
+
+void TouchCtrl::ScalePicture(CDC& target, int width, int height)
 {
     // The picture covers the whole area, centred; what lies outside is cut off.
-    m_scaled.Free();
-    m_scaled.Create(&m_frame, width, height);
+    m_scaled.Create(&target, width, height);
     m_scaled.FillSolidRect(0, 0, width, height, m_backgroundColor);
     const double scale =
         std::max(static_cast<double>(width) / m_pictureSize.cx, static_cast<double>(height) / m_pictureSize.cy);
@@ -203,15 +229,17 @@ void TouchCtrl::ScalePicture(int width, int height)
     const int drawnHeight = std::max(height, static_cast<int>(std::ceil(m_pictureSize.cy * scale)));
     const int left = (width - drawnWidth) / 2, top = (height - drawnHeight) / 2;
     m_picture.DrawFitBottom(&m_scaled, m_backgroundColor, RECT{left, top, left + drawnWidth, top + drawnHeight});
-    m_scaledSize = SIZE{width, height};
 }
 
-void TouchCtrl::RestoreBackground(const RECT& r)
+void TouchCtrl::RestoreBackground(CDC& dc, const RECT& r)
 {
-    if (HasPicture())
-        m_frame.BitBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, &m_scaled, r.left, r.top, SRCCOPY);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    if (m_pictureIsBackground)
+        m_picture.BitBlt(dc.m_hDC, r.left, r.top, width, height, r.left, r.top, SRCCOPY);
+    else if (m_scaled.GetSafeHdc())
+        dc.BitBlt(r.left, r.top, width, height, &m_scaled, r.left, r.top, SRCCOPY);
     else
-        m_frame.FillSolidRect(&r, m_backgroundColor);
+        dc.FillSolidRect(&r, m_backgroundColor);
 }
 
 void TouchCtrl::DrawTile(CDC& dc, const TouchTile& tile, bool pressed, int barHeight)

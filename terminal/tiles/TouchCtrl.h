@@ -7,11 +7,14 @@
 // pressed: a device tile that is enabled and selectable (0 to 7), the cancel tile (8) or
 // nothing (-1, also for a press that was released on another tile).
 //
-// Painting is composed in a memory DC and copied in one blit. The picture, scaled to cover the
-// control, is kept between paints while the picture and the client size stay, so that the
-// repaint every second does not scale a full-screen picture again. The memory DC is kept too
-// (two client-sized bitmaps while a picture is shown): each paint puts the background back only
-// where the last one drew over it, and the fonts and fitted sizes are remembered. UI thread.
+// Painting goes straight into the control's pixels. The background (the picture scaled to cover
+// the control) is kept between paints while the picture and the client size stay, so that the
+// repaint every second does not scale a full-screen picture again; one client-sized bitmap holds
+// it, and none when the picture has the control's size, which then serves as it is. The decoded
+// picture goes once the scaled one is made, and is read again from its file for another size.
+// A repaint asked for through Redraw puts the background back only where the last paint drew
+// over it, unless something else asked for a paint of the control meanwhile; any other paint puts
+// it back wherever it paints. The fonts and fitted sizes are remembered. UI thread.
 #include <array>
 #include <map>
 #include <string>
@@ -59,10 +62,13 @@ public:
     COLORREF GetTextColor() const { return m_textColor; }
 
     // Releases the picture held, then loads the file; only a picture that loads is drawn, so a
-    // failed load leaves the plain background.
+    // failed load leaves the plain background (as does a file that cannot be read again later).
     bool LoadPicture(LPCSTR path);
     void ReleasePicture();
     bool HasPicture() const { return m_pictureSize.cx != 0 && m_pictureSize.cy != 0; }
+
+    // Paints the control again now, after the page changed its tiles or its notice.
+    void Redraw();
 
     // The tile under the last button-down; NO_TILE when none, or released on another tile.
     int GetPressedIndex() const { return m_pressed; }
@@ -86,11 +92,14 @@ protected:
 private:
     // The tile under a button-down becomes the pressed and the hot one.
     void Press(POINT point);
-    // Makes the memory DC hold the background wherever the coming paint needs it: all of it
-    // after a change of size or picture, else only where the last paint drew over it.
+    // Puts the background back wherever the coming paint needs it: all of it after a change of
+    // size or picture or for a paint not asked for by Redraw, else only where the last paint drew
+    // over it.
     void PrepareFrame(CDC& target, int width, int height);
-    void ScalePicture(int width, int height);
-    void RestoreBackground(const RECT& rect);
+    // Makes the background for the client size; true when it changed.
+    bool PrepareBackground(CDC& target, int width, int height);
+    void ScalePicture(CDC& target, int width, int height);
+    void RestoreBackground(CDC& dc, const RECT& rect);
     void DrawTile(CDC& dc, const TouchTile& tile, bool pressed, int barHeight);
     // The notice's box: from tile 0's left edge (at least the left margin) to the cancel tile or
     // the right margin. Where that leaves less than a third of the width above the tiles (one
@@ -114,15 +123,18 @@ private:
     TileMargins m_margins;
     int m_pressed = NO_TILE;
     int m_hot = NO_TILE;
-    CNewImage m_picture;
+    CNewImage m_picture;  // decoded; empty once the background is made from it, unless it is the background
+    CString m_picturePath;
     SIZE m_pictureSize{0, 0};
 
-    // The background with the picture scaled over it, for the client size it was made for.
+    // The background for the client size it was made for: the picture itself when it has that
+    // size, else the background colour with the picture scaled over it.
     CBitmapDC m_scaled;
-    SIZE m_scaledSize{0, 0};
-    CBitmapDC m_frame;  // the memory DC each paint is composed in
-    SIZE m_frameSize{0, 0};
-    bool m_frameValid = false;       // holds the present background under what m_drawnOver names
+    bool m_pictureIsBackground = false;
+    SIZE m_backgroundSize{0, 0};
+    SIZE m_paintedSize{0, 0};
+    bool m_frameValid = false;       // the control shows the background but where m_drawnOver names
+    bool m_ownRedraw = false;        // the paint under way is Redraw's alone
     std::vector<RECT> m_drawnOver;  // where the last paint drew over the background
     std::map<int, CXFont> m_fonts;
     int m_fontsLanguage = -1;

@@ -7,6 +7,7 @@
 #include "data/http/MyHttp.h"
 #include "devices/webapi/ApiLogin.h"
 #include "devices/webapi/ApiPingThread.h"
+#include "devices/webapi/ApiPost.h"
 #include "devices/webapi/ApiSession.h"
 #include "devices/Stammdaten.h"
 #include "foundation/settings/Branding.h"
@@ -209,7 +210,8 @@ std::vector<MemberService::Request> MemberService::Requests(const std::string& s
     std::vector<Request> requests;
     for (auto& record : Records(script.empty() ? "/requests" : "/requests?script=" + script))
         requests.push_back({record["script"].str(), record["path"].str(), record["content-type"].str(),
-                            record["user-agent"].str(), record["status"].str(), record["body"]});
+                            record["user-agent"].str(), record["status"].str(), record["body"],
+                            record["connection"].str()});
     return requests;
 }
 
@@ -240,6 +242,7 @@ void MemberServiceTest::TearDown()
     StopApiPingThread();
     InstallCloudOfflineNotice(nullptr);
     GetApiSession().Clear();
+    CloseKeptApiConnections();
     SetHttpSettings(HttpSettings());
     service.Stop();
     SettingsFolderTest::TearDown();

@@ -41,6 +41,7 @@ public:
         std::string userAgent;
         std::string status;  // what the service answered: "200", "404", "500", "closed"
         CString body;
+        std::string connection;  // the client's port: requests on one connection share it
 
         // The body's "name=value" lines in order, cut at the first "=".
         std::vector<std::pair<CString, CString>> Fields() const;

@@ -143,6 +143,39 @@ TEST_F(TerminalSettingsTest, TextsGiveTheirDefaultOnlyWhenTheKeyIsMissing)
     }
 }
 
+// The fees a check-in reads in one go follow the rules of the single reads, which they match.
+TEST_F(TerminalSettingsTest, FeesReadTogetherMatchTheSingleReads)
+{
+    const struct {
+        const char* file;
+        int sunbedFee;
+        bool perMinute;
+        int drinksFee;
+        int lockMinutes;
+    } cases[] = {
+        {"", 0, false, 0, 30},
+        {"[GLOBAL]\r\nGebuehrSolar=250\r\nProMinute=1\r\nGebuehrGetraenk=120\r\nSperrenGetraenk=5\r\n", 250, true, 120, 5},
+        {"[global]\r\ngebuehrsolar = \"12,50\" \r\nPROMINUTE=0\r\nSperrenGetraenk=\r\n", 12, false, 0, 30},
+        {"[GLOBAL]\r\nOther=1\r\n[KASSE-1]\r\nGebuehrSolar=250\r\nProMinute=1\r\nSperrenGetraenk=5\r\n", 0, false, 0, 30},
+        {"[GLOBAL]\r\nGebuehrGetraenk=abc\r\nSperrenGetraenk=-3\r\nProMinute=x\r\n", 0, false, 0, -3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteFile(DataFile(), c.file);
+        Stammdaten settings;
+        const Stammdaten::SunbedFees sunbed = settings.GetSunbedFees();
+        EXPECT_EQ(sunbed.fee, c.sunbedFee);
+        EXPECT_EQ(sunbed.perMinute, c.perMinute);
+        EXPECT_EQ(sunbed.fee, settings.GetGebuehrSolar());
+        EXPECT_EQ(sunbed.perMinute, settings.GetProMinute() != 0);
+        const Stammdaten::DrinksRules drinks = settings.GetDrinksRules();
+        EXPECT_EQ(drinks.fee, c.drinksFee);
+        EXPECT_EQ(drinks.lockMinutes, c.lockMinutes);
+        EXPECT_EQ(drinks.fee, settings.GetGebuehrGetraenk());
+        EXPECT_EQ(drinks.lockMinutes, settings.GetSperrenGetraenk());
+    }
+}
+
 TEST_F(TerminalSettingsTest, DamagedOrMissingFileGivesTheDefaults)
 {
     const char damagedText[] = "\xFF\xFE[GLO\0BAL\nTextcolor\n=\n[[\x01]]\nLeser=\xC3";

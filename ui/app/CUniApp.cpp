@@ -30,7 +30,7 @@
 #include "ui/dialogs/XProgress.h"
 #include "ui/dialogs/CaptionTranslation.h"
 #include "ui/dialogs/CUniSpracheWaehlenDlg.h"
-#include "ui/dialogs/ControlFactory.h"
+#include "ui/dialogs/factory/ControlFactory.h"
 #include "ui/theme/CommandImageMap.h"
 #include "ui/theme/UniLookTables.h"
 #include "ui/theme/UniTables.h"

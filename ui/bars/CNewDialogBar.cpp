@@ -10,7 +10,7 @@
 #include "platform/gui/gdi/CDC.h"
 #include "platform/gui/window/CWinApp.h"
 #include "ui/controls/RoundedRect.h"
-#include "ui/dialogs/ControlFactoryOptions.h"
+#include "ui/dialogs/factory/ControlFactoryOptions.h"
 #include "ui/theme/HandCursor.h"
 #include "ui/theme/ParentBackground.h"
 #include "ui/theme/UniTables.h"

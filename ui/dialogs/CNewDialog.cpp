@@ -14,7 +14,7 @@
 #include "platform/gui/gdi/CDC.h"
 #include "ui/controls/CaptionMarkers.h"
 #include "ui/dialogs/CDarkWnd.h"
-#include "ui/dialogs/ControlFactoryOptions.h"
+#include "ui/dialogs/factory/ControlFactoryOptions.h"
 #include "ui/dialogs/SingleLineEdit.h"
 #include "ui/lists/ListRowHeight.h"
 #include "ui/menus/CMetroMenu.h"

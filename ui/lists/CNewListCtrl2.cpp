@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kMenuFontSize = 90;  // tenths of a point
 constexpr int kMenuImageSize = 16;
+constexpr int kDropLineInset = 5;
 
 // Read once for the process: the width the fitting keeps free for a scroll bar.
 int ScrollBarWidth()
@@ -134,15 +135,27 @@ int CNewListCtrl2::GetSubItemImage(int row, int column) const
 
 void CNewListCtrl2::FitColumns(int width, int height)
 {
+    CRect area;
+    if (!FittingArea(width, height, area)) return;
     const int scrollBar = ScrollBarWidth();
+    if (area.right - scrollBar > area.left) area.right -= scrollBar;
+    ApplyFittedWidths(area.Width());
+}
+
+bool CNewListCtrl2::FittingArea(int width, int height, CRect& area)
+{
     const int count = std::min({m_columnCount, static_cast<int>(m_baseWidths.size())});
     const long long sum = std::accumulate(m_baseWidths.begin(), m_baseWidths.begin() + count, 0LL);
-    if (sum == 0 || m_userSized || !m_hWnd) return;
-    CRect area(0, 0, width, height);
+    if (sum == 0 || m_userSized || !m_hWnd) return false;
+    area = CRect(0, 0, width, height);
     if (width < 0 || height < 0) GetClientRect(&area);
-    if (area.Width() == 0) return;
-    if (area.right - scrollBar > area.left) area.right -= scrollBar;
-    const long long available = area.Width();
+    return area.Width() != 0;
+}
+
+void CNewListCtrl2::ApplyFittedWidths(long long available)
+{
+    const int count = std::min({m_columnCount, static_cast<int>(m_baseWidths.size())});
+    const long long sum = std::accumulate(m_baseWidths.begin(), m_baseWidths.begin() + count, 0LL);
     CColumnWnd* strip = ColumnWindow();
     if (strip) strip->m_scrollOffset = 0;
 
@@ -164,6 +177,68 @@ void CNewListCtrl2::FitColumns(int width, int height)
         strip->Invalidate();
         strip->UpdateWindow();
     }
+}
+
+UINT CNewListCtrl2::ColumnAlignment(int column) const
+{
+    LVCOLUMN format;
+    format.mask = LVCF_FMT;
+    if (!GetColumn(column, &format)) return DT_LEFT;
+    switch (format.fmt & LVCFMT_JUSTIFYMASK) {
+    case LVCFMT_RIGHT: return DT_RIGHT;
+    case LVCFMT_CENTER: return DT_CENTER;
+    default: return DT_LEFT;
+    }
+}
+
+CRect CNewListCtrl2::CellRect(int row, int column) const
+{
+    CRect cell;
+    GetSubItemRect(row, column, column == 0 ? LVIR_LABEL : LVIR_BOUNDS, cell);
+    return cell;
+}
+
+void CNewListCtrl2::DrawDropLine(CDC& dc, int row, const CRect& bounds, int columns)
+{
+    if (columns <= 0 || !(GetItemState(row, LVIS_DROPHILITED) & LVIS_DROPHILITED)) return;
+    CRect last;
+    GetSubItemRect(row, columns - 1, LVIR_BOUNDS, last);
+    CPen dotted(PS_DOT, 1, kDropLine);
+    CPen* previous = dc.SelectObject(&dotted);
+    dc.MoveTo(bounds.left + kDropLineInset, bounds.top);
+    dc.LineTo(last.right - kDropLineInset, bounds.top);
+    dc.SelectObject(previous);
+}
+
+void CNewListCtrl2::EraseWithColumnStripes(CDC& dc, const COLORREF* backgrounds, int count, COLORREF plain,
+                                           COLORREF ground)
+{
+    CRect client;
+    GetClientRect(&client);
+    CHeaderCtrl* header = GetHeaderCtrl();
+    count = std::min(count, header ? header->GetItemCount() : 0);
+    if (!std::any_of(backgrounds, backgrounds + std::max(0, count), [&](COLORREF c) { return c != plain; })) {
+        dc.FillSolidRect(&client, ground);
+        return;
+    }
+    int top = client.top;
+    if (header && header->IsWindowVisible()) {
+        CRect place;
+        header->GetWindowRect(&place);
+        ScreenToClient(&place);
+        top = std::max(top, static_cast<int>(place.bottom));
+    }
+    const int saved = dc.SaveDC();
+    int left = -GetScrollPos(SB_HORZ);
+    for (int column = 0; column < count; ++column) {
+        const int width = GetColumnWidth(column);
+        const CRect stripe(left, top, left + width, client.bottom);
+        dc.FillSolidRect(&stripe, backgrounds[column]);
+        dc.ExcludeClipRect(&stripe);
+        left += width;
+    }
+    dc.FillSolidRect(&client, ground);
+    dc.RestoreDC(saved);
 }
 
 int CALLBACK CNewListCtrl2::CompareRows(LPARAM a, LPARAM b, LPARAM list)

@@ -27,6 +27,7 @@ public:
     static constexpr UINT kSelectionMessage = WM_USER + 102;
     static constexpr UINT kStateMessage = WM_USER + 103;
     static constexpr int kMaxCellText = 1023;
+    static constexpr COLORREF kDropLine = 0xA05014;
 
     CNewListCtrl2();
     ~CNewListCtrl2() override;
@@ -49,7 +50,7 @@ public:
     int GetSubItemImage(int row, int column) const;
     int GetItemImage(int row) const { return GetSubItemImage(row, 0); }
     // Fits the column widths to a client area of width x height (negative: the window's own).
-    void FitColumns(int width, int height);
+    virtual void FitColumns(int width, int height);
     // Ties the strip to the list (m_columnWnd), so that the list notices when it goes with its window.
     void SetColumnWindow(CColumnWnd* strip);
 
@@ -86,6 +87,24 @@ protected:
     CColumnWnd* ColumnWindow();
     // The strip's widths from the view's columns, repainted at once.
     void CopyWidthsToStrip();
+    // The client area the columns are fitted to (negative sizes: the window's own); false when
+    // there is nothing to fit: no base widths, widths the user dragged, no window or no width.
+    bool FittingArea(int width, int height, CRect& area);
+    // The widths for the width available: the base widths scaled up to it, or the spare width
+    // given to the stretch column; to the view and the strip.
+    void ApplyFittedWidths(long long available);
+
+    // DT_LEFT, DT_CENTER or DT_RIGHT by the column's format.
+    UINT ColumnAlignment(int column) const;
+    // The rectangle a cell paints: column 0's label, a later column's whole sub-item (the view's
+    // label leaves the image slot out while sub-item images are on, and the cell draws its own).
+    CRect CellRect(int row, int column) const;
+    // The dotted line along the top of a drop-target row, to 5 pixels inside its last column.
+    void DrawDropLine(CDC& dc, int row, const CRect& bounds, int columns);
+    // Erases the client area in ground; when a column's background is not plain, the stripes of
+    // all columns below the header first, in their backgrounds, moved with the horizontal scroll.
+    void EraseWithColumnStripes(CDC& dc, const COLORREF* backgrounds, int count, COLORREF plain, COLORREF ground);
+    void ShowContextMenu(CPoint cursor);
 
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
@@ -101,7 +120,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void ShowContextMenu(CPoint cursor);
     BOOL PostCommand(UINT command);
 
     // Where m_columnWnd was last seen with a window, to tell when it went.

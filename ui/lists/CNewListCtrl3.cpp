@@ -24,7 +24,6 @@ constexpr int kFontSize = 90;  // tenths of a point
 constexpr LONG kBold = 700;
 constexpr int kBarInset = 2;      // of a "<proz>" bar, above and below
 constexpr int kMinimumBar = 5;
-constexpr int kDropLineInset = 5;
 
 constexpr std::array<COLORREF, 8> kRowPalette = {0xFFFFFF, 0xFFCCAA, 0xCCFFC2, 0xAAF5F5,
                                                  0xC8C8FF, 0xF0B4D2, 0xD2D2D2, 0x78AAF5};
@@ -122,30 +121,6 @@ bool CNewListCtrl3::StartsWithTag(const CString& text, const char* tag)
 {
     CString probe = text;
     return RemoveLeadingTagNoCase(probe, tag);
-}
-
-UINT CNewListCtrl3::ColumnAlignment(int column) const
-{
-    LVCOLUMN format;
-    format.mask = LVCF_FMT;
-    if (!GetColumn(column, &format)) return DT_LEFT;
-    switch (format.fmt & LVCFMT_JUSTIFYMASK) {
-    case LVCFMT_RIGHT: return DT_RIGHT;
-    case LVCFMT_CENTER: return DT_CENTER;
-    default: return DT_LEFT;
-    }
-}
-
-void CNewListCtrl3::DrawDropLine(CDC& dc, int row, const CRect& bounds, int columns)
-{
-    if (columns <= 0 || !(GetItemState(row, LVIS_DROPHILITED) & LVIS_DROPHILITED)) return;
-    CRect last;
-    GetSubItemRect(row, columns - 1, LVIR_BOUNDS, last);
-    CPen dotted(PS_DOT, 1, kDropLine);
-    CPen* previous = dc.SelectObject(&dotted);
-    dc.MoveTo(bounds.left + kDropLineInset, bounds.top);
-    dc.LineTo(last.right - kDropLineInset, bounds.top);
-    dc.SelectObject(previous);
 }
 
 CString CNewListCtrl3::GetItemText(int row, int column) const
@@ -270,8 +245,7 @@ void CNewListCtrl3::DrawCell(CDC& dc, RowPaint& paint, int column)
     else if (image >= 0 && RemoveLeadingTagNoCase(text, "<icon>")) icons = true;
     text = " " + text + " ";
 
-    CRect label;
-    GetSubItemRect(paint.row, column, LVIR_LABEL, label);
+    CRect label = CellRect(paint.row, column);
     if (column == 0) {
         CRect bounds, icon;
         GetSubItemRect(paint.row, 0, LVIR_BOUNDS, bounds);

@@ -30,7 +30,6 @@ public:
     static constexpr COLORREF kRedText = 0x0000C0;
     static constexpr COLORREF kNegativeBar = 0x5050E0;
     static constexpr COLORREF kPositiveBar = 0x64E032;
-    static constexpr COLORREF kDropLine = 0xA05014;
     static constexpr int kIndent = 20;      // of a "<tab>" cell
     static constexpr int kIconStep = 16;    // between the images of an "<icon>" cell
     static constexpr int kCellMargin = 3;   // left and right of the texts after column 0
@@ -71,10 +70,6 @@ public:
 protected:
     // Whether the text starts with the tag, without regard to case.
     static bool StartsWithTag(const CString& text, const char* tag);
-    // DT_LEFT, DT_CENTER or DT_RIGHT by the column's format.
-    UINT ColumnAlignment(int column) const;
-    // The dotted line along the top of a drop-target row, to 5 pixels inside its last column.
-    void DrawDropLine(CDC& dc, int row, const CRect& bounds, int columns);
 
     BOOL OnEraseBkgnd(CDC* dc);
     void OnLButtonDown(UINT flags, CPoint point);

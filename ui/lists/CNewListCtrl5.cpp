@@ -194,10 +194,7 @@ void CNewListCtrl5::DrawCell(CDC& dc, CellPaint& paint, int column)
     cell = " " + cell + " ";
 
     const int size = ImageSize();
-    // A later column's label is the whole sub-item, its image slot included: the cell draws its
-    // own image (the view's label rectangle leaves that slot out while sub-item images are on).
-    CRect area;
-    GetSubItemRect(paint.row, column, column == 0 ? LVIR_LABEL : LVIR_BOUNDS, area);
+    CRect area = CellRect(paint.row, column);
     if (column == 0) {
         CRect left;
         GetSubItemRect(paint.row, 0, m_hasCheckBoxes > 0 ? LVIR_BOUNDS : LVIR_ICON, left);
@@ -240,34 +237,7 @@ void CNewListCtrl5::DrawCell(CDC& dc, CellPaint& paint, int column)
 
 BOOL CNewListCtrl5::OnEraseBkgnd(CDC* dc)
 {
-    if (!dc) return TRUE;
-    CRect client;
-    GetClientRect(&client);
-    CHeaderCtrl* header = GetHeaderCtrl();
-    const int columns = std::min(header ? header->GetItemCount() : 0, kMaxColumns);
-    const auto first = m_columnBackgrounds.begin();
-    if (std::any_of(first, first + columns, [](COLORREF c) { return c != kWhite; })) {
-        int top = client.top;
-        if (header && header->IsWindowVisible()) {
-            CRect place;
-            header->GetWindowRect(&place);
-            ScreenToClient(&place);
-            top = std::max(top, static_cast<int>(place.bottom));
-        }
-        const int saved = dc->SaveDC();
-        int left = -GetScrollPos(SB_HORZ);
-        for (int column = 0; column < columns; ++column) {
-            const int width = GetColumnWidth(column);
-            const CRect stripe(left, top, left + width, client.bottom);
-            dc->FillSolidRect(&stripe, m_columnBackgrounds[static_cast<size_t>(column)]);
-            dc->ExcludeClipRect(&stripe);
-            left += width;
-        }
-        dc->FillSolidRect(&client, m_background);
-        dc->RestoreDC(saved);
-        return TRUE;
-    }
-    dc->FillSolidRect(&client, m_background);
+    if (dc) EraseWithColumnStripes(*dc, m_columnBackgrounds.data(), kMaxColumns, kWhite, m_background);
     return TRUE;
 }
 

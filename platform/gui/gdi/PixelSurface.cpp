@@ -8,6 +8,7 @@
 #include <new>
 #include <utility>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace platform::gui {
 
@@ -15,13 +16,15 @@ namespace {
 
 const cairo_user_data_key_t kOwnedPixels{};
 
-// Pixels of a large bitmap (a screen-sized frame) are mapped for it alone, in huge pages where the
-// system allows, and given back to the system when it goes, so that a frame painted through a
-// memory DC leaves no 8 MB behind in the heap. While the thread is busy, the last such pixels
-// freed are kept for the next bitmap of their size (a page that paints each frame through a new
-// bitmap then maps and zeroes nothing); the host gives them back when its thread waits for events.
+// Pixels of a large bitmap (a screen-sized frame) are mapped for it alone and given back to the
+// system when it goes, so that a frame painted through a memory DC leaves no 8 MB behind in the
+// heap. They take ordinary pages: a huge page would first have to be found or made by compacting
+// memory, and on a busy machine that stalls the first paint of a new bitmap by tens of
+// milliseconds, far more than the fewer address-cache misses of a blit ever save. While the thread
+// is busy, the last such pixels freed are kept for the next bitmap of their size (a page that
+// paints each frame through a new bitmap then maps nothing); the host gives them back when its
+// thread waits for events.
 constexpr size_t kMappedFrom = size_t(1) << 20;
-constexpr size_t kHugePage = size_t(2) << 20;
 
 struct MappedPixels {
     void* base;
@@ -51,10 +54,11 @@ void Unmap(void* data)
 
 size_t MappedLength(size_t bytes)
 {
-    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
 }
 
-// Pixels aligned to a huge page; null when the system has no memory for them.
+// Pixels in pages of their own; null when the system has no memory for them.
 MappedPixels* MapPixels(size_t bytes)
 {
     const size_t length = MappedLength(bytes);
@@ -67,16 +71,10 @@ MappedPixels* MapPixels(size_t bytes)
             return reused;
         }
     }
-    void* raw = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED) return nullptr;
-    auto* start = static_cast<char*>(raw);
-    char* aligned = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(start) + kHugePage - 1) & ~(kHugePage - 1));
-    if (aligned > start) munmap(start, size_t(aligned - start));
-    const size_t tail = size_t(start + length + kHugePage - (aligned + length));
-    if (tail) munmap(aligned + length, tail);
-    madvise(aligned, length, MADV_HUGEPAGE);
-    auto* record = new (std::nothrow) MappedPixels{aligned, length, true};
-    if (!record) munmap(aligned, length);
+    void* base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED) return nullptr;
+    auto* record = new (std::nothrow) MappedPixels{base, length, true};
+    if (!record) munmap(base, length);
     return record;
 }
 

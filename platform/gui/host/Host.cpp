@@ -2,7 +2,9 @@
 
 #include <atomic>
 
+#include "platform/gui/WindowSystem.h"
 #include "platform/gui/host/Compositor.h"
+#include "platform/gui/window/WindowRecord.h"
 #include "platform/gui/window/WindowInternals.h"
 
 namespace platform::gui {
@@ -69,6 +71,14 @@ void InstallHost(Host* host)
 Host* GetHost()
 {
     return g_host;
+}
+
+void PresentNow()
+{
+    const DWORD thread = GetCurrentThreadId();
+    for (HWND top : WindowTable::Get().TopLevelWindows())
+        if (GetWindowThreadId(top) == thread) RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (Host* host = g_host.load(); host && g_hostThread == thread) host->Present();
 }
 
 } // namespace platform::gui

@@ -1,7 +1,16 @@
 #include "platform/gui/host/SdlHost.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <cairo.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -120,6 +129,30 @@ bool IsSet(const char* variable)
     return value && *value;
 }
 
+// Whether a full-screen request has anyone to answer it. On X11 that is the window manager, which
+// announces itself by its check window on the root window (a stale announcement costs no more
+// than the wait below); other backends always have a compositor. SDL waits some 100 ms for the
+// answer to a full-screen request, in vain on a kiosk's X server without a window manager, where
+// a borderless window as large as the screen covers it all the same.
+bool FullScreenIsAnswered(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool announced = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                              &type, &format, &count, &after, &data) == Success &&
+                           type == XA_WINDOW && format == 32 && count == 1;
+    if (data) XFree(data);
+    return announced;
+}
+
 } // namespace
 
 const char* const SdlHost::kNoDisplay =
@@ -155,23 +188,34 @@ std::unique_ptr<SdlHost> SdlHost::Create(const Options& options, std::string* er
         return noDisplay();
     }
     SIZE size = options.windowSize;
-    Uint32 flags = SDL_WINDOW_SHOWN;
+    int position = SDL_WINDOWPOS_UNDEFINED;
+    Uint32 flags = SDL_WINDOW_HIDDEN;
     if (options.fullScreen) {
         SDL_DisplayMode mode;
         if (SDL_GetDesktopDisplayMode(0, &mode) == 0) size = SIZE{mode.w, mode.h};
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        position = 0;
+        flags |= SDL_WINDOW_BORDERLESS;
     }
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          static_cast<int>(size.cx), static_cast<int>(size.cy), flags);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), position, position, static_cast<int>(size.cx),
+                                          static_cast<int>(size.cy), flags);
     if (!window) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return fail("SDL window");
     }
+    if (options.fullScreen && FullScreenIsAnswered(window)) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowWindow(window);
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     std::unique_ptr<SdlHost> host(new SdlHost(window, SIZE{w, h}));
     host->BindFramebuffer();
     host->m_wakeEvent = SDL_RegisterEvents(1);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        host->m_wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        host->m_display = info.info.x11.display;
+        host->m_displayFd = ConnectionNumber(info.info.x11.display);
+    }
     SDL_StartTextInput();
     InstallHost(host.get());
     return host;
@@ -182,6 +226,7 @@ SdlHost::SdlHost(SDL_Window* window, SIZE size) : Host(size), m_window(window) {
 SdlHost::~SdlHost()
 {
     InstallHost(nullptr);
+    if (m_wakeFd >= 0) close(m_wakeFd);
     for (auto& [id, cursor] : m_cursors) SDL_FreeCursor(cursor);
     SDL_StopTextInput();
     SDL_DestroyWindow(m_window);
@@ -257,13 +302,43 @@ void SdlHost::WaitEvents(int timeoutMs)
 {
     ReleaseSparePixels();
     SDL_Event e;
-    const int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
-    if (got) Handle(e);
+    if (m_wakeFd < 0) {
+        const int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
+        if (got) Handle(e);
+        PollEvents();
+        return;
+    }
+    // SDL_PollEvent reads all that the X connection holds; with nothing left the wait is for
+    // the connection or the counter.
+    if (SDL_PollEvent(&e)) {
+        Handle(e);
+        PollEvents();
+        return;
+    }
+    FlushMotion();
+    auto* display = static_cast<Display*>(m_display);
+    XFlush(display);  // which may itself have read events
+    if (XEventsQueued(display, QueuedAlready) > 0) {
+        PollEvents();
+        return;
+    }
+    pollfd waits[2] = {{m_displayFd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+    if (poll(waits, 2, timeoutMs < 0 ? -1 : timeoutMs) > 0 && (waits[1].revents & POLLIN)) {
+        uint64_t count = 0;
+        while (read(m_wakeFd, &count, sizeof count) < 0 && errno == EINTR) {
+        }
+    }
     PollEvents();
 }
 
 void SdlHost::Wake()
 {
+    if (m_wakeFd >= 0) {
+        const uint64_t one = 1;
+        while (write(m_wakeFd, &one, sizeof one) < 0 && errno == EINTR) {
+        }
+        return;
+    }
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
     e.type = m_wakeEvent;

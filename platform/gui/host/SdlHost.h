@@ -62,6 +62,11 @@ private:
     SDL_Window* m_window;
     void* m_boundPixels = nullptr;  // the framebuffer the compositor composes into, if any
     uint32_t m_wakeEvent = 0;
+    // On X11 the wait is a poll of the display's connection and an event counter that Wake
+    // counts up: SDL's own wake-up from another thread is a message through the X server.
+    void* m_display = nullptr;  // the X display, null on other backends
+    int m_displayFd = -1;
+    int m_wakeFd = -1;
     std::map<uintptr_t, SDL_Cursor*> m_cursors;
     bool m_motionPending = false;
     POINT m_motion{};

@@ -182,6 +182,23 @@ TEST(MyHttpUrl, OpenWithAnotherTlsFlagClosesEvenWithKeepOpen)
     EXPECT_TRUE(http.GetHost().IsEmpty());
 }
 
+// A kept session was opened with the settings of its time: new settings (another CA file, other
+// time-outs) close it, connection and all.
+TEST(MyHttpUrl, OpenWithNewSettingsClosesEvenWithKeepOpen)
+{
+    const HttpSettings before = GetHttpSettings();
+    MyHttp http;
+    http.m_keepOpen = true;
+    ASSERT_TRUE(http.Open(true));
+    ASSERT_TRUE(http.Connect("https://example.com/a"));
+    HttpSettings changed = before;
+    changed.receiveTimeoutMs = 1234;
+    SetHttpSettings(changed);
+    ASSERT_TRUE(http.Open(true));
+    EXPECT_FALSE(http.IsConnected());
+    SetHttpSettings(before);
+}
+
 TEST_F(MyHttpTest, PostSendsTheBodyWithTheDefaultHeadersAndReadsTheAnswer)
 {
     m_http.m_extraHeaders = "X-One: 1\nX-Two: 2\r\n\r\nX-Three: 3";  // line ends as callers happen to write them

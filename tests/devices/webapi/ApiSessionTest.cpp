@@ -4,6 +4,7 @@
 #include "data/http/HttpSettings.h"
 #include "devices/webapi/ApiLogin.h"
 #include "devices/webapi/ApiPingThread.h"
+#include "devices/webapi/ApiPost.h"
 #include "devices/webapi/ApiSession.h"
 #include "tests/devices/MemberServiceFixture.h"
 
@@ -50,6 +51,7 @@ TEST_F(ApiLoginTest, BadRepliesLeaveTheSessionEmpty)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        CloseKeptApiConnections();  // the tries counted from a new connection
         ASSERT_TRUE(service.ClearRequests());
         ASSERT_TRUE(c.mode ? service.Fail("apilogin.php", c.mode, 2) : service.FailWithReply("apilogin.php", c.reply, 2));
         GetApiSession().SetFields({"https://old.invalid/api", 1, "oldkey"});
@@ -178,6 +180,32 @@ TEST_F(ApiCallTest, ReplyWithoutResultIsAskedForOnceMore)
     EXPECT_FALSE(IsApiPingThreadRunning());
 }
 
+// The login, the calls and the ping share one connection, also after an answer of status 500;
+// a connection that ended without an answer is not used again.
+TEST_F(ApiCallTest, RequestsShareOneConnectionUntilOneEndsWithoutAnAnswer)
+{
+    ASSERT_TRUE(LogIn());
+    ApiResult result;
+    ASSERT_TRUE(GetApiSession().Call("getids.php", CMyStringArray(), result));
+    ASSERT_TRUE(GetApiSession().Ping());
+    ASSERT_TRUE(service.Fail("getids.php", "status500", 1));
+    ASSERT_TRUE(GetApiSession().Call("getids.php", CMyStringArray(), result));
+    const auto shared = service.Requests();
+    ASSERT_EQ(shared.size(), 5u);
+    for (const auto& request : shared)
+        EXPECT_EQ(request.connection, shared[0].connection) << request.script << " " << request.status;
+
+    ASSERT_TRUE(service.Fail("getids.php", "close", -1));
+    EXPECT_FALSE(GetApiSession().Call("getids.php", CMyStringArray(), result));
+    StopApiPingThread();  // which the failure started
+    ASSERT_TRUE(service.ClearFaults());
+    ASSERT_TRUE(service.ClearRequests());
+    ASSERT_TRUE(GetApiSession().Call("getids.php", CMyStringArray(), result));
+    const auto after = service.Requests("getids.php");
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_NE(after[0].connection, shared[0].connection);
+}
+
 TEST_F(ApiCallTest, UnreachableServiceShowsTheOfflineNoticeAndStartsReconnecting)
 {
     ASSERT_TRUE(LogIn());
@@ -193,6 +221,7 @@ TEST_F(ApiCallTest, UnreachableServiceShowsTheOfflineNoticeAndStartsReconnecting
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         StopApiPingThread();
+        CloseKeptApiConnections();  // the tries counted from a new connection
         ASSERT_TRUE(service.ClearRequests());
         ASSERT_TRUE(service.Fail("groups.php", c.mode, 2, c.delayMs));
         ApiResult result;

@@ -1,11 +1,12 @@
 // The application object's start-up and shut-down on the off-screen host against the simulated
 // member service: "/version" ends before any window; an incomplete account shows the options
 // page and runs the account dialog, logs nothing in and shows the status bar; a start with the
-// account logs in and ends with every service stopped.
+// account logs in and ends with every service stopped; the terminal page shows before the login.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "data/http/HttpAbort.h"
 #include "devices/Stammdaten.h"
 #include "devices/relay/Relais.h"
 #include "devices/serial/ComPortPaths.h"
@@ -111,6 +112,49 @@ TEST_F(CVekAppTest, AStartWithTheAccountLogsInAndTheEndStopsEveryService)
     EXPECT_FALSE(ServiceThreadsStillRunning());
     EXPECT_TRUE(std::filesystem::is_directory(m_folder / "bilder"));
     EXPECT_TRUE(std::filesystem::exists(m_folder / "bilder" / "vek_sky.jpg"));
+}
+
+// The login waits for the member service: the terminal page is painted and on the screen before
+// its request leaves, and a login that fails still brings the status bar afterwards.
+TEST_F(CVekAppTest, TheTerminalPageIsOnTheScreenBeforeTheLoginAndTheBarFollowsAFailedOne)
+{
+    StoreAccount();
+    Stammdaten().WriteGlobalInt("CorvanUebertragen", 1);
+    ASSERT_TRUE(service.Fail("apilogin.php", "status500", -1));
+    const POINT picture{512, 400};
+    int framesAtLogin = -1;
+    bool pageAtLogin = false;
+    COLORREF pixelAtLogin = 0;
+    // Looked at as each request of this thread starts: the login is the first.
+    HttpAbortScope watch([&] {
+        if (framesAtLogin < 0) {
+            framesAtLogin = host.FramesShown();
+            pageAtLogin = app.GetMainFrame()->ShowsPage(CMainFrame::kTerminalPage);
+            pixelAtLogin = host.ScreenPixel(picture.x, picture.y);
+            host.WriteScreenPng(std::string(VEK_BINARY_DIR) + "/vek-before-login.png");
+        }
+        return false;
+    });
+    ASSERT_TRUE(app.InitInstance());
+    host.Pump();
+    CMainFrame& frame = *app.GetMainFrame();
+    const bool pageAfter = frame.ShowsPage(CMainFrame::kTerminalPage);
+    const bool barShown = frame.GetStatusDlgBar().IsWindowVisible();
+    RECT bar{};
+    frame.GetStatusDlgBar().GetWindowRect(&bar);
+    const COLORREF barPixel = host.ScreenPixel(bar.left + 2, bar.bottom - 2);
+    const COLORREF pagePixel = host.ScreenPixel(picture.x, picture.y);
+    host.WriteScreenPng(std::string(VEK_BINARY_DIR) + "/vek-login-failed.png");
+    End();
+
+    ASSERT_GE(service.Requests("apilogin.php").size(), 2u) << "the login and its one retry";
+    EXPECT_GT(framesAtLogin, 0) << "a frame was on the screen before the login";
+    EXPECT_TRUE(pageAtLogin);
+    EXPECT_NE(pixelAtLogin, GetSysColor(COLOR_DESKTOP));
+    EXPECT_TRUE(pageAfter);
+    EXPECT_TRUE(GetApiSession().IsEmpty());
+    EXPECT_TRUE(barShown);
+    EXPECT_NE(barPixel, pagePixel) << "the bar is painted on the screen below the page";
 }
 
 // SIGTERM (ID_APP_EXIT) while the account dialog of the start-up waits: the dialog ends as

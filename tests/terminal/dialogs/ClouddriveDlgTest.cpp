@@ -13,7 +13,7 @@
 #include "platform/gui/host/Snapshot.h"
 #include "terminal/dialogs/CloudAccountDialog.h"
 #include "tests/devices/MemberServiceFixture.h"
-#include "ui/dialogs/ControlFactory.h"
+#include "ui/dialogs/factory/ControlFactory.h"
 #include "tests/terminal/dialogs/SettingsDialogFixture.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "tests/terminal/dialogs/NestedModalScript.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/controls/CMyCheckList.h"
-#include "ui/dialogs/ControlFactory.h"
+#include "ui/dialogs/factory/ControlFactory.h"
 
 namespace dialogtest {
 

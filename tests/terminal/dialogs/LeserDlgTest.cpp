@@ -23,7 +23,7 @@
 #include "tests/platform/TempDir.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestCertificates.h"
-#include "ui/dialogs/ControlFactory.h"
+#include "ui/dialogs/factory/ControlFactory.h"
 #include "tests/terminal/dialogs/SettingsDialogFixture.h"
 #include "ui/text/CHtmlTextCtrl.h"
 

@@ -10,7 +10,7 @@
 #include "terminal/dialogs/StartDlg.h"
 #include "tests/support/ModalScript.h"
 #include "tests/ui/UiTestSupport.h"
-#include "ui/dialogs/ControlFactory.h"
+#include "ui/dialogs/factory/ControlFactory.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "tests/support/ModalScript.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/controls/CNewCheckBox.h"
-#include "ui/dialogs/ControlFactory.h"
+#include "ui/dialogs/factory/ControlFactory.h"
 #include "ui/text/CHtmlTextCtrl.h"
 
 namespace terminaltest {

@@ -26,7 +26,7 @@
 #include "tests/terminal/dialogs/NestedModalScript.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/app/CMainChildFrame.h"
-#include "ui/dialogs/ControlFactory.h"
+#include "ui/dialogs/factory/ControlFactory.h"
 #include "ui/dialogs/UniUiServices.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "foundation/settings/CUniStammdaten.h"
 #include "foundation/system/ComputerName.h"
 #include "foundation/system/Folders.h"
-#include "ui/dialogs/ControlFactory.h"
+#include "ui/dialogs/factory/ControlFactory.h"
 
 namespace pagetest {
 

@@ -32,7 +32,7 @@
 #include "tests/platform/TempDir.h"
 #include "tests/support/GuiTestSupport.h"
 #include "ui/app/CMainChildDlg.h"
-#include "ui/dialogs/ControlFactory.h"
+#include "ui/dialogs/factory/ControlFactory.h"
 #include "ui/app/CMainChildFrame.h"
 #include "ui/text/CHtmlTextCtrl.h"
 #include "ui/theme/UniLookTables.h"

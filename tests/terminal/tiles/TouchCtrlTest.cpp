@@ -415,6 +415,18 @@ TEST_F(TouchTilesTest, ThePictureCoversTheAreaWithTheSamePixelsOnEveryPaint)
     Redraw();
     EXPECT_EQ(painted(at), DirectPicture("orangejuice.jpg", 800, 600, at)) << "another picture";
 
+    // A picture as large as the control is the background as it stands; the one decoded picture
+    // freed after scaling is read again for that size, and serves the smaller size once more.
+    page.MoveWindow(0, 0, 1920, 1080);
+    tiles.MoveWindow(0, 0, 1920, 1080);
+    Redraw();
+    const std::vector<POINT> full = Samples(1920, 1080);
+    EXPECT_EQ(painted(full), DirectPicture("orangejuice.jpg", 1920, 1080, full)) << "the picture's own size";
+    page.MoveWindow(0, 0, 800, 600);
+    tiles.MoveWindow(0, 0, 800, 600);
+    Redraw();
+    EXPECT_EQ(painted(at), DirectPicture("orangejuice.jpg", 800, 600, at)) << "back to the smaller size";
+
     EXPECT_FALSE(tiles.LoadPicture(PicturePath("missing.jpg").c_str()));
     EXPECT_FALSE(tiles.HasPicture());
     Redraw();
@@ -427,8 +439,8 @@ std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The memory DC is kept between paints and the background put back only where the last paint
-// drew: whatever came before, a paint shows what a first paint of the same state shows.
+// The background is put back only where the last paint drew, unless something else painted
+// there meanwhile: whatever came before, a paint shows what a first paint of the same state shows.
 TEST_F(TouchTilesTest, APaintAfterOthersShowsWhatAFirstPaintShows)
 {
     for (const bool picture : {true, false}) {
@@ -455,6 +467,11 @@ TEST_F(TouchTilesTest, APaintAfterOthersShowsWhatAFirstPaintShows)
         tiles.GetTile(6).text = "Kabine 7\nbereit in 0:09";
         tiles.GetTile(TouchCtrl::CANCEL_TILE).enabled = false;
         tiles.SetBigText("Bitte w\xE4hlen Sie ein Ger\xE4t...");
+        // A window over part of the tiles paints into the same pixels; it goes before the repaint.
+        HWND over = ::CreateWindowEx(0, "Static", "", WS_CHILD | WS_VISIBLE, 40, 40, 300, 200, page.m_hWnd, nullptr,
+                                     nullptr, nullptr);
+        host.Pump();
+        ::DestroyWindow(over);
         Redraw();
         Press(Centre(tiles.GetTile(0).rect));
         const std::string after = std::string(VEK_BINARY_DIR) + "/tiles-after.png";

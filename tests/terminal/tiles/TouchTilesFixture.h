@@ -52,9 +52,10 @@ protected:
         }
     }
 
+    // As the page repaints the tiles.
     void Redraw()
     {
-        tiles.RedrawWindow();
+        tiles.Redraw();
         host.Pump();
     }
 

@@ -9,8 +9,8 @@
 #include "foundation/json/JsonMessages.h"
 #include "platform/gui/dialogs/CDialog.h"
 #include "tests/ui/app/FrameTestSupport.h"
-#include "ui/dialogs/ControlFactory.h"
-#include "ui/dialogs/ControlFactoryOptions.h"
+#include "ui/dialogs/factory/ControlFactory.h"
+#include "ui/dialogs/factory/ControlFactoryOptions.h"
 
 using namespace frametest;
 

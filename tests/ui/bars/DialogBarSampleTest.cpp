@@ -11,7 +11,7 @@
 #include "ui/bars/CNewDialogBar.h"
 #include "ui/controls/groups/CNewGroupList.h"
 #include "ui/controls/groups/GroupPanel.h"
-#include "ui/dialogs/ControlFactory.h"
+#include "ui/dialogs/factory/ControlFactory.h"
 #include "ui/theme/CommandImageMap.h"
 #include "ui/theme/DarkTheme.h"
 

@@ -14,7 +14,7 @@
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/controls/ControlTestSupport.h"
 #include "ui/bars/CNewDialogBar.h"
-#include "ui/dialogs/ControlFactory.h"
+#include "ui/dialogs/factory/ControlFactory.h"
 #include "ui/text/CHtmlTextCtrl.h"
 #include "ui/theme/HandCursor.h"
 #include "ui/theme/ParentBackground.h"

@@ -8,7 +8,7 @@
 #include "tests/foundation_gui/BitmapFixtures.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/dialogs/TestDialog.h"
-#include "ui/dialogs/ControlFactoryOptions.h"
+#include "ui/dialogs/factory/ControlFactoryOptions.h"
 #include "ui/dialogs/DialogDataExchange.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/gui/host/Snapshot.h"
 #include "tests/data/update/UpdateServerFixture.h"
 #include "ui/dialogs/CUniBoxDlg.h"
-#include "ui/dialogs/ControlFactory.h"
+#include "ui/dialogs/factory/ControlFactory.h"
 #include "ui/dialogs/UniUiServices.h"
 #include "ui/theme/DarkTheme.h"
 #include "tests/support/Eventually.h"

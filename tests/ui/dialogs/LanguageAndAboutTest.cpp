@@ -19,7 +19,7 @@
 #include "tests/support/ModalScript.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/dialogs/CUniInfoDlg.h"
-#include "ui/dialogs/ControlFactory.h"
+#include "ui/dialogs/factory/ControlFactory.h"
 #include "ui/dialogs/CUniSpracheWaehlenDlg.h"
 #include "ui/theme/DarkTheme.h"
 #include "ui/theme/UniTables.h"

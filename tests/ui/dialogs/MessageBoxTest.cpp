@@ -20,7 +20,7 @@
 #include "tests/ui/UiTestSupport.h"
 #include "ui/controls/CNewButtonCtrl2.h"
 #include "ui/dialogs/CUniBoxDlg.h"
-#include "ui/dialogs/ControlFactory.h"
+#include "ui/dialogs/factory/ControlFactory.h"
 #include "ui/dialogs/MessageBox.h"
 #include "ui/dialogs/MessageBoxRequest.h"
 #include "ui/dialogs/UniUiServices.h"

@@ -10,7 +10,7 @@
 #include "tests/ui/app/FrameTestSupport.h"
 #include "ui/controls/options/COptionCtrl.h"
 #include "ui/dialogs/CUniOptionDlg.h"
-#include "ui/dialogs/ControlFactory.h"
+#include "ui/dialogs/factory/ControlFactory.h"
 #include "ui/theme/DarkTheme.h"
 
 namespace {

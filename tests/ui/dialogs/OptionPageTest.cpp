@@ -7,7 +7,7 @@
 #include "ui/controls/CTextWnd.h"
 #include "ui/controls/options/COptionCtrl.h"
 #include "ui/dialogs/CUniOptionDlg.h"
-#include "ui/dialogs/ControlFactory.h"
+#include "ui/dialogs/factory/ControlFactory.h"
 
 namespace {
 

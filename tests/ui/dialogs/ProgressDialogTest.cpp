@@ -17,7 +17,7 @@
 #include "tests/support/Eventually.h"
 #include "tests/support/ModalScript.h"
 #include "tests/ui/UiTestSupport.h"
-#include "ui/dialogs/ControlFactory.h"
+#include "ui/dialogs/factory/ControlFactory.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // then a list view): the list object, its style and images, the strip joined to it and kept in
 // step with a divider drag and a horizontal scroll; the list class by list style, also for an
 // owner-data list view (61171). And the lists as staff see them on a settings page in the touch
-// look at a small screen size, written to markup-list-sample.png and extended-list-sample.png in
-// the build folder.
+// look at a small screen size, written to markup-list-sample.png, extended-list-sample.png and
+// owner-data-list-sample.png in the build folder.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,10 +12,11 @@
 #include "platform/gui/host/Snapshot.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/dialogs/TestDialog.h"
-#include "ui/dialogs/ControlFactory.h"
+#include "ui/dialogs/factory/ControlFactory.h"
 #include "ui/lists/CColumnWnd.h"
 #include "ui/lists/CNewListCtrl3.h"
 #include "ui/lists/CNewListCtrl5.h"
+#include "ui/lists/CNewListCtrl6.h"
 #include "ui/lists/ListRowHeight.h"
 #include "ui/theme/DarkTheme.h"
 #include "ui/theme/ParentBackground.h"
@@ -139,7 +140,7 @@ TEST_F(ListFactoryTest, AListViewBecomesAMarkupListWithTheStripBeforeItInStep)
 
 TEST_F(ListFactoryTest, TheListStyleChoosesTheListClassAndTheStripJoinsItAlways)
 {
-    enum Made { markup, extended, standard };
+    enum Made { markup, extended, ownerData };
     struct Case {
         int style;
         UINT dialog;
@@ -150,7 +151,7 @@ TEST_F(ListFactoryTest, TheListStyleChoosesTheListClassAndTheStripJoinsItAlways)
         {1, kListDialog, extended},
         {2, kListDialog, extended},
         {1, kOwnerDataDialog, extended},
-        {2, kOwnerDataDialog, standard},  // waits for the owner-data list
+        {2, kOwnerDataDialog, ownerData},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "style " << c.style << ", dialog " << c.dialog);
@@ -163,7 +164,22 @@ TEST_F(ListFactoryTest, TheListStyleChoosesTheListClassAndTheStripJoinsItAlways)
         EXPECT_EQ(dialog.ItemRect(kStripId).top, dialog.ItemRect(kListId).bottom) << "the strip under its list";
         auto* list = Object<CNewListCtrl3>(dialog, kListId);
         switch (c.made) {
-        case standard: EXPECT_EQ(CWnd::FromHandlePermanent(dialog.Item(kListId)), nullptr); break;
+        case ownerData: {
+            auto* owner = Object<CNewListCtrl6>(dialog, kListId);
+            ASSERT_NE(owner, nullptr);
+            EXPECT_TRUE(owner->m_autoDelete);
+            EXPECT_TRUE(owner->m_pageFlag);
+            EXPECT_EQ(owner->m_columnWnd, strip);
+            EXPECT_FALSE(owner->GetStyle() & WS_BORDER);
+            EXPECT_TRUE(owner->GetExtendedStyle() & LVS_EX_GRIDLINES);
+            owner->SetColumnCount(3);
+            EXPECT_EQ(strip->m_columnCount, 3);
+            strip->SetColumnText(0, "Name");
+            owner->ResetColumns();
+            EXPECT_EQ(strip->m_columnCount, 1) << "the strip kept in step";
+            EXPECT_EQ(strip->GetColumnText(0), "");
+            break;
+        }
         case markup:
             ASSERT_NE(list, nullptr);
             EXPECT_EQ(dynamic_cast<CNewListCtrl5*>(list), nullptr);
@@ -291,6 +307,72 @@ TEST_F(ListFactoryTest, AnExtendedListInTheTouchLookAtTheTerminalsListFont)
               list->m_selectionColor)
         << "the selection fills a later column from its left edge";
     dialog.DestroyWindow();
+}
+
+TEST_F(ListFactoryTest, AnOwnerDataListInTheTouchLookAtTheTerminalsListFont)
+{
+    const ListFontSetting saved = OwnerDataListFont();
+    OwnerDataListFont() = ListFontSetting{100, 9};
+    ApplyDarkTheme();
+    SetUniOption(UNI_OPTION_STYLE, UNI_STYLE_TOUCH_FLAT);
+    SetUniOption(1, 2);
+    TestDialog dialog(kOwnerDataDialog);
+    ASSERT_TRUE(dialog.Create(kOwnerDataDialog));
+    auto* list = Object<CNewListCtrl6>(dialog, kListId);
+    auto* strip = Object<CColumnWnd>(dialog, kStripId);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(strip, nullptr);
+    list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_CHECKBOXES);
+    list->m_hasCheckBoxes = TRUE;
+    list->m_threeState = TRUE;
+    list->m_textTags = TRUE;
+    list->m_ratingColumn = 1;
+    list->m_imageColumn = 2;
+    list->m_strikeColumn = 0;
+    list->SetColumnCount(3);
+    list->SetColumnCaption(0, "Ger\xE4t");
+    strip->SetColumnText(0, "<b>Ger\xE4t");
+    strip->SetColumnText(1, "Bewertung");
+    strip->SetColumnText(2, "Zustand");
+    list->m_columnBackgrounds[2] = 0xF4EEE6;
+    struct Row {
+        const char* cells[3];
+        int image, second;
+        DWORD flags;
+        COLORREF color;
+    };
+    const Row rows[] = {
+        {{"Sonnenbank 1", "3", "frei"}, 3, 4, kRowBold | (1u << kRowCheckShift), 0},
+        {{"Sonnenbank 2", "2<green>gut", "belegt"}, 3, 5, kRowIndented, 0},
+        {{"Kabine 3", "1", "<red>gesperrt"}, 5, 6, kRowStruckOut | (3u << kRowColorShift) | (2u << kRowCheckShift), 0},
+        {{"Zapfhahn", "3", "frei"}, 4, 4, 0, 0x9FD8F6},
+        {{"Getr\xE4nke", "0", "leer"}, 9, 0, 9u << kRowColorShift, 0},
+    };
+    for (const Row& r : rows) {
+        const int at = list->AddRow(r.cells[0], r.image, 0);
+        const int stored = list->m_rows.GetStoredRow(at);
+        for (int c = 1; c < 3; ++c) list->m_rows.m_columns.GetAt(c)->SetAt(stored, r.cells[c]);
+        list->m_rows.m_secondImages.SetAt(stored, static_cast<uint32_t>(r.second));
+        list->m_rows.m_rowColors.SetAt(stored, r.color);
+        list->SetRowFlags(at, r.flags);
+    }
+    list->SetColumnWidths(nullptr);
+    list->SelectRow(1);
+    list->SetItemState(3, LVIS_DROPHILITED, LVIS_DROPHILITED);
+    ShowSample(dialog, *list, "owner-data-list-sample.png");
+
+    CRect row;
+    list->GetItemRect(0, &row, LVIR_BOUNDS);
+    EXPECT_EQ(row.Height(), CalcListRowHeight()) << "the dialog measures the rows";
+    EXPECT_TRUE(Shows(*list, 0x9FD8F6)) << "the row's own colour";
+    EXPECT_TRUE(Shows(*list, 0xF4EEE6)) << "the column's background";
+    EXPECT_TRUE(Shows(*list, list->m_selectionColor));
+    EXPECT_TRUE(Shows(*list, CNewListCtrl6::kDropLine)) << "the drop target";
+    ASSERT_NE(strip->m_lineColor, strip->m_background);
+    EXPECT_TRUE(Shows(*strip, strip->m_lineColor)) << "the strip under the list stays painted after the font change";
+    EXPECT_EQ(StripWidths(*strip, 3), ListWidths(*list, 3));
+    dialog.DestroyWindow();
+    OwnerDataListFont() = saved;
 }
 
 } // namespace

@@ -116,6 +116,29 @@ TEST_F(NewListCtrl3Test, CellMarkupPicksFontColourIndentBarsAndImages)
     EXPECT_EQ(DifferenceIn(Drawn(0), plain, area), "") << "without an image of its own the tag is text";
 }
 
+TEST_F(NewListCtrl3Test, WithSubItemImagesALaterCellFillsItsWholeSubItem)
+{
+    constexpr COLORREF kSelection = 0x905020, kSelectedText = 0xF8F8F8;
+    MakeList(LVS_EX_SUBITEMIMAGES);
+    list.m_selectionColor = kSelection;
+    list.m_selectedTextColor = kSelectedText;
+    uitest::MakeTestImages(images, 16);
+    list.SetImageList(&images, LVSIL_SMALL);
+    Fill(list, 90, {{"a", "Zwei", "Drei"}});
+    for (int column = 1; column < 3; ++column) {
+        SCOPED_TRACE(column);
+        const CRect whole = Part(0, column, LVIR_BOUNDS);
+        ASSERT_EQ(Part(0, column, LVIR_LABEL).left, whole.left + 16) << "the view's label leaves the image slot out";
+        CRect text = whole;
+        text.DeflateRect(3, 0);
+        const auto expected = Composed([&](CDC& dc) {
+            dc.FillSolidRect(&whole, kSelection);
+            Text(dc, column == 1 ? "Zwei" : "Drei", text, kSelectedText, false);
+        });
+        EXPECT_EQ(DifferenceIn(Drawn(0, ODS_SELECTED), expected, whole), "") << "no gap in the selection band";
+    }
+}
+
 TEST_F(NewListCtrl3Test, GroupSubGroupAndSeparatorRowsSpanTheColumns)
 {
     constexpr COLORREF kGroup = 0xF0D0B0, kGroupText = 0x402010, kSelection = 0x905020, kSelectedText = 0xF8F8F8;

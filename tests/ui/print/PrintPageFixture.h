@@ -20,7 +20,7 @@
 #include "ui/app/CNewFrame.h"
 #include "ui/app/FrameworkCommandImages.h"
 #include "ui/bars/CMetroBarCtrl.h"
-#include "ui/dialogs/ControlFactory.h"
+#include "ui/dialogs/factory/ControlFactory.h"
 #include "ui/print/CUniDruckenDlg.h"
 #include "ui/print/PrintState.h"
 #include "ui/text/CHtmlTextCtrl.h"

@@ -4,7 +4,7 @@
 // hover colours while the pointer is over it. The caption is the window text, one line, aligned
 // by the button style (BS_CENTER, BS_RIGHT, else left); "<b>" anywhere in it makes it bold and is
 // not shown. The colour words of the factory ("<green>" ...) set the colours (ApplyColourWord,
-// ui/dialogs/ColourWords.h).
+// ui/dialogs/factory/ColourWords.h).
 //
 // Hover: while the pointer is over it the button is hot and holds the mouse capture, so that it
 // hears the pointer leave; it never takes the capture from another window, and a window that

@@ -7,7 +7,7 @@
 #include "platform/gui/host/Snapshot.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/dialogs/TestDialog.h"
-#include "ui/dialogs/ControlFactory.h"
+#include "ui/dialogs/factory/ControlFactory.h"
 
 namespace uitest {
 

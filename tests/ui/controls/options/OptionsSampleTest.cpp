@@ -13,7 +13,7 @@
 #include "ui/controls/options/CColoredButton.h"
 #include "ui/controls/options/COptionCtrl.h"
 #include "ui/controls/options/XToggleCtrl.h"
-#include "ui/dialogs/ColourWords.h"
+#include "ui/dialogs/factory/ColourWords.h"
 #include "ui/text/CNewHtmlCtrl.h"
 #include "ui/theme/DarkTheme.h"
 

@@ -14,7 +14,7 @@
 #include "platform/gui/window/CWnd.h"
 #include "resources/GuiResources.h"
 #include "ui/dialogs/CUniBoxDlg.h"
-#include "ui/dialogs/ControlFactory.h"
+#include "ui/dialogs/factory/ControlFactory.h"
 #include "ui/dialogs/MessageBox.h"
 #include "ui/dialogs/UniUiServices.h"
 #include "ui/theme/DarkTheme.h"

@@ -5,8 +5,8 @@
 
 #include "platform/CString.h"
 #include "platform/gui/WinGdi.h"
-#include "ui/dialogs/ColumnStripPairing.h"
-#include "ui/dialogs/ControlFactoryOptions.h"
+#include "ui/dialogs/factory/ColumnStripPairing.h"
+#include "ui/dialogs/factory/ControlFactoryOptions.h"
 #include "ui/theme/ParentBackground.h"
 
 struct ControlFactoryItem {

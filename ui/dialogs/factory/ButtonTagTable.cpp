@@ -1,4 +1,4 @@
-#include "ui/dialogs/ButtonTagTable.h"
+#include "ui/dialogs/factory/ButtonTagTable.h"
 
 #include <cctype>
 #include <climits>
@@ -19,8 +19,8 @@
 #include "ui/controls/options/CColoredButton.h"
 #include "ui/controls/options/COptionCtrl.h"
 #include "ui/controls/options/XToggleCtrl.h"
-#include "ui/dialogs/ColourWords.h"
-#include "ui/dialogs/ControlFactory.h"
+#include "ui/dialogs/factory/ColourWords.h"
+#include "ui/dialogs/factory/ControlFactory.h"
 #include "ui/lists/CColumnWnd.h"
 #include "ui/text/CHtmlTextCtrl.h"
 #include "ui/text/CNewHtmlCtrl.h"

@@ -19,7 +19,7 @@
 // (ColumnStripPairing.h).
 //
 // UI thread only, while the dialog initialises.
-#include "ui/dialogs/ControlFactoryOptions.h"
+#include "ui/dialogs/factory/ControlFactoryOptions.h"
 
 // FALSE when memory ran out while a button was replaced: the walk stops there and the remaining
 // controls stay standard. Memory running out for an edit, a list or a combo box skips that one.

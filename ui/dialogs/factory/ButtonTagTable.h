@@ -8,7 +8,7 @@
 // standard buttons, as after a failed subclass.
 #include <span>
 
-#include "ui/dialogs/ControlFactoryItem.h"
+#include "ui/dialogs/factory/ControlFactoryItem.h"
 
 struct ButtonTagRow {
     const char* tag;

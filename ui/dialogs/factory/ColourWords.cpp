@@ -1,4 +1,4 @@
-#include "ui/dialogs/ColourWords.h"
+#include "ui/dialogs/factory/ColourWords.h"
 
 #include "ui/controls/CaptionMarkers.h"
 #include "ui/controls/options/CColoredButton.h"

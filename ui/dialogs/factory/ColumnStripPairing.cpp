@@ -1,4 +1,4 @@
-#include "ui/dialogs/ColumnStripPairing.h"
+#include "ui/dialogs/factory/ColumnStripPairing.h"
 
 #include "ui/lists/CColumnWnd.h"
 #include "ui/lists/CNewListCtrl2.h"

@@ -1,4 +1,4 @@
-#include "ui/dialogs/ControlFactory.h"
+#include "ui/dialogs/factory/ControlFactory.h"
 
 #include <memory>
 #include <new>
@@ -18,11 +18,12 @@
 #include "ui/controls/XComboBox.h"
 #include "ui/controls/XDesignButton.h"
 #include "ui/controls/input/XEditCtrl.h"
-#include "ui/dialogs/ButtonTagTable.h"
-#include "ui/dialogs/ColumnStripPairing.h"
-#include "ui/dialogs/ControlFactoryItem.h"
+#include "ui/dialogs/factory/ButtonTagTable.h"
+#include "ui/dialogs/factory/ColumnStripPairing.h"
+#include "ui/dialogs/factory/ControlFactoryItem.h"
 #include "ui/lists/CNewListCtrl3.h"
 #include "ui/lists/CNewListCtrl5.h"
+#include "ui/lists/CNewListCtrl6.h"
 #include "ui/theme/UniTables.h"
 
 namespace {
@@ -209,9 +210,18 @@ void MakeMarkupList(ControlFactoryItem& item)
     }
 }
 
-// Under list style 0 a list view becomes the markup list, under the others the extended list;
-// an owner-data list under style 2 stays standard until the owner-data list is built. A strip
-// waiting for the list joins it either way.
+// The owner-data list in place of the list view.
+void MakeOwnerDataList(ControlFactoryItem& item)
+{
+    auto list = std::make_unique<CNewListCtrl6>();
+    list->m_autoDelete = TRUE;
+    list->m_pageFlag = item.options->pageFlag;
+    TakeOverDialogItem(std::move(list), [&](CNewListCtrl6& c) { return c.SubclassList(item.id, item.dialog); });
+}
+
+// Under list style 0 a list view becomes the markup list, under the others the extended list,
+// and an owner-data list under style 2 the owner-data list. A strip waiting for the list joins
+// it either way.
 void ListView(ControlFactoryItem& item)
 {
     SetBorderStyle(CWnd::FromHandle(item.hwnd), WS_BORDER);
@@ -219,7 +229,8 @@ void ListView(ControlFactoryItem& item)
     const int listStyle = GetUniOption(kOptionListStyle);
     const bool ownerData = (item.style & kListViewOwnerData) && listStyle == 2;
     if (listStyle == 0) MakeMarkupList<CNewListCtrl3>(item);
-    else if (!ownerData) MakeMarkupList<CNewListCtrl5>(item);
+    else if (ownerData) MakeOwnerDataList(item);
+    else MakeMarkupList<CNewListCtrl5>(item);
     if (auto pair = item.strips->AddList(item.hwnd, ownerData)) JoinColumnStrip(*pair);
     if (item.options->listControlId) *item.options->listControlId = static_cast<int>(item.id);
 }

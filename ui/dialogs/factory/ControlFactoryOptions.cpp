@@ -1,4 +1,4 @@
-#include "ui/dialogs/ControlFactoryOptions.h"
+#include "ui/dialogs/factory/ControlFactoryOptions.h"
 
 namespace {
 
