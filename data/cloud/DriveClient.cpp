@@ -341,8 +341,3 @@ DriveClient::Account DriveClient::GetAccount() const
     return {m_user, m_password};
 }
 
-DriveClient& GetDriveClient()
-{
-    static DriveClient client;
-    return client;
-}

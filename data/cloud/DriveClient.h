@@ -185,7 +185,8 @@ private:
     mutable std::mutex m_fieldsLock;  // the texts
 };
 
-// The process-wide client, built on first use.
+// The process-wide client, the cloud table service's (CloudTableService.h), built with it on first
+// use.
 DriveClient& GetDriveClient();
 
 // Adds the relative name to the process-wide list of downloads answered 404 unless it is there;

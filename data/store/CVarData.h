@@ -59,6 +59,12 @@ public:
     DWORD GetBlockCount() const { return m_blockCount; }
     BOOL IsHeaderHeld() const { return m_headerHeld; }
 
+protected:
+    // True while an enumeration runs (MoveNext has given a record and not yet the end).
+    bool IsEnumerating() const { return m_enumTotal != 0; }
+    // Moves a running enumeration to its end, so that the next MoveNext gives false.
+    void SkipToEnumerationEnd() { m_enumPosition = m_enumTotal; }
+
 private:
     friend class CVarBase;
 

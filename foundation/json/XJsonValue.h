@@ -51,6 +51,12 @@ public:
     // the others.
     void Merge(const XJsonValue& other);
 
+    // This value as a set of conditions on a row: one member per column, each
+    // {"op": <number>, "value": <value>}; op 0 equal, 1 less, 2 greater, 3 not greater, 4 not
+    // less, 5 not equal (the comparison operators above, the condition's value on the right).
+    // No members: every row matches. A column the row lacks, or any other op, matches nothing.
+    bool MatchesConditions(const XJsonValue& row) const;
+
     // Reads one value of the binary cache form at cursor into target (a new, empty value; its
     // name stays) and moves cursor past it. Fails, without reading beyond end, on an invalid
     // type byte, on data that ends inside a value or a text, on nesting deeper than

@@ -217,8 +217,9 @@ LRESULT CNewFrame::OnJsonRequest(WPARAM wParam, LPARAM lParam)
     std::unique_ptr<XJsonValue> value = TakeJsonRequest(lParam);
     if (!value) return 0;
     if (wParam == JSON_MESSAGE_BOX) return RunMarshalledMessageBox(value.get());
-    // A cloud change would first go to the table caches of an active cloud store; none is active
-    // yet (data/cloud/CloudTableService.h), so it goes to the page like any other code.
+    // A change of the drive's tables goes to their caches while the cloud store is switched on,
+    // and to the page in either case.
+    if (wParam == JSON_CLOUD_CHANGE && GetCloudTableService().IsActive()) GetCloudTables().ApplyLiveChange(*value);
     return RouteJsonMessage(static_cast<int>(wParam), value.get()) ? 1 : 0;
 }
 

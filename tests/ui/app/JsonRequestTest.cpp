@@ -6,6 +6,7 @@
 #include <atomic>
 #include <thread>
 
+#include "data/cloud/CloudTableService.h"
 #include "foundation/json/JsonMessages.h"
 #include "platform/gui/dialogs/CDialog.h"
 #include "tests/ui/app/FrameTestSupport.h"
@@ -118,6 +119,50 @@ TEST_F(JsonRequestTest, ARequestStillQueuedWhenTheFrameEndsIsFreed)
     }).join();
     DestroyFrame();  // without a pump: both copies are still in the queue
     EXPECT_TRUE(codes.empty());
+}
+
+// The cloud store's switch and tables, put back as the service is built whatever the test did.
+struct CloudStoreSwitchedBack {
+    ~CloudStoreSwitchedBack()
+    {
+        GetCloudTableService().SetActive(false);
+        GetCloudTableService().Reset();
+    }
+};
+
+TEST_F(JsonRequestTest, ACloudChangeReachesTheTableCachesOnlyWhileTheCloudStoreIsOn)
+{
+    CloudStoreSwitchedBack switchedBack;
+    auto table = std::make_unique<XTable>();
+    table->SetName("kunden");
+    GetCloudTables().AddTable(std::move(table));
+    XJsonValue insert;
+    ASSERT_TRUE(insert.Parse("{\"class\":\"kunden\",\"op\":\"insert\",\"name\":\"Anna\","
+                             "\"items\":[{\"id\":4,\"n\":1}]}"));
+    const auto postAndWait = [&](size_t seen) {
+        std::thread([&] { EXPECT_TRUE(PostJsonToMainWindow(insert)); }).join();
+        return PumpUntil([&] { return codes.size() == seen; });
+    };
+    const auto onlineEnabled = [&] {
+        struct Probe : CCmdUI {
+            int enabled = -1;
+            void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+        } probe;
+        probe.m_nID = CNewFrame::kOnlinePane;
+        frame->OnCmdMsg(CNewFrame::kOnlinePane, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+        return probe.enabled;
+    };
+
+    EXPECT_EQ(onlineEnabled(), 0);
+    ASSERT_TRUE(postAndWait(1));
+    EXPECT_EQ(GetCloudTables().FindTable("kunden").GetRowCount(), 0) << "switched off: only the page sees it";
+
+    GetCloudTableService().SetActive(true);
+    EXPECT_EQ(onlineEnabled(), 1);
+    ASSERT_TRUE(postAndWait(2));
+    XJsonValue row;
+    EXPECT_TRUE(GetCloudTables().FindTable("kunden").CopyRow(4, row)) << "switched on: the cache takes it";
+    EXPECT_EQ(names, (std::vector<CString>{"Anna", "Anna"})) << "and the page still sees it";
 }
 
 } // namespace
