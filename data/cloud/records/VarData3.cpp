@@ -53,7 +53,9 @@ void AppendBigEndian(ByteArray& bytes, uint32_t value, int count)
         bytes.Add(static_cast<unsigned char>(value >> shift));
 }
 
-// The UTC date-time read as local time, as mktime takes it (daylight saving its own choice).
+// The UTC date-time read as local time, as mktime would read it (daylight saving as the zone
+// has it at that moment). mktime itself re-reads the zone at every call, which races with the
+// zone reads of other threads; localtime_r reads it once.
 uint32_t UtcSecondsThroughLocalTime()
 {
     CDateTime now;
@@ -65,8 +67,15 @@ uint32_t UtcSecondsThroughLocalTime()
     fields.tm_hour = now.GetHour();
     fields.tm_min = now.GetMinute();
     fields.tm_sec = now.GetSecond();
-    fields.tm_isdst = -1;
-    return static_cast<uint32_t>(static_cast<long long>(std::mktime(&fields)));
+    const std::time_t asUtc = timegm(&fields);
+    std::time_t moment = asUtc;
+    for (int pass = 0; pass < 2; ++pass) {  // the zone's offset at the moment found so far
+        std::tm local {};
+        if (!localtime_r(&moment, &local))
+            break;
+        moment = asUtc - local.tm_gmtoff;
+    }
+    return static_cast<uint32_t>(static_cast<long long>(moment));
 }
 
 DWORD RowId(const XJsonValue& row)

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,6 +181,46 @@ TEST(VarData3Uuid, TwoIdentifiersOfOneSecondDifferOnlyInTheCounter)
     CString expected;
     expected.Format("%02X%02X%02X%04X", BYTE(digest[0]), BYTE(digest[1]), BYTE(digest[2]), unsigned(getpid()) & 0xFFFF);
     EXPECT_EQ(first.Mid(8, 10), expected) << "computer digest and process id";
+}
+
+// The zone of the test, put back afterwards.
+class ScopedZone {
+public:
+    explicit ScopedZone(const char* zone)
+    {
+        const char* old = std::getenv("TZ");
+        m_had = old != nullptr;
+        if (m_had)
+            m_old = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ScopedZone()
+    {
+        if (m_had)
+            setenv("TZ", m_old.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool m_had = false;
+    std::string m_old;
+};
+
+TEST(VarData3Uuid, TheSecondsAreTheUtcTimeReadAsLocalTime)
+{
+    for (const char* zone : {"UTC0", "CET-1CEST,M3.5.0,M10.5.0/3", "EST5EDT,M3.2.0,M11.1.0"}) {
+        ScopedZone scoped(zone);
+        const std::time_t now = std::time(nullptr);
+        std::tm utc {};
+        gmtime_r(&now, &utc);
+        utc.tm_isdst = -1;
+        const long long expected = static_cast<long long>(std::mktime(&utc));
+        const long long seconds = std::stoll(VarData3().NewUuid().Left(8).str(), nullptr, 16);
+        EXPECT_LE(std::llabs(seconds - (expected & 0xFFFFFFFF)), 2) << zone;
+    }
 }
 
 TEST(VarData3Columns, TypesFollowTheMembersValueAndName)
