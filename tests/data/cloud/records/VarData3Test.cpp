@@ -137,6 +137,17 @@ protected:
             found.push_back(std::string(visit.name.str()) + ":" + std::to_string(visit.count));
         return found;
     }
+    // The names MoveNextOf gives for the ids (unsorted on purpose).
+    static std::vector<std::string> NamesOf(Visit& visit, std::initializer_list<DWORD> list)
+    {
+        CDWordArray ids;
+        for (DWORD id : list)
+            ids.Add(id);
+        std::vector<std::string> names;
+        while (visit.MoveNextOf(ids))
+            names.push_back(visit.name.str());
+        return names;
+    }
     std::vector<std::string> ItemRequests()
     {
         std::vector<std::string> found;
@@ -299,13 +310,7 @@ TEST_F(VarData3Test, SwitchedOffEveryOperationWorksOnTheStoreAndTheDriveHearsNot
         ++all;
     EXPECT_EQ(all, 3) << "locally the conditions are not applied";
 
-    CDWordArray ids;
-    ids.Add(3);
-    ids.Add(1);
-    std::vector<std::string> of;
-    while (visit.MoveNextOf(ids))
-        of.push_back(visit.name.str());
-    EXPECT_EQ(of, (std::vector<std::string> {"Anna", "Cleo"}));
+    EXPECT_EQ(NamesOf(visit, {3, 1}), (std::vector<std::string> {"Anna", "Cleo"}));
 
     ASSERT_TRUE(visit.MoveNext());
     visit.EndEnumeration();
@@ -374,13 +379,7 @@ TEST_F(VarData3Test, SwitchedOnTheRecordsLiveInTheCachedTable)
         more.push_back(visit.name.str());
     EXPECT_EQ(more, (std::vector<std::string> {"Ben", "Cleo"}));
 
-    CDWordArray ids;
-    ids.Add(3);
-    ids.Add(1);
-    std::vector<std::string> of;
-    while (visit.MoveNextOf(ids))
-        of.push_back(visit.name.str());
-    EXPECT_EQ(of, (std::vector<std::string> {"Anna", "Cleo"}));
+    EXPECT_EQ(NamesOf(visit, {3, 1}), (std::vector<std::string> {"Anna", "Cleo"}));
 
     ASSERT_TRUE(visit.LoadById(2));
     EXPECT_EQ(visit.count, 5);
