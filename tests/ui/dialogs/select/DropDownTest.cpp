@@ -258,7 +258,7 @@ TEST_F(SelectDialogTest, CancelKeepsTheSelectionAndOkWithoutARowClearsIt)
     Fill(25);
     drop->SetSelection(4);
     bool addShown = true, written = false;
-    Press(VK_DOWN, {[&](HWND dialog) {
+    Press(VK_DOWN, {[](HWND) {}, [&](HWND dialog) {
         addShown = ::IsWindowVisible(::GetDlgItem(dialog, UniSelectDlg::kAddId)) != FALSE;
         written = platform::gui::WriteWindowPng(dialog, std::string(VEK_BINARY_DIR) + "/select-dialog.png");
         TapKey(VK_ESCAPE);
