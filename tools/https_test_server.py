@@ -10,11 +10,13 @@ Routes, for any method:
   /bytes/N            N bytes of a repeating a-z pattern, with Content-Length
   /chunked/N          the same N bytes in chunks of growing size (Transfer-Encoding: chunked)
   /silent             reads the request and never answers; returns when the client goes away
+  /silent-count       200; body: how many /silent requests have been read whole so far
   /redirect/N?to=URL  status N with Location: URL
   /garbage            a reply without a status line, then the connection is closed
 Every answer carries the header X-Peer-Port, the client's port, so that a test can tell
 connections apart.
 """
+import threading
 import urllib.parse
 
 import simserver
@@ -27,6 +29,9 @@ def pattern(size):
 
 
 class Handler(simserver.QuietHandler):
+    silent_requests = 0
+    silent_lock = threading.Lock()
+
     def handle_any(self):
         body = self.read_body()
         url = urllib.parse.urlsplit(self.path)
@@ -34,7 +39,7 @@ class Handler(simserver.QuietHandler):
         peer = ('X-Peer-Port', str(self.client_address[1]))
         route = parts[0]
         number = int(parts[1]) if len(parts) > 1 and parts[1].isdigit() else 0
-        if route not in ('status', 'bytes', 'chunked', 'silent', 'redirect', 'garbage'):
+        if route not in ('status', 'bytes', 'chunked', 'silent', 'silent-count', 'redirect', 'garbage'):
             lines = [self.requestline] + [f'{k}: {v}' for k, v in self.headers.items()] + [': '.join(peer)]
             head = ''.join(line + '\r\n' for line in lines)
             self.reply(200, head.encode('latin-1') + b'\r\n' + body, [peer])
@@ -45,8 +50,14 @@ class Handler(simserver.QuietHandler):
         elif route == 'chunked':
             self.send_chunked(pattern(number), peer)
         elif route == 'silent':
+            with Handler.silent_lock:
+                Handler.silent_requests += 1
             self.rfile.read(1)  # blocks until the client closes the connection
             self.close_connection = True
+        elif route == 'silent-count':
+            with Handler.silent_lock:
+                count = Handler.silent_requests
+            self.reply(200, str(count).encode(), [peer])
         elif route == 'redirect':
             target = urllib.parse.parse_qs(url.query).get('to', [''])[0]
             self.reply(number, f'moved to {target}'.encode(), [peer, ('Location', target)])

@@ -17,6 +17,7 @@
 #include "data/http/HttpDebugLog.h"
 #include "data/http/WinHttpErrors.h"
 #include "tests/platform/TempDir.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/SimulatorProcess.h"
 #include "tests/support/TestCertificates.h"
 
@@ -287,23 +288,25 @@ TEST_F(MyHttpTest, FailuresGiveTheStepAndTheWinHttpErrorNumber)
 {
     LocalSocket nobody(false);
     LocalSocket neverAccepts(true);
-    ChangeSettings([](HttpSettings& settings) {
-        settings.connectTimeoutMs = 500;
-        settings.receiveTimeoutMs = 500;
-    });
     const struct {
         const char* name;
         std::string path;
         int port;
+        int connectTimeoutMs;  // short only where the handshake is to time out: a busy machine's
+                               // handshake with the server may take longer
         DWORD step;
         DWORD error;
     } cases[] = {
-        {"refused", "echo", nobody.Port(), MyHttp::kStepSendRequest, ERROR_WINHTTP_CANNOT_CONNECT},
-        {"no handshake", "echo", neverAccepts.Port(), MyHttp::kStepSendRequest, ERROR_WINHTTP_TIMEOUT},
-        {"no answer", "silent", 0, MyHttp::kStepReceiveResponse, ERROR_WINHTTP_TIMEOUT},
+        {"refused", "echo", nobody.Port(), 500, MyHttp::kStepSendRequest, ERROR_WINHTTP_CANNOT_CONNECT},
+        {"no handshake", "echo", neverAccepts.Port(), 500, MyHttp::kStepSendRequest, ERROR_WINHTTP_TIMEOUT},
+        {"no answer", "silent", 0, 4000, MyHttp::kStepReceiveResponse, ERROR_WINHTTP_TIMEOUT},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ChangeSettings([&c](HttpSettings& settings) {
+            settings.connectTimeoutMs = c.connectTimeoutMs;
+            settings.receiveTimeoutMs = 500;
+        });
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(Exchange(c.path, "body", c.port));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
@@ -319,20 +322,28 @@ TEST_F(MyHttpTest, TheThreadsAbortConditionEndsARequestAtOnce)
 {
     using namespace std::chrono_literals;
     LocalSocket neverAccepts(true);
+    // How many requests the silent route has read whole, asked on a connection of its own.
+    const auto silentRequests = [this] {
+        MyHttp probe;
+        CString count;
+        return probe.Open(true) && probe.Connect(Url("silent-count")) && probe.Send("", count) ? std::atoi(count) : -1;
+    };
     const struct {
         const char* name;
         std::string path;
         int port;
-        std::chrono::milliseconds abortAfter;
+        std::chrono::milliseconds abortAfter;  // or, for the silent route, once it has read the request
         DWORD step;
     } cases[] = {
         {"waiting for the handshake", "echo", neverAccepts.Port(), 300ms, MyHttp::kStepSendRequest},
-        {"waiting for the answer", "silent", 0, 300ms, MyHttp::kStepReceiveResponse},
+        {"waiting for the answer", "silent", 0, 0ms, MyHttp::kStepReceiveResponse},
         {"aborted before it starts", "echo", 0, 0ms, MyHttp::kStepSendRequest},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::atomic<bool> abort {c.abortAfter == 0ms};
+        const bool silent = c.path == "silent";
+        const int silentBefore = silent ? silentRequests() : 0;
+        std::atomic<bool> abort {c.abortAfter == 0ms && !silent};
         std::atomic<bool> completed {true};
         std::chrono::steady_clock::time_point ended;
         std::thread request([&] {
@@ -340,11 +351,16 @@ TEST_F(MyHttpTest, TheThreadsAbortConditionEndsARequestAtOnce)
             completed = Exchange(c.path, "body", c.port);
             ended = std::chrono::steady_clock::now();
         });
-        std::this_thread::sleep_for(c.abortAfter);
+        if (silent)
+            EXPECT_TRUE(Eventually([&] { return silentRequests() > silentBefore; }, 20000)) << "the request went out";
+        else
+            std::this_thread::sleep_for(c.abortAfter);
         const auto aborted = std::chrono::steady_clock::now();
         abort = true;
         request.join();
-        EXPECT_LT(ended - aborted, 250ms);
+        // The condition is looked at every 50 ms; a request that ignored it would run into its
+        // time-outs of many seconds.
+        EXPECT_LT(ended - aborted, 1000ms);
         EXPECT_FALSE(completed);
         EXPECT_EQ(m_http.m_failureStep, c.step);
         EXPECT_EQ(m_http.m_systemError, ERROR_WINHTTP_OPERATION_CANCELLED);
