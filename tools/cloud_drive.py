@@ -21,8 +21,8 @@ A REST service with UTF-8 JSON bodies, answered in compact JSON:
   GET  items/<table>/<id>
                       200 the row, 404 for an unknown row
   GET  items/<table>[?q=C&limit=O,N&fields=F]
-                      200 {"found": rows matching C, "rows": rows answered, "now": T, "items":
-                      [rows]} in the order of their ids; C is a JSON object whose members are
+                      200 {"found": rows matching C, "rows": the table's rows, "now": T,
+                      "items": [rows]} in the order of their ids; C is a JSON object whose members are
                       values (equal) or {"gte"|"gt"|"lte"|"lt"|"eq"|"ne": value}; O,N the offset
                       and the number of rows; F the members to answer, by comma
   PUT  items/<table>  [rows] -> 200 [{"id", "stamp"}, ...]: the rows of those ids updated; a row
@@ -291,7 +291,7 @@ class Handler(cloudsim.CloudHandler):
         if 'fields' in parts:
             wanted = parts['fields'].decode('latin-1').split(',')
             page = [{f: row[f] for f in wanted if f in row} for row in page]
-        return 200, compact({'found': len(found), 'rows': len(page), 'now': self.state.now(), 'items': page})
+        return 200, compact({'found': len(found), 'rows': len(table['rows']), 'now': self.state.now(), 'items': page})
 
     def answer_fault(self, fault, route, method, path, body):
         status, reply = self.answer(route, method, path, body)

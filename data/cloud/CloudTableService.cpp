@@ -5,3 +5,8 @@ CloudTableService& GetCloudTableService()
     static CloudTableService service;
     return service;
 }
+
+XTableArray& GetCloudTables()
+{
+    return GetCloudTableService().GetTables();
+}

@@ -119,10 +119,11 @@ public:
     // before "found" is reached.
     bool QueryItems(const CString& table, XJsonValue& result, int pageSize, const CString& fields);
     // PUT (update) or POST (insert) of the rows (an array) to "items/<table>"; the answered
-    // "id" and "stamp" of each row are copied into it, as far as the answer goes. False when
-    // offline or for a status other than 200.
-    bool PutItems(const CString& table, XJsonValue& rows);
-    bool PostItems(const CString& table, XJsonValue& rows);
+    // "id" and "stamp" of each row are copied into it, as far as the answer goes; answered, where
+    // given, receives how many rows the answer lists. False when offline or for a status other
+    // than 200.
+    bool PutItems(const CString& table, XJsonValue& rows, int* answered = nullptr);
+    bool PostItems(const CString& table, XJsonValue& rows, int* answered = nullptr);
     // DELETE of the ids (an array) from "items/<table>"; the answer (the ids deleted) replaces
     // them. True at once, also offline, for no ids; else true for 200 with at least one id.
     bool DeleteItems(const CString& table, XJsonValue& ids);
@@ -166,7 +167,7 @@ private:
     Account GetAccount() const;
     // The drive URL followed by the path; empty without a drive URL.
     CString DriveUrlOf(const CString& path) const;
-    bool WriteItems(const CString& table, const char* method, XJsonValue& rows);
+    bool WriteItems(const CString& table, const char* method, XJsonValue& rows, int* answered);
 
     XLiveSocket m_liveChannel;
     MyHttp m_http;

@@ -133,8 +133,10 @@ bool DriveClient::QueryItems(const CString& table, XJsonValue& result, int pageS
     }
 }
 
-bool DriveClient::WriteItems(const CString& table, const char* method, XJsonValue& rows)
+bool DriveClient::WriteItems(const CString& table, const char* method, XJsonValue& rows, int* answered)
 {
+    if (answered)
+        *answered = 0;
     const CString url = DriveUrlOf("items/" + table);
     if (IsOffline() || url.IsEmpty())
         return false;
@@ -142,17 +144,19 @@ bool DriveClient::WriteItems(const CString& table, const char* method, XJsonValu
     if (Request(url, method, answer, true, true) != kStatusOk)
         return false;
     CopyWrittenIds(rows, answer);
+    if (answered && answer.GetType() == JsonType::Array)
+        *answered = answer.GetCount();
     return true;
 }
 
-bool DriveClient::PutItems(const CString& table, XJsonValue& rows)
+bool DriveClient::PutItems(const CString& table, XJsonValue& rows, int* answered)
 {
-    return WriteItems(table, "PUT", rows);
+    return WriteItems(table, "PUT", rows, answered);
 }
 
-bool DriveClient::PostItems(const CString& table, XJsonValue& rows)
+bool DriveClient::PostItems(const CString& table, XJsonValue& rows, int* answered)
 {
-    return WriteItems(table, "POST", rows);
+    return WriteItems(table, "POST", rows, answered);
 }
 
 bool DriveClient::DeleteItems(const CString& table, XJsonValue& ids)

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "foundation/text/MoneyText.h"
+#include "ui/dialogs/select/XDropDownCtrl.h"
 
 namespace {
 
@@ -113,6 +114,15 @@ void DDX_Money(CDataExchange* dx, int& cents, const char* suffix)
 void DDX_LanguageChoice(CDataExchange* dx, unsigned& value)
 {
     HWND combo = dx->PrepareCtrl(static_cast<int>(IDC_LANGUAGE_CHOICE));
+    if (auto* dropDown = dynamic_cast<XDropDownCtrl*>(CWnd::FromHandlePermanent(combo))) {
+        if (dx->m_bSaveAndValidate) {
+            value = static_cast<unsigned>(dropDown->m_selection >= 0 ? dropDown->m_items.GetAt(dropDown->m_selection).value : 0);
+            return;
+        }
+        const int found = dropDown->FindItemByValue(static_cast<int>(value));
+        if (found != dropDown->m_selection) dropDown->SetSelection(found);
+        return;
+    }
     if (dx->m_bSaveAndValidate) {
         const LRESULT selected = ::SendMessage(combo, CB_GETCURSEL, 0, 0);
         if (selected < 0) {

@@ -22,5 +22,7 @@ int ReadMoney(CString text, const char* suffix);
 
 // The language choice in control 20483, a combo box whose item data is the value times 256:
 // loading selects the first item with the value (none when no item has it), saving gives the
-// selected item's value, 0 without a selection.
+// selected item's value, 0 without a selection. A drop-down (XDropDownCtrl) there is read and set
+// by its entries' values: loading selects the last entry with the value (none when none has it)
+// and repaints only when that changed the selection.
 void DDX_LanguageChoice(CDataExchange* dx, unsigned& value);

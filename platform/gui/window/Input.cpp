@@ -1,11 +1,15 @@
 // Routing of mouse and keyboard input, focus, activation and capture.
 #include "platform/gui/window/Input.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <iterator>
+#include <memory>
 
 #include "platform/CodePage.h"
 #include "platform/gui/host/Host.h"
+#include "platform/gui/window/MessageQueue.h"
 #include "platform/gui/window/WindowInternals.h"
 #include "platform/gui/window/WindowRecord.h"
 #include "platform/gui/WindowSystem.h"
@@ -27,7 +31,9 @@ struct InputState {
     POINT moveStart{};
     RECT moveStartRect{};
     HCURSOR cursor = nullptr;
-    BYTE keys[256]{};  // 0x80 down, 0x01 toggled
+    BYTE keys[256]{};  // 0x80 down, 0x01 toggled, as the events came (GetAsyncKeyState)
+    KeyStatesPtr posted;  // keys as the input messages carry them; null after a change
+    unsigned postedMessages = 0;
 };
 
 InputState& State()
@@ -35,6 +41,37 @@ InputState& State()
     thread_local InputState state;
     return state;
 }
+
+// Survives ResetInputState, so that the states of a new event always count as later.
+thread_local uint64_t t_keySerial = 0;
+
+KeyStatesPtr CurrentKeys()
+{
+    InputState& s = State();
+    if (!s.posted) {
+        auto keys = std::make_shared<KeyStates>();
+        keys->serial = ++t_keySerial;
+        std::copy(std::begin(s.keys), std::end(s.keys), std::begin(keys->keys));
+        s.posted = std::move(keys);
+    }
+    return s.posted;
+}
+
+// Covers one key or button event after it changed s.keys: when the event posted no message, its
+// states still reach GetKeyState, behind whatever input waits in the queue.
+class KeyEvent {
+public:
+    KeyEvent() : m_before(State().postedMessages) { State().posted = nullptr; }
+    ~KeyEvent()
+    {
+        if (State().postedMessages == m_before) MessageQueue::ForCurrentThread()->InputWithoutMessage(CurrentKeys());
+    }
+    KeyEvent(const KeyEvent&) = delete;
+    KeyEvent& operator=(const KeyEvent&) = delete;
+
+private:
+    const unsigned m_before;
+};
 
 std::atomic<uint64_t> g_cursor{0};
 
@@ -62,7 +99,7 @@ bool OwnedByThisThread(HWND hwnd)
 
 void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    PostMessage(hwnd, message, wParam, lParam);
+    if (PostInputMessage(hwnd, message, wParam, lParam, CurrentKeys())) ++State().postedMessages;
 }
 
 // The window that gets mouse input at the point, and the hit-test code there.
@@ -256,6 +293,7 @@ void InjectMouseButton(POINT screen, MouseButton button, bool down)
     const UINT key = ButtonKey(button);
     if (down) s.keys[key] |= 0x80;
     else s.keys[key] &= static_cast<BYTE>(~0x80);
+    const KeyEvent event;
     if (s.moving) {
         if (!down && button == MouseButton::Left) s.moving = nullptr;
         return;
@@ -312,6 +350,7 @@ void InjectKey(UINT virtualKey, bool down)
     if (virtualKey == VK_LSHIFT || virtualKey == VK_RSHIFT) setKey(VK_SHIFT);
     if (virtualKey == VK_LCONTROL || virtualKey == VK_RCONTROL) setKey(VK_CONTROL);
     if (virtualKey == VK_LMENU || virtualKey == VK_RMENU) setKey(VK_MENU);
+    const KeyEvent event;
 
     HWND target = s.focus ? s.focus : s.active;
     if (!target || !IsWindow(target) || InputBlocked(target)) return;
@@ -427,12 +466,16 @@ BOOL SetCursorPos(int x, int y)
 
 SHORT GetKeyState(int virtualKey)
 {
-    const BYTE k = State().keys[virtualKey & 0xFF];
+    // As of the input messages the thread has taken from its queue.
+    auto queue = MessageQueue::Current();
+    const KeyStates* taken = queue ? queue->TakenKeyStates() : nullptr;
+    const BYTE k = taken ? taken->keys[virtualKey & 0xFF] : 0;
     return static_cast<SHORT>(((k & 0x80) ? 0x8000 : 0) | (k & 0x01));
 }
 
 SHORT GetAsyncKeyState(int virtualKey)
 {
+    // As the events came, whether their messages were taken or not.
     const BYTE k = State().keys[virtualKey & 0xFF];
     return static_cast<SHORT>((k & 0x80) ? 0x8000 : 0);
 }

@@ -244,6 +244,19 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return queue->Post(msg) ? TRUE : FALSE;
 }
 
+bool platform::gui::PostInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, KeyStatesPtr keys)
+{
+    auto record = WindowTable::Get().Find(hwnd);
+    if (!record || !record->alive || !record->queue) return false;
+    auto queue = record->queue;
+    const bool ours = record->threadId == GetCurrentThreadId();
+    record.reset();
+    const MSG msg{hwnd, message, wParam, lParam, static_cast<DWORD>(NowMs()), CursorPosition()};
+    // The key states belong to the thread that made the input.
+    if (!ours) return queue->Post(msg);
+    return queue->PostInput(msg, std::move(keys));
+}
+
 BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto queue = MessageQueue::ForThread(threadId);

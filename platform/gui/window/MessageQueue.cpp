@@ -103,10 +103,45 @@ bool MessageQueue::Post(const MSG& msg)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_closed && !fromOwner) return false;
-        m_posted.push_back(msg);
+        m_posted.push_back(Posted{msg, nullptr});
     }
     Wake();
     return true;
+}
+
+bool MessageQueue::PostInput(const MSG& msg, KeyStatesPtr keys)
+{
+    m_latestKeys = keys;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_posted.push_back(Posted{msg, std::move(keys)});
+        ++m_inputPosted;
+    }
+    Wake();
+    return true;
+}
+
+void MessageQueue::InputWithoutMessage(KeyStatesPtr keys)
+{
+    m_latestKeys = std::move(keys);
+    bool noInputLeft = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        noInputLeft = m_inputPosted == 0;
+    }
+    if (noInputLeft) AdvanceKeys(m_latestKeys);
+}
+
+void MessageQueue::AdvanceKeys(const KeyStatesPtr& keys)
+{
+    // Messages may be taken out of order (a filter): the states never go back to an earlier event.
+    if (keys && (!m_takenKeys || keys->serial > m_takenKeys->serial)) m_takenKeys = keys;
+}
+
+void MessageQueue::InputGone(const KeyStatesPtr& keys, bool noInputLeft)
+{
+    AdvanceKeys(keys);
+    if (noInputLeft) AdvanceKeys(m_latestKeys);
 }
 
 void MessageQueue::Wake()
@@ -169,16 +204,18 @@ void MessageQueue::Complete(const std::shared_ptr<SentMessage>& sent, LRESULT re
 void MessageQueue::Close()
 {
     std::deque<std::shared_ptr<SentMessage>> sent;
-    std::deque<MSG> posted;
+    std::deque<Posted> posted;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_closed = true;
         sent.swap(m_sent);
         // Whatever is still queued is lost with the loop.
         posted.swap(m_posted);
+        m_inputPosted = 0;
     }
     for (auto& s : sent) Complete(s, 0, false);
-    for (const MSG& msg : posted) NotifyLostMessage(msg);
+    AdvanceKeys(m_latestKeys);
+    for (const Posted& p : posted) NotifyLostMessage(p.msg);
 }
 
 bool MessageQueue::IsClosed()
@@ -206,19 +243,25 @@ void MessageQueue::CancelSendsTo(HWND hwnd)
 
 void MessageQueue::DropMessagesOf(HWND hwnd)
 {
-    std::vector<MSG> dropped;
+    std::vector<Posted> dropped;
+    bool noInputLeft = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (auto it = m_posted.begin(); it != m_posted.end();) {
-            if (it->hwnd == hwnd) {
-                dropped.push_back(*it);
+            if (it->msg.hwnd == hwnd) {
+                if (it->keys) --m_inputPosted;
+                dropped.push_back(std::move(*it));
                 it = m_posted.erase(it);
             } else {
                 ++it;
             }
         }
+        noInputLeft = m_inputPosted == 0;
     }
-    for (const MSG& msg : dropped) NotifyLostMessage(msg);
+    // The key changes of a window's lost input still count, or a key would stay down.
+    for (const Posted& p : dropped)
+        if (p.keys) InputGone(p.keys, noInputLeft);
+    for (const Posted& p : dropped) NotifyLostMessage(p.msg);
 }
 
 void MessageQueue::DispatchIncomingSends()
@@ -278,34 +321,47 @@ UINT MessageQueue::Status()
 bool MessageQueue::TakePosted(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove)
 {
     for (;;) {
-        MSG found{};
+        Posted found{};
         bool have = false;
+        bool noInputLeft = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             for (auto it = m_posted.begin(); it != m_posted.end(); ++it) {
-                if (!WindowMatches(it->hwnd, filter) || !InFilter(it->message, filterMin, filterMax)) continue;
+                if (!WindowMatches(it->msg.hwnd, filter) || !InFilter(it->msg.message, filterMin, filterMax)) continue;
                 found = *it;
                 have = true;
-                if (remove) m_posted.erase(it);
+                if (remove) {
+                    if (found.keys) --m_inputPosted;
+                    m_posted.erase(it);
+                }
+                noInputLeft = m_inputPosted == 0;
                 break;
             }
         }
         if (!have) return false;
-        if (found.hwnd && !Lookup(found.hwnd)) {
-            // Posted to a window that has gone since.
-            if (!remove) {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                auto it = std::find_if(m_posted.begin(), m_posted.end(), [&](const MSG& m) {
-                    return m.hwnd == found.hwnd && m.message == found.message && m.wParam == found.wParam &&
-                           m.lParam == found.lParam && m.time == found.time;
-                });
-                if (it != m_posted.end()) m_posted.erase(it);
+        const bool lost = found.msg.hwnd && !Lookup(found.msg.hwnd);
+        if (lost && !remove) {
+            // Posted to a window that has gone since: dropped even by a peek.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            const MSG& f = found.msg;
+            auto it = std::find_if(m_posted.begin(), m_posted.end(), [&](const Posted& p) {
+                const MSG& m = p.msg;
+                return m.hwnd == f.hwnd && m.message == f.message && m.wParam == f.wParam && m.lParam == f.lParam &&
+                       m.time == f.time && p.keys == found.keys;
+            });
+            if (it != m_posted.end()) {
+                if (it->keys) --m_inputPosted;
+                m_posted.erase(it);
             }
-            NotifyLostMessage(found);
+            noInputLeft = m_inputPosted == 0;
+        }
+        if ((remove || lost) && found.keys) InputGone(found.keys, noInputLeft);
+        if (lost) {
+            NotifyLostMessage(found.msg);
             continue;
         }
-        *msg = found;
-        if (remove && IsMouseMessage(found.message)) NotifyMouseObservers(found);
+        *msg = found.msg;
+        if (remove && IsMouseMessage(found.msg.message)) NotifyMouseObservers(found.msg);
         return true;
     }
 }

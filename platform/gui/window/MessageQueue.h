@@ -6,6 +6,7 @@
 // Post, Send (from another thread), Wake and Close may be called from any thread; everything
 // else only by the owning thread.
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -17,6 +18,14 @@
 namespace platform::gui {
 
 class EventSource;
+
+// The keys' and mouse buttons' states after one input event (0x80 down, 0x01 toggled), numbered in
+// the order of the events.
+struct KeyStates {
+    uint64_t serial = 0;
+    BYTE keys[256]{};
+};
+using KeyStatesPtr = std::shared_ptr<const KeyStates>;
 
 class MessageQueue {
 public:
@@ -59,6 +68,13 @@ public:
     void KillTimersOf(HWND hwnd);
     // Drops the window's posted messages, passing each to the lost-message handler.
     void DropMessagesOf(HWND hwnd);
+    // Input messages carry the key states after their event. Those of the last input message taken
+    // (or lost: dropped, posted to a window gone, left in a closed queue) are the thread's key
+    // states, which GetKeyState reads; once no input message waits, those of the last event are.
+    bool PostInput(const MSG& msg, KeyStatesPtr keys);
+    // An input event that no window got.
+    void InputWithoutMessage(KeyStatesPtr keys);
+    const KeyStates* TakenKeyStates() const { return m_takenKeys.get(); }
     void SetEventSource(EventSource* source) { m_eventSource = source; }
     EventSource* GetEventSource() const { return m_eventSource; }
     // Windows of this thread that wait for WM_PAINT (a hint: kept up to date by Invalidate/Validate).
@@ -70,6 +86,10 @@ public:
 
 private:
     struct SentMessage;
+    struct Posted {
+        MSG msg;
+        KeyStatesPtr keys;  // input messages only
+    };
     struct Timer {
         HWND hwnd;
         UINT_PTR id;
@@ -78,6 +98,8 @@ private:
         ULONGLONG due;
     };
 
+    void InputGone(const KeyStatesPtr& keys, bool noInputLeft);
+    void AdvanceKeys(const KeyStatesPtr& keys);
     bool TakePosted(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove);
     bool MakePaint(MSG* msg, HWND filter, UINT filterMin, UINT filterMax);
     bool MakeTimer(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove);
@@ -87,7 +109,8 @@ private:
     const DWORD m_threadId;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<MSG> m_posted;
+    std::deque<Posted> m_posted;
+    int m_inputPosted = 0;  // entries of m_posted with key states
     std::deque<std::shared_ptr<SentMessage>> m_sent;
     bool m_quit = false;
     int m_quitCode = 0;
@@ -102,6 +125,8 @@ private:
     int m_modalDepth = 0;
     bool m_modalLoopsEnding = false;
     MSG m_last{};
+    KeyStatesPtr m_takenKeys;   // owner thread
+    KeyStatesPtr m_latestKeys;  // owner thread: after the last input event
 };
 
 // The source of input events of the thread that shows windows on a screen (the host): the

@@ -1,5 +1,6 @@
 #pragma once
 // Functions shared between the parts of the window system. Not for use outside platform/gui.
+#include <memory>
 #include <string>
 
 #include "platform/gui/WinUser.h"
@@ -7,6 +8,7 @@
 namespace platform::gui {
 
 struct WindowRecord;
+struct KeyStates;
 
 void NotifyLostMessage(const MSG& msg);
 void NotifyMouseObservers(const MSG& msg);
@@ -44,6 +46,8 @@ void BeginCaptionMove(HWND hwnd, POINT screenPoint);
 void ForgetWindowInInput(HWND hwnd);  // the window is being destroyed
 void ActivateTopLevel(HWND hwnd, UINT state);
 void ResetInputState();
+// Posts an input message to the window's queue with the key states after its event (MessageQueue.h).
+bool PostInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, std::shared_ptr<const KeyStates> keys);
 
 // Called by CreateWindowEx after the record exists and before the first message, so that the
 // object layer can attach itself (set for one creation on the calling thread).

@@ -107,3 +107,8 @@ std::vector<CloudSimulator::Request> CloudDriveTest::RequestsOf(const std::strin
             found.push_back(request);
     return found;
 }
+
+std::string CloudDriveTest::DrivePath(const CloudSimulator::Request& request)
+{
+    return request.path.rfind("/d/", 0) == 0 ? request.path.substr(3) : request.path;
+}

@@ -73,6 +73,11 @@ protected:
     void LogIn(const CString& token = "abc");
     std::vector<CloudSimulator::Request> RequestsOf(const std::string& route);
 
+public:
+    // The path of a request after the drive's "/d/".
+    static std::string DrivePath(const CloudSimulator::Request& request);
+
+protected:
     CloudDrive drive;
     RecordingOfflineBar offlineBar;
     DriveClient client;

@@ -41,17 +41,11 @@ XJsonValue Rows(int count, const char* kind, int first = 0)
     return rows;
 }
 
-// The path of a request after the drive's "/d/".
-std::string DrivePath(const CloudSimulator::Request& request)
-{
-    return request.path.rfind("/d/", 0) == 0 ? request.path.substr(3) : request.path;
-}
-
 std::vector<std::string> PathsOf(const std::vector<CloudSimulator::Request>& requests)
 {
     std::vector<std::string> paths;
     for (const auto& request : requests)
-        paths.push_back(DrivePath(request));
+        paths.push_back(CloudDriveTest::DrivePath(request));
     return paths;
 }
 
@@ -85,7 +79,7 @@ TEST_F(DriveItemsTest, AQueryPagesUntilEveryMatchingRowIsThere)
     ASSERT_EQ(items.GetCount(), 600);
     for (int i = 0; i < 600; ++i)
         ASSERT_EQ(items.At(i).Get("n").GetInt(), i) << "in order, none twice";
-    EXPECT_EQ(result.Get("rows").GetInt(), 100) << "the last page's";
+    EXPECT_EQ(result.Get("rows").GetInt(), 610) << "the table's";
     EXPECT_EQ(result.Get("now").GetText(), kNow);
     EXPECT_FALSE(result.Has("q"));
 }

@@ -184,6 +184,7 @@ TEST_F(MenuTest, AcceleratorsTurnTheirKeysIntoCommands)
         SCOPED_TRACE(c.key);
         commands.clear();
         for (UINT m : c.modifiers) platform::gui::InjectKey(m, true);
+        Pump();  // the modifiers' messages are taken before the key's
         MSG msg{owner.m_hWnd, (GetKeyState(VK_MENU) < 0) ? WM_SYSKEYDOWN : WM_KEYDOWN, c.key, 1, 0, {}};
         const int used = TranslateAccelerator(owner.m_hWnd, table, &msg);
         for (UINT m : c.modifiers) platform::gui::InjectKey(m, false);

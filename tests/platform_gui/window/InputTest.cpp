@@ -163,6 +163,107 @@ TEST_F(InputTest, KeysGoToTheFocusAndTextArrivesInTheAnsiCodePage)
     EXPECT_EQ(chars, (std::vector<WPARAM>{3})) << "Ctrl+C makes its control character";
 }
 
+// GetKeyState follows the input messages as the thread takes them, whatever came in since.
+class KeyStateTest : public InputTest {
+protected:
+    struct Seen {
+        UINT message;
+        WPARAM key;
+        bool shift, up, button;
+    };
+    std::vector<Seen> seen;
+    void SetUp() override
+    {
+        InputTest::SetUp();
+        child.onMessage = [&](UINT m, WPARAM w, LPARAM, LRESULT&) {
+            if (m == WM_KEYDOWN || m == WM_KEYUP || m == WM_LBUTTONDOWN || m == WM_LBUTTONUP)
+                seen.push_back(Seen{m, m == WM_KEYDOWN || m == WM_KEYUP ? w : 0, ::GetKeyState(VK_SHIFT) < 0,
+                                    ::GetKeyState(VK_UP) < 0, ::GetKeyState(VK_LBUTTON) < 0});
+            return false;
+        };
+        child.SetFocus();
+    }
+    static bool Down(int key) { return ::GetKeyState(key) < 0; }
+};
+
+TEST_F(KeyStateTest, EachMessageOfABatchSeesTheKeysAsOfItsOwnEvent)
+{
+    using platform::gui::InjectKey;
+    InjectKey(VK_SHIFT, true);
+    EXPECT_FALSE(Down(VK_SHIFT)) << "not taken yet";
+    EXPECT_LT(::GetAsyncKeyState(VK_SHIFT), 0) << "the state at this moment";
+    MSG msg;
+    ASSERT_TRUE(::PeekMessage(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));
+    EXPECT_FALSE(Down(VK_SHIFT)) << "a peek that leaves the message takes nothing";
+    InjectKey(VK_UP, true);
+    InjectKey(VK_UP, false);
+    InjectKey(VK_SHIFT, false);
+    const POINT p{120, 120};
+    platform::gui::InjectMouseButton(p, platform::gui::MouseButton::Left, true);
+    platform::gui::InjectMouseButton(p, platform::gui::MouseButton::Left, false);
+    host.Pump();
+
+    ASSERT_EQ(seen.size(), 6u);
+    const bool expected[][3] = {  // shift, up, left button
+        {true, false, false}, {true, true, false}, {true, false, false},
+        {false, false, false}, {false, false, true}, {false, false, false}};
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].shift, expected[i][0]);
+        EXPECT_EQ(seen[i].up, expected[i][1]);
+        EXPECT_EQ(seen[i].button, expected[i][2]);
+    }
+    EXPECT_FALSE(Down(VK_SHIFT) || Down(VK_UP) || Down(VK_LBUTTON)) << "all taken: as the events left them";
+}
+
+TEST_F(KeyStateTest, TakingALaterMessageFirstDoesNotUndoItsStatesLater)
+{
+    platform::gui::InjectKey('A', true);
+    platform::gui::InjectMouseButton(POINT{120, 120}, platform::gui::MouseButton::Left, true);
+    MSG msg;
+    ASSERT_TRUE(::PeekMessage(&msg, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
+    platform::gui::InjectKey('B', true);
+    EXPECT_TRUE(Down(VK_LBUTTON) && Down('A'));
+    ASSERT_TRUE(::PeekMessage(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 'A');
+    EXPECT_TRUE(Down(VK_LBUTTON)) << "the key's message, taken after the button's";
+    EXPECT_FALSE(Down('B'));
+}
+
+TEST_F(KeyStateTest, TheToggleOfALockKeyComesWithItsMessage)
+{
+    platform::gui::InjectKey(VK_CAPITAL, true);
+    platform::gui::InjectKey(VK_CAPITAL, false);
+    EXPECT_EQ(::GetKeyState(VK_CAPITAL) & 1, 0);
+    host.Pump();
+    EXPECT_EQ(::GetKeyState(VK_CAPITAL) & 1, 1);
+    host.PressKey(VK_CAPITAL);
+    EXPECT_EQ(::GetKeyState(VK_CAPITAL) & 1, 0);
+}
+
+TEST_F(KeyStateTest, AKeyReleasedWhoseMessageIsNeverTakenDoesNotStayDown)
+{
+    host.KeyDown(VK_SHIFT);
+    ASSERT_TRUE(Down(VK_SHIFT));
+    platform::gui::InjectKey(VK_SHIFT, false);
+    child.DestroyWindow();  // its queued messages go with it
+    host.Pump();
+    EXPECT_FALSE(Down(VK_SHIFT)) << "lost with the window";
+
+    host.KeyDown(VK_CONTROL);
+    ASSERT_TRUE(Down(VK_CONTROL));
+    top.EnableWindow(FALSE);
+    host.KeyUp(VK_CONTROL);
+    EXPECT_FALSE(Down(VK_CONTROL)) << "a release that no window gets";
+
+    top.EnableWindow(TRUE);
+    host.KeyDown(VK_SHIFT);
+    ASSERT_TRUE(Down(VK_SHIFT));
+    platform::gui::InjectKey(VK_SHIFT, false);
+    platform::gui::CloseMessageQueue();
+    EXPECT_FALSE(Down(VK_SHIFT)) << "left in a closed queue";
+}
+
 TEST_F(InputTest, TheDisabledOwnerOfAModalWindowTakesNoClicks)
 {
     ProbeWnd modal;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/gui/CBitmapDC.h"
+#include "foundation/gui/ListFontSettings.h"
 #include "platform/gui/WinControls.h"
 #include "platform/gui/host/Snapshot.h"
 #include "platform/gui/window/Input.h"
@@ -22,6 +23,18 @@
 #include "ui/lists/CNewListCtrl2.h"
 
 namespace uitest {
+
+// The list fonts and the average character width as the test found them, put back afterwards.
+struct SavedListFonts {
+    ListFontSetting item = ItemListFont(), ownerData = OwnerDataListFont();
+    int average = ListAverageCharWidth();
+    ~SavedListFonts()
+    {
+        ItemListFont() = item;
+        OwnerDataListFont() = ownerData;
+        ListAverageCharWidth() = average;
+    }
+};
 
 // A message the list posted to its parent.
 struct Posted {

@@ -26,17 +26,6 @@ constexpr UINT kSmallStrip = 24634, kLargeStrip = 24633, kNineSixteen = 24694;  
 
 enum class Face { normal, bold, struck };
 
-// The list fonts as the test found them, put back afterwards.
-struct SavedListFonts {
-    ListFontSetting item = ItemListFont(), ownerData = OwnerDataListFont();
-    int average = ListAverageCharWidth();
-    ~SavedListFonts()
-    {
-        ItemListFont() = item;
-        OwnerDataListFont() = ownerData;
-        ListAverageCharWidth() = average;
-    }
-};
 
 int TextHeight(int pointSize)
 {
@@ -73,7 +62,7 @@ protected:
         dc.RestoreDC(saved);
     }
 
-    SavedListFonts savedFonts;
+    uitest::SavedListFonts savedFonts;
     CNewListCtrl5 list;
 };
 
@@ -346,7 +335,7 @@ TEST_F(NewListCtrl5Test, ClicksOnTheCheckSquareStepTheStateThatStaysWithItsRow)
 
 TEST(ListRowHeightTest, RowHeightFollowsTheOwnerDataListFontAsMeasured)
 {
-    SavedListFonts saved;
+    uitest::SavedListFonts saved;
     struct Case {
         int size, spacing, image;
     };

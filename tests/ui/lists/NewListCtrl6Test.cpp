@@ -28,17 +28,6 @@ constexpr UINT kTextFlags = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NO
 
 enum Face { normal = 0, bold = 1, struck = 2, boldStruck = 3 };
 
-// The list fonts and the average character width as the test found them, put back afterwards.
-struct SavedListFonts {
-    ListFontSetting item = ItemListFont(), ownerData = OwnerDataListFont();
-    int average = ListAverageCharWidth();
-    ~SavedListFonts()
-    {
-        ItemListFont() = item;
-        OwnerDataListFont() = ownerData;
-        ListAverageCharWidth() = average;
-    }
-};
 
 class NewListCtrl6Test : public uitest::RowPictureTest {
 protected:
@@ -129,7 +118,7 @@ protected:
     }
     int Gap() const { return std::max(ListAverageCharWidth() / 2, ImageSize() / 4); }
 
-    SavedListFonts savedFonts;
+    uitest::SavedListFonts savedFonts;
     std::vector<int> asked;  // the rows of the view's LVN_GETDISPINFOA
     CNewListCtrl6 list;
 };

@@ -21,6 +21,7 @@
 #include "ui/controls/options/XToggleCtrl.h"
 #include "ui/dialogs/factory/ColourWords.h"
 #include "ui/dialogs/factory/ControlFactory.h"
+#include "ui/dialogs/select/XDropDownCtrl.h"
 #include "ui/lists/CColumnWnd.h"
 #include "ui/text/CHtmlTextCtrl.h"
 #include "ui/text/CNewHtmlCtrl.h"
@@ -297,6 +298,15 @@ bool SetUpLine(ControlFactoryItem& item, const CString& rest, int variant)
     return true;
 }
 
+// "<dropdown>": the rest is the text; the control paints itself.
+bool SetUpDropDown(ControlFactoryItem& item, const CString& rest, int)
+{
+    ::SetWindowText(item.hwnd, rest);
+    ::SendMessage(item.hwnd, BM_SETSTYLE, LOWORD(item.style) | BS_OWNERDRAW, TRUE);
+    auto dropDown = std::make_unique<XDropDownCtrl>();  // owned by its window from construction
+    return TakeOverDialogItem(std::move(dropDown), [&](XDropDownCtrl& c) { return c.AttachDlgItem(item.id, item.dialog) != FALSE; });
+}
+
 // Rows without a set-up wait for their control (see the header).
 constexpr ButtonTagRow kRows[] = {
     {"<group>", "CNewGroupList", SetUpGroupList, 0, false},
@@ -325,7 +335,7 @@ constexpr ButtonTagRow kRows[] = {
     {"<img>", "CImagelistButton", SetUpImageButton, 0, false},
     {"<imgbt>", "CImagelistButton", SetUpImageButton, 1, false},
     {"<spin>", "CNewSpinCtrl", SetUpSpin, 0, true},
-    {"<dropdown>", "XDropDownCtrl", nullptr, 0, false},
+    {"<dropdown>", "XDropDownCtrl", SetUpDropDown, 0, false},
 };
 
 } // namespace
