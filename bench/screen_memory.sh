@@ -15,7 +15,7 @@ if [ "${1:-}" = "--measure" ]; then
     exit 0
 fi
 build=${1:-build/bench}
-measure() { xvfb-run -a -s '-screen 0 1920x1080x24' "$0" --measure "$@"; }
+measure() { xvfb-run -a -s '-noreset -screen 0 1920x1080x24' "$0" --measure "$@"; }
 for i in 1 2 3 4 5; do
     ours=$(measure "$build/platform/gui/gui_demo" --quit-after 8000)
     peer=$(measure "$build/bench/bench_screen_memory_peer" 8)

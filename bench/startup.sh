@@ -82,7 +82,7 @@ fi
 build=$(cd "${1:-build/bench}" && pwd)
 runs=${2:-5}
 folder=$build/startup-demo
-screen() { xvfb-run -a -s '-screen 0 1920x1080x24' "$0" "$@"; }
+screen() { xvfb-run -a -s '-noreset -screen 0 1920x1080x24' "$0" "$@"; }
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2)}'; }
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT

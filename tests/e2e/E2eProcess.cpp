@@ -158,8 +158,10 @@ VirtualScreen::VirtualScreen()
         ::dup2(devNull, 0);
         ::dup2(devNull, 1);
         ::dup2(devNull, 2);
-        ::execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-                "-fbdir", m_frames.Path().c_str(), static_cast<char*>(nullptr));
+        // -noreset: by default the server starts afresh whenever its last client leaves, and drops
+        // whoever connects meanwhile; a test's xdotool calls come and go while vek is connecting.
+        ::execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "1280x800x24", "-nolisten",
+                "tcp", "-fbdir", m_frames.Path().c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(ends[1]);

@@ -1,6 +1,6 @@
 // vek on a machine without a screen: it says in one line that it found no display and how to give
-// it one, and ends with a failure; the demo launcher then ends its simulators and itself, though
-// its console is still open.
+// it one (or which named display did not answer, and why), and ends with a failure; the demo
+// launcher then ends its simulators and itself, though its console is still open.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -49,19 +49,30 @@ bool Answers(int port)
 TEST(WithoutDisplayTest, VekSaysHowToGiveItADisplayAndFails)
 {
     platform::TempDir profile;
-    for (const char* display : {"", ":nowhere"}) {
-        std::map<std::string, std::string> environment = NoScreenWithProfile(profile.Path());
-        environment["DISPLAY"] = display;
-        E2eProcess vek;
-        ASSERT_TRUE(vek.Start({VEK_PROGRAM}, environment));
-        const int code = vek.Wait(30000);
-        const std::string output = vek.Output();
-        EXPECT_GT(code, 0) << display << ": " << output;
-        const std::string first = output.substr(0, output.find('\n'));
-        EXPECT_NE(first.find("found no display"), std::string::npos) << display << ": " << output;
-        EXPECT_NE(first.find("DISPLAY"), std::string::npos) << output;
-        EXPECT_NE(first.find("xvfb-run"), std::string::npos) << output;
-    }
+    E2eProcess vek;
+    ASSERT_TRUE(vek.Start({VEK_PROGRAM}, NoScreenWithProfile(profile.Path())));
+    EXPECT_GT(vek.Wait(30000), 0) << vek.Output();
+    const std::string output = vek.Output();
+    const std::string first = output.substr(0, output.find('\n'));
+    EXPECT_NE(first.find("found no display"), std::string::npos) << output;
+    EXPECT_NE(first.find("DISPLAY"), std::string::npos) << output;
+    EXPECT_NE(first.find("xvfb-run"), std::string::npos) << output;
+}
+
+// A display named that does not answer is a fault of that display, not a missing one: vek names
+// it and gives the window system's reason.
+TEST(WithoutDisplayTest, ADisplayThatDoesNotAnswerIsNamedWithTheReason)
+{
+    platform::TempDir profile;
+    std::map<std::string, std::string> environment = NoScreenWithProfile(profile.Path());
+    environment["DISPLAY"] = ":nowhere";
+    E2eProcess vek;
+    ASSERT_TRUE(vek.Start({VEK_PROGRAM}, environment));
+    EXPECT_GT(vek.Wait(30000), 0) << vek.Output();
+    const std::string output = vek.Output();
+    const std::string first = output.substr(0, output.find('\n'));
+    EXPECT_EQ(first.find("found no display"), std::string::npos) << output;
+    EXPECT_NE(first.find("cannot open the display DISPLAY=:nowhere: x11"), std::string::npos) << output;
 }
 
 TEST(WithoutDisplayTest, TheLauncherEndsWithVekWhileItsConsoleStaysOpen)

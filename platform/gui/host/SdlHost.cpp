@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/gui/gdi/PixelSurface.h"
 #include "platform/gui/window/CWinApp.h"
@@ -153,6 +154,18 @@ bool FullScreenIsAnswered(SDL_Window* window)
     return announced;
 }
 
+// The displays that DISPLAY and WAYLAND_DISPLAY name, as a user would type them.
+std::string NamedDisplays()
+{
+    std::string named;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!IsSet(variable)) continue;
+        if (!named.empty()) named += " and ";
+        named += std::string(variable) + "=" + std::getenv(variable);
+    }
+    return named;
+}
+
 } // namespace
 
 const char* const SdlHost::kNoDisplay =
@@ -182,7 +195,13 @@ std::unique_ptr<SdlHost> SdlHost::Create(const Options& options, std::string* er
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");  // a kiosk keeps its screen
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, options.acceleratedFramebuffer ? "1" : "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return driverChosen ? fail("SDL video") : noDisplay();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (driverChosen) return fail("SDL video");
+        // A display is named but did not answer: a different fault than none at all, and SDL's
+        // reason is the clue to it.
+        if (error) *error = "cannot open the display " + NamedDisplays() + ": " + SDL_GetError();
+        return nullptr;
+    }
     if (!driverChosen && ShowsNothing(SDL_GetCurrentVideoDriver())) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return noDisplay();

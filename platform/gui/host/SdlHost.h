@@ -29,7 +29,8 @@ public:
         bool acceleratedFramebuffer = false;
     };
 
-    // The reason Create gives when no display answers: one line that says how to give vek one.
+    // The reason Create gives when no display is named: one line that says how to give vek one. A
+    // display named that does not answer is reported by name, with SDL's reason.
     static const char* const kNoDisplay;
 
     // Starts SDL's video and opens the window; null with a reason when that fails. Installs

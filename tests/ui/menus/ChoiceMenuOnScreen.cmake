@@ -5,7 +5,7 @@ target_link_libraries(choice_menu_on_screen PRIVATE ui)
 if(TARGET test_ui)
   add_dependencies(test_ui choice_menu_on_screen)
   add_test(NAME ui_choice_menu_on_screen
-           COMMAND xvfb-run -a -s "-screen 0 800x600x24" ${VEK_PYTHON3}
+           COMMAND xvfb-run -a -s "-noreset -screen 0 800x600x24" ${VEK_PYTHON3}
                    ${CMAKE_CURRENT_LIST_DIR}/choice_menu_on_screen.py $<TARGET_FILE:choice_menu_on_screen>)
   set_tests_properties(ui_choice_menu_on_screen PROPERTIES TIMEOUT 120)
 endif()
