@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int ProbeAnswerBytes = 6;
-constexpr int ProbeAnswerWaitMs = 200;
 constexpr int ProbeTagWaitMs = 400;
 constexpr int TextCommandPauseMs = 50;
 constexpr int TextCommandWaitMs = 400;
@@ -64,6 +63,8 @@ LPARAM CardIdNumber(const CString& id)
     return LPARAM(value > LONG_MAX ? LONG_MAX : value < LONG_MIN ? LONG_MIN : value);
 }
 
+std::atomic<int> Leser::ProbeAnswerWaitMs{200};
+
 Leser::~Leser() { Leser::Close(); }
 
 bool Leser::Open(int port, bool quiet)
@@ -106,7 +107,7 @@ int Leser::DetectProtocol()
     };
     if (!WriteBytes(*this, ProbeRequest, sizeof ProbeRequest))
         return textReader(0);
-    if (!WaitForData(ProbeAnswerBytes, ProbeAnswerWaitMs, 0) || GetCount() == 0) {
+    if (!WaitForData(ProbeAnswerBytes, ProbeAnswerWaitMs.load(), 0) || GetCount() == 0) {
         WriteBytes(*this, TextReaderCommand, sizeof TextReaderCommand - 1);
         return textReader(-1);
     }

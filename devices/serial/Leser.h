@@ -36,6 +36,9 @@ public:
     bool IsPollRunning() const { return m_poll.IsRunning(); }
 
     static constexpr int PollIntervalMs = 400;
+    // How long the probe waits for a binary reader's answer: the device answers within a few
+    // milliseconds. Process-wide; tests whose simulated device may be slow under load raise it.
+    static std::atomic<int> ProbeAnswerWaitMs;
     static constexpr int RepeatWindowMs = 2000;
     // A text line whose CR has not come this long after its last byte is dropped.
     static constexpr int LineGapMs = 500;

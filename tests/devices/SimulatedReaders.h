@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 
+#include "devices/serial/Leser.h"
 #include "tests/devices/PtyPeer.h"
 
 namespace sim {
@@ -41,11 +42,17 @@ inline const std::string PollRequest("\xAA\x00\x03\x25\x52\x00\x74\xBB", 8);
 
 class BinaryReader {
 public:
-    explicit BinaryReader(PtyPeer& peer) : m_peer(peer)
+    // While it exists, a probe waits for its answer as long as a loaded machine may need to run
+    // its responder; the real device answers within the probe's own 200 ms.
+    explicit BinaryReader(PtyPeer& peer) : m_peer(peer), m_probeWait(Leser::ProbeAnswerWaitMs.exchange(10000))
     {
         peer.SetResponder([this](std::string& pending) { Respond(pending); });
     }
-    ~BinaryReader() { m_peer.SetResponder(nullptr); }
+    ~BinaryReader()
+    {
+        m_peer.SetResponder(nullptr);
+        Leser::ProbeAnswerWaitMs = m_probeWait;
+    }
 
     // The bytes every poll is answered with, from now on ("" for the no-card reply).
     void SetReply(std::string reply, int pauseMs = 0)
@@ -105,6 +112,7 @@ private:
     }
 
     PtyPeer& m_peer;
+    int m_probeWait;  // the probe's wait before this device, put back at its end
     std::mutex m_lock;
     std::string m_reply;
     int m_pauseMs = 0;
