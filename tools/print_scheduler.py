@@ -167,8 +167,8 @@ Printcap {self.path('state', 'printcap')}
         if done.returncode != 0:
             raise StartError(f'{os.path.basename(argv[0])} failed: {done.stderr.strip()}')
 
-    def add_queue(self, spec, rejecting=False):
-        name, _, media = spec.partition('=')
+    def add_queue(self, queue, rejecting=False):
+        name, _, media = queue.partition('=')
         self.admin(PROGRAMS['lpadmin'], '-p', name, '-E', '-v', f'ipp://localhost:{self.printer_port}/ipp/print',
                    '-o', 'media-default=' + (media or 'iso_a4_210x297mm'), '-o', 'printer-is-shared=false')
         if rejecting:

@@ -2,26 +2,14 @@
 
 #include "foundation/settings/CUniStammdaten.h"
 
-namespace {
-
-CString ReadHostSetting(const char* key)
-{
-    CUniStammdaten store;
-    CString value = store.ReadGlobal(key, "");
-    value.Trim();
-    return value;
-}
-
-} // namespace
-
 CString GetDriveLiveServiceHost()
 {
-    return ReadHostSetting(kDriveLiveServiceHostKey);
+    return CUniStammdaten().ReadGlobalTrimmed(kDriveLiveServiceHostKey);
 }
 
 CString GetDriveServiceHost()
 {
-    return ReadHostSetting(kDriveServiceHostKey);
+    return CUniStammdaten().ReadGlobalTrimmed(kDriveServiceHostKey);
 }
 
 CString GetDriveServiceBaseUrl()

@@ -7,23 +7,15 @@ namespace {
 
 constexpr const char* kDefaultNotificationApiKey = "Tm4RkWq8ZnVb2HxJc7LpYd3GsNf9QaEu6KoBi1MwXt5PrCj8UeDh0SgAv4FyLz";
 
-CString Setting(const char* key)
-{
-    CUniStammdaten store;
-    CString value = store.ReadGlobal(key, "");
-    value.Trim();
-    return value;
-}
-
 } // namespace
 
-CString GetLiveServiceHost() { return Setting(kLiveServiceHostKey); }
+CString GetLiveServiceHost() { return CUniStammdaten().ReadGlobalTrimmed(kLiveServiceHostKey); }
 
-CString GetNotificationUrl() { return Setting(kNotificationUrlKey); }
+CString GetNotificationUrl() { return CUniStammdaten().ReadGlobalTrimmed(kNotificationUrlKey); }
 
 CString GetNotificationApiKey()
 {
-    const CString stored = Setting(kNotificationApiKeyKey);
+    const CString stored = CUniStammdaten().ReadGlobalTrimmed(kNotificationApiKeyKey);
     if (stored.IsEmpty())
         return kDefaultNotificationApiKey;
     return UnscrambleText(stored);

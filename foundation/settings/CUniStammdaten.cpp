@@ -110,6 +110,13 @@ CDate CUniStammdaten::ReadLocalDate(const CString& key)
 
 BOOL CUniStammdaten::WriteLocalDate(const CString& key, const CDate& value) { return WriteLocal(key, value.FormatGerman()); }
 
+CString CUniStammdaten::ReadGlobalTrimmed(const CString& key)
+{
+    CString value = ReadGlobal(key, "");
+    value.Trim();
+    return value;
+}
+
 CString CUniStammdaten::ReadGlobalScrambled(const CString& key)
 {
     const CString stored = ReadGlobal(key, "");

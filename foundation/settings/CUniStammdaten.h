@@ -45,6 +45,8 @@ public:
     BOOL WriteGlobalDate(const CString& key, const CDate& value);
     CDate ReadLocalDate(const CString& key);
     BOOL WriteLocalDate(const CString& key, const CDate& value);
+    // A value with the blanks around it taken away; empty when missing.
+    CString ReadGlobalTrimmed(const CString& key);
     // A value stored in the scrambled form, read back as plain text; empty when missing.
     CString ReadGlobalScrambled(const CString& key);
 
