@@ -1,5 +1,7 @@
 #include "terminal/app/CVekApp.h"
 
+#include <malloc.h>
+
 #include "data/update/SilentUpdateSeam.h"
 #include "devices/webapi/CloudOffline.h"
 #include "foundation/settings/ProductDescriptor.h"
@@ -104,6 +106,9 @@ BOOL CVekApp::InitInstance()
     if (!StartupChecks() || ended())
         return FALSE;
     StartTerminalDevices();
+    // Start-up's passing allocations (the font configuration, the login, the first frames) leave
+    // free pages in the heaps: back to the system with them.
+    malloc_trim(0);
     return TRUE;
 }
 

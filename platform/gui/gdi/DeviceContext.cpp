@@ -45,7 +45,7 @@ std::shared_ptr<PixelSurface> SurfaceFor(WindowRecord& top)
     const int width = std::clamp(int(top.window.right - top.window.left), 1, kMaxSurfaceSide);
     const int height = std::clamp(int(top.window.bottom - top.window.top), 1, kMaxSurfaceSide);
     if (!top.surface || top.surface->Width() != width || top.surface->Height() != height) {
-        top.surface = PixelSurface::Create(width, height, false);
+        top.surface = CreateWindowPixels(width, height);
         if (!top.surface) return nullptr;
         // A window that has not painted yet shows the window colour, not black.
         top.surface->WillCoverAll();

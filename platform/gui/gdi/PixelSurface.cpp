@@ -92,6 +92,29 @@ void ReleaseSparePixels()
     delete spare;
 }
 
+namespace {
+std::mutex g_makerMutex;
+WindowPixelsMaker g_windowPixelsMaker;
+} // namespace
+
+void SetWindowPixelsMaker(WindowPixelsMaker maker)
+{
+    std::lock_guard<std::mutex> lock(g_makerMutex);
+    g_windowPixelsMaker = std::move(maker);
+}
+
+std::shared_ptr<PixelSurface> CreateWindowPixels(int width, int height)
+{
+    WindowPixelsMaker maker;
+    {
+        std::lock_guard<std::mutex> lock(g_makerMutex);
+        maker = g_windowPixelsMaker;
+    }
+    if (maker)
+        if (auto made = maker(width, height)) return made;
+    return PixelSurface::Create(width, height, false);
+}
+
 cairo_surface_t* CreateImageSurface(int width, int height, bool alpha)
 {
     if (width < 1 || height < 1 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) return nullptr;

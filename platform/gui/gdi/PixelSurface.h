@@ -3,6 +3,7 @@
 // blue, green, red, alpha in memory. A surface without alpha (RGB24) ignores the fourth byte;
 // one with alpha holds premultiplied colours. Used by one thread at a time.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/WinTypes.h"
@@ -22,6 +23,15 @@ cairo_surface_t* CreateImageSurface(int width, int height, bool alpha);
 // Gives back to the system the pixels of a large bitmap that went and that are kept for the next
 // one; a host calls it when its thread is about to wait for events.
 void ReleaseSparePixels();
+
+class PixelSurface;
+
+// The pixels of a top-level window (RGB24, cleared), or null when they cannot be made. A host
+// that shows windows from memory of its own (shared with the display server) installs a maker;
+// a maker that returns null, or none installed, leaves them to PixelSurface::Create.
+using WindowPixelsMaker = std::function<std::shared_ptr<PixelSurface>(int width, int height)>;
+void SetWindowPixelsMaker(WindowPixelsMaker maker);
+std::shared_ptr<PixelSurface> CreateWindowPixels(int width, int height);
 
 class PixelSurface {
 public:

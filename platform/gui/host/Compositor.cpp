@@ -21,13 +21,36 @@ Compositor::Compositor(SIZE screen)
 
 Compositor::~Compositor()
 {
-    if (m_screen) cairo_surface_destroy(m_screen);
+    ReleaseScreen();
+}
+
+void Compositor::ReleaseScreen()
+{
+    if (m_screen && !m_screenPixels) cairo_surface_destroy(m_screen);
+    m_screen = nullptr;
+    m_screenPixels.reset();
+}
+
+void Compositor::ResizeOnDemand(SIZE screen, WindowPixelsMaker maker)
+{
+    ReleaseScreen();
+    m_maker = std::move(maker);
+    m_size = SIZE{std::max<LONG>(1, screen.cx), std::max<LONG>(1, screen.cy)};
+    m_damage = RECT{0, 0, m_size.cx, m_size.cy};
+}
+
+bool Compositor::TakeDamage(RECT& damage)
+{
+    if (IsRectEmpty(&m_damage)) return false;
+    damage = m_damage;
+    m_damage = RECT{};
+    return true;
 }
 
 void Compositor::Resize(SIZE screen, uint8_t* pixels, int stride)
 {
-    if (m_screen) cairo_surface_destroy(m_screen);
-    m_screen = nullptr;
+    ReleaseScreen();
+    m_maker = nullptr;
     m_size = SIZE{std::max<LONG>(1, screen.cx), std::max<LONG>(1, screen.cy)};
     if (pixels) {
         m_screen = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, m_size.cx, m_size.cy, stride);
@@ -110,11 +133,40 @@ void CopyBoxes(cairo_surface_t* screen, PixelSurface& source, POINT origin, cons
 // Top to bottom, each window gets the part of the damage that no opaque window above it hides;
 // the desktop colour goes only where no opaque window lies. Then bottom to top, opaque windows
 // are copied into their part and the others blended over what lies below.
-bool Compositor::Compose(DWORD threadId, RECT& damage)
+std::shared_ptr<WindowRecord> Compositor::SoleWindow(DWORD threadId, const RECT& damage, bool& alone) const
 {
-    if (IsRectEmpty(&m_damage) || !m_screen) return false;
-    damage = m_damage;
-    m_damage = RECT{};
+    std::shared_ptr<WindowRecord> sole;
+    bool decided = false;  // the top window inside the damage was looked at
+    int visible = 0;
+    for (HWND handle : WindowTable::Get().TopLevelWindows()) {
+        auto w = WindowTable::Get().Find(handle);
+        if (!w || !w->alive || w->threadId != threadId || !(w->style & WS_VISIBLE)) continue;
+        ++visible;
+        RECT overlap;
+        if (decided || !IntersectRect(&overlap, &w->window, &damage)) continue;
+        decided = true;
+        const RECT extent = OpaqueExtent(*w);
+        RECT inside;
+        if (w->surface && IsOpaque(*w) && IntersectRect(&inside, &extent, &damage) && EqualRect(&inside, &damage))
+            sole = std::move(w);
+    }
+    alone = visible == 1;
+    return sole;
+}
+
+bool Compositor::Compose(DWORD threadId, const RECT& damage)
+{
+    if (!m_screen && m_maker) {
+        m_screenPixels = m_maker(m_size.cx, m_size.cy);
+        if (m_screenPixels) m_screen = m_screenPixels->Get();
+    }
+    if (!m_screen) return false;
+    ComposeInto(m_screen, threadId, damage);
+    return true;
+}
+
+void Compositor::ComposeInto(cairo_surface_t* screen, DWORD threadId, const RECT& damage)
+{
     std::vector<Layer> layers;
     Region covered;
     for (HWND handle : WindowTable::Get().TopLevelWindows()) {
@@ -134,31 +186,31 @@ bool Compositor::Compose(DWORD threadId, RECT& damage)
         layers.push_back(Layer{std::move(w), std::move(visible), opaque});
     }
 
-    cairo_surface_flush(m_screen);
+    cairo_surface_flush(screen);
     Region desktop(damage);
     desktop.Subtract(covered);
-    FillBoxes(m_screen, desktop, GetSysColor(COLOR_DESKTOP));
-    cairo_surface_mark_dirty_rectangle(m_screen, damage.left, damage.top, damage.right - damage.left,
+    FillBoxes(screen, desktop, GetSysColor(COLOR_DESKTOP));
+    cairo_surface_mark_dirty_rectangle(screen, damage.left, damage.top, damage.right - damage.left,
                                        damage.bottom - damage.top);
     cairo_t* cr = nullptr;
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
         const WindowRecord& w = *it->window;
         const RECT r = w.window;
         if (!w.surface) {
-            cairo_surface_flush(m_screen);
-            FillBoxes(m_screen, it->visible, GetSysColor(COLOR_WINDOW));
-            cairo_surface_mark_dirty(m_screen);
+            cairo_surface_flush(screen);
+            FillBoxes(screen, it->visible, GetSysColor(COLOR_WINDOW));
+            cairo_surface_mark_dirty(screen);
             continue;
         }
         if (it->opaque) {
             Region inside = it->visible;
             inside.Intersect(Region(OpaqueExtent(w)));
-            cairo_surface_flush(m_screen);
-            CopyBoxes(m_screen, *w.surface, POINT{r.left, r.top}, inside);
-            cairo_surface_mark_dirty(m_screen);
+            cairo_surface_flush(screen);
+            CopyBoxes(screen, *w.surface, POINT{r.left, r.top}, inside);
+            cairo_surface_mark_dirty(screen);
             continue;
         }
-        if (!cr) cr = cairo_create(m_screen);
+        if (!cr) cr = cairo_create(screen);
         cairo_save(cr);
         cairo_new_path(cr);
         for (int i = 0; i < it->visible.Count(); ++i) {
@@ -177,8 +229,7 @@ bool Compositor::Compose(DWORD threadId, RECT& damage)
         cairo_restore(cr);
     }
     if (cr) cairo_destroy(cr);
-    cairo_surface_flush(m_screen);
-    return true;
+    cairo_surface_flush(screen);
 }
 
 } // namespace platform::gui

@@ -24,6 +24,14 @@ Host::~Host()
 void Host::Present()
 {
     RECT damage{};
+    if (!m_compositor->TakeDamage(damage)) return;
+    bool alone = false;
+    if (auto sole = m_compositor->SoleWindow(g_hostThread, damage, alone);
+        sole && ShowWindowPixels(sole->surface->Get(), POINT{sole->window.left, sole->window.top}, damage)) {
+        // Nothing overlaps any more: the composed image waits for the next overlap.
+        if (alone) m_compositor->ReleaseScreen();
+        return;
+    }
     if (!m_compositor->Compose(g_hostThread, damage)) return;
     ShowFrame(m_compositor->Screen(), damage);
 }
@@ -43,6 +51,17 @@ void Host::SetScreenSize(SIZE size, uint8_t* pixels, int stride)
 {
     m_screenSize = size;
     m_compositor->Resize(size, pixels, stride);
+}
+
+void Host::SetScreenSizeOnDemand(SIZE size, WindowPixelsMaker maker)
+{
+    m_screenSize = size;
+    m_compositor->ResizeOnDemand(size, std::move(maker));
+}
+
+void Host::ComposeScreenInto(cairo_surface_t* target)
+{
+    Compositor::ComposeInto(target, g_hostThread, RECT{0, 0, m_screenSize.cx, m_screenSize.cy});
 }
 
 bool Host::SetClipboardUtf8(const std::string& text)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/gui/gdi/PixelSurface.h"
 #include "platform/gui/window/MessageQueue.h"
 #include "platform/gui/WinUser.h"
 
@@ -26,7 +27,8 @@ public:
     SIZE ScreenSize() const { return m_screenSize; }
     // Composes what changed since the last call and hands it to ShowFrame.
     void Present() override;
-    // The composed screen (RGB24), as last presented.
+    // The composed screen (RGB24), as last presented; null on a host that shows a window alone
+    // from its own pixels and has no composed image at the moment.
     cairo_surface_t* ScreenImage();
     void AddDamage(const RECT& screenRect);
 
@@ -40,9 +42,22 @@ public:
 protected:
     // The screen image changed inside damage (screen coordinates).
     virtual void ShowFrame(cairo_surface_t* screen, const RECT& damage) = 0;
+    // Shows damage (screen coordinates) straight from the pixels of the one top-level window that
+    // alone fills it there (its top left corner at origin); false when this host cannot (the
+    // default), and the damage is composed and shown through ShowFrame.
+    virtual bool ShowWindowPixels(cairo_surface_t* pixels, POINT origin, const RECT& damage)
+    {
+        (void)pixels, (void)origin, (void)damage;
+        return false;
+    }
     // The screen's size; pixels (XRGB, stride bytes a row): the host's own memory to compose
     // into, valid until the next call (null: the compositor keeps an image of its own).
     void SetScreenSize(SIZE size, uint8_t* pixels = nullptr, int stride = 0);
+    // The screen's size, for a host that shows windows through ShowWindowPixels: a composed image
+    // is made by maker only while windows overlap.
+    void SetScreenSizeOnDemand(SIZE size, WindowPixelsMaker maker);
+    // The whole screen composed into an image of its size of the caller's.
+    void ComposeScreenInto(cairo_surface_t* target);
 
 private:
     SIZE m_screenSize;

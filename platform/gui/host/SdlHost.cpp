@@ -226,7 +226,6 @@ std::unique_ptr<SdlHost> SdlHost::Create(const Options& options, std::string* er
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     std::unique_ptr<SdlHost> host(new SdlHost(window, SIZE{w, h}));
-    host->BindFramebuffer();
     host->m_wakeEvent = SDL_RegisterEvents(1);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -234,7 +233,10 @@ std::unique_ptr<SdlHost> SdlHost::Create(const Options& options, std::string* er
         host->m_wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
         host->m_display = info.info.x11.display;
         host->m_displayFd = ConnectionNumber(info.info.x11.display);
+        if (!options.acceleratedFramebuffer && !IsSet("SDL_FRAMEBUFFER_ACCELERATION"))
+            host->m_presenter = X11ShmPresenter::Create(info.info.x11.display, info.info.x11.window);
     }
+    if (!host->PresentFromWindowPixels()) host->BindFramebuffer();
     SDL_StartTextInput();
     InstallHost(host.get());
     return host;
@@ -244,6 +246,11 @@ SdlHost::SdlHost(SDL_Window* window, SIZE size) : Host(size), m_window(window) {
 
 SdlHost::~SdlHost()
 {
+    if (m_presenter) {
+        SetWindowPixelsMaker(nullptr);
+        SetScreenSizeOnDemand(ScreenSize(), nullptr);  // lets go of the composed image
+        m_presenter.reset();
+    }
     InstallHost(nullptr);
     if (m_wakeFd >= 0) close(m_wakeFd);
     for (auto& [id, cursor] : m_cursors) SDL_FreeCursor(cursor);
@@ -294,8 +301,10 @@ void SdlHost::Handle(const SDL_Event& e)
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             const SIZE size{e.window.data1, e.window.data2};
-            SetScreenSize(size);
-            BindFramebuffer();
+            if (!PresentFromWindowPixels()) {
+                SetScreenSize(size);
+                BindFramebuffer();
+            }
             // Maximised windows keep filling the screen.
             for (HWND top : WindowTable::Get().TopLevelWindows())
                 if (IsZoomed(top)) SetWindowPos(top, nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -392,6 +401,26 @@ void SdlHost::SetTextInputActive(bool active)
     else SDL_StopTextInput();
 }
 
+bool SdlHost::PresentFromWindowPixels()
+{
+    if (!m_presenter) return false;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    X11ShmPresenter* presenter = m_presenter.get();
+    const auto make = [presenter](int width, int height) { return presenter->MakePixels(width, height); };
+    SetWindowPixelsMaker(make);
+    SetScreenSizeOnDemand(SIZE{w, h}, make);
+    return true;
+}
+
+bool SdlHost::ShowWindowPixels(cairo_surface_t* pixels, POINT origin, const RECT& damage)
+{
+    if (!m_presenter) return false;
+    RECT area = damage;
+    OffsetRect(&area, -origin.x, -origin.y);
+    return m_presenter->Put(pixels, area, POINT{damage.left, damage.top});
+}
+
 void SdlHost::BindFramebuffer()
 {
     m_boundPixels = nullptr;
@@ -404,6 +433,7 @@ void SdlHost::BindFramebuffer()
 
 void SdlHost::ShowFrame(cairo_surface_t* screen, const RECT& damage)
 {
+    if (m_presenter && m_presenter->Put(screen, damage, POINT{damage.left, damage.top})) return;
     SDL_Surface* target = SDL_GetWindowSurface(m_window);
     if (!target) return;
     if (m_boundPixels && target->pixels != m_boundPixels) {
@@ -438,6 +468,14 @@ void SdlHost::ShowFrame(cairo_surface_t* screen, const RECT& damage)
 
 bool SdlHost::WriteScreenshotPng(const std::string& path)
 {
+    if (m_presenter) {
+        cairo_surface_t* out = CreateImageSurface(ScreenSize().cx, ScreenSize().cy, false);
+        if (!out) return false;
+        ComposeScreenInto(out);
+        const bool ok = cairo_surface_write_to_png(out, path.c_str()) == CAIRO_STATUS_SUCCESS;
+        cairo_surface_destroy(out);
+        return ok;
+    }
     SDL_Surface* target = SDL_GetWindowSurface(m_window);
     if (!target) return false;
     cairo_surface_t* out = CreateImageSurface(target->w, target->h, false);

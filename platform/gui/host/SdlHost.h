@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/gui/host/Host.h"
+#include "platform/gui/host/X11ShmPresenter.h"
 
 struct SDL_Window;
 struct SDL_Cursor;
@@ -51,6 +52,7 @@ public:
 
 protected:
     void ShowFrame(cairo_surface_t* screen, const RECT& damage) override;
+    bool ShowWindowPixels(cairo_surface_t* pixels, POINT origin, const RECT& damage) override;
 
 private:
     SdlHost(SDL_Window* window, SIZE size);
@@ -58,6 +60,10 @@ private:
     // Lets the compositor compose straight into the window's framebuffer when its pixels are laid
     // out as the screen image's (XRGB): one copy and one screen-sized image less.
     void BindFramebuffer();
+    // On X11 with the server's shared memory: the top-level windows' pixels are made where the
+    // server reads them, and a window that alone fills the damage is shown from them; SDL's
+    // framebuffer is never made. False where that cannot be.
+    bool PresentFromWindowPixels();
     void FlushMotion();
 
     SDL_Window* m_window;
@@ -68,6 +74,7 @@ private:
     void* m_display = nullptr;  // the X display, null on other backends
     int m_displayFd = -1;
     int m_wakeFd = -1;
+    std::unique_ptr<X11ShmPresenter> m_presenter;
     std::map<uintptr_t, SDL_Cursor*> m_cursors;
     bool m_motionPending = false;
     POINT m_motion{};
