@@ -76,6 +76,12 @@ bool Leser::Open(int port, bool quiet)
     if (!CNewCommport::Open(port, quiet))
         return false;
     m_deviceReturned = false;
+    {
+        std::lock_guard guard(m_receiveLock);
+        m_awaitingReply = false;
+        m_polledId.Empty();
+        m_polledTime = 0;
+    }
     Probe();
     m_poll.Start([this](platform::StoppableThread& self) { PollThread(self); });
     return true;
@@ -102,6 +108,7 @@ int Leser::DetectProtocol()
             m_partialBytes = GetCount();
             m_partialSince = GetTickCount64();
         }
+        m_protocol = TextReader; // before the decoder hears of new bytes
         SetNotify(true);
         return result;
     };
@@ -131,13 +138,11 @@ void Leser::Probe()
 {
     const int protocol = DetectProtocol();
     m_protocol = protocol < 0 ? TextReader : protocol;
-    SetNotify(m_protocol == TextReader);
+    SetNotify(true);
 }
 
 void Leser::PollThread(platform::StoppableThread& self)
 {
-    CString lastId;
-    ULONGLONG lastTime = 0;
     while (!self.IsStopRequested()) {
         if (m_deviceReturned.exchange(false))
             Probe();
@@ -146,7 +151,7 @@ void Leser::PollThread(platform::StoppableThread& self)
             continue;
         }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(PollIntervalMs);
-        PollOnce(lastId, lastTime);
+        PollOnce();
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (left > 0 && self.WaitForStop(DWORD(left)))
@@ -154,29 +159,46 @@ void Leser::PollThread(platform::StoppableThread& self)
     }
 }
 
-void Leser::PollOnce(CString& lastId, ULONGLONG& lastTime)
+void Leser::PollOnce()
 {
     using namespace CardFrames;
+    std::unique_lock guard(m_receiveLock);
     // A reply that came after its poll had given up is not the answer to this one.
     DiscardInput();
+    m_awaitingReply = true;
+    guard.unlock();
     WriteBytes(*this, PollRequest, sizeof PollRequest);
-    if (!WaitForData(0, PollIntervalMs, FrameEnd)) {
+    guard.lock();
+    if (!m_replyDecoded.wait_for(guard, std::chrono::milliseconds(PollIntervalMs), [this] { return !m_awaitingReply; })) {
+        m_awaitingReply = false;
         DiscardInput(); // a reply cut short must not run into the next one
+    }
+}
+
+void Leser::ReceivePollReply()
+{
+    using namespace CardFrames;
+    if (!m_awaitingReply) {
+        DiscardInput(); // nobody asked
         return;
     }
+    if (!Contains(FrameEnd))
+        return; // the rest of the reply is still on its way
     const CString id = TakePollReply(ReceiveBuffer());
-    if (!id.IsEmpty()) {
-        const ULONGLONG now = GetTickCount64();
-        if (!lastId.IsEmpty() && now - lastTime > RepeatWindowMs)
-            lastId.Empty();
-        lastTime = now;
-        if (id != lastId) {
-            lastId = id;
-            if (!IsInvalidId(id))
-                Report(id);
-        }
-    }
     DiscardInput();
+    m_awaitingReply = false;
+    m_replyDecoded.notify_one();
+    if (id.IsEmpty())
+        return;
+    const ULONGLONG now = GetTickCount64();
+    if (!m_polledId.IsEmpty() && now - m_polledTime > RepeatWindowMs)
+        m_polledId.Empty();
+    m_polledTime = now;
+    if (id == m_polledId)
+        return;
+    m_polledId = id;
+    if (!IsInvalidId(id))
+        Report(id);
 }
 
 void Leser::OnReceive()
@@ -184,6 +206,10 @@ void Leser::OnReceive()
     std::lock_guard guard(m_receiveLock);
     if (!GetNotify())
         return; // a probe has taken over the ring
+    if (m_protocol == BinaryReader) {
+        ReceivePollReply();
+        return;
+    }
     // One time for the whole arrival, taken before any ID is posted: the gap check, the repeat
     // window and the stamp of a line still open all see the same moment.
     const ULONGLONG now = GetTickCount64();

@@ -1,7 +1,8 @@
 #pragma once
 // The member-card reader on a COM port. Open probes the device: a binary reader is polled every
-// 400 ms by the reader's poll thread, a text reader sends one line per card, which OnReceive
-// decodes on the port's reader thread. An accepted card ID becomes the process-wide last read
+// 400 ms by the reader's poll thread, a text reader sends one line per card. Lines and poll
+// replies are decoded by OnReceive on the port's reader thread, which posts the card itself, so
+// that a card reaches the main window with no further thread between. An accepted card ID becomes the process-wide last read
 // ID, and WM_CARD_ID (wParam the COM port, lParam the ID's leading decimal value) is posted to
 // the main window. The same card is reported once while it stays on the reader and again
 // after it has been away for more than 2000 ms; "FFFFFFFF" and "00000000" are never reported.
@@ -10,6 +11,7 @@
 // while the port is open: it polls a binary reader and probes the device again after it came
 // back from being unplugged. GetLastCardId/SetLastCardId may be called from any thread.
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 #include "devices/serial/CNewCommport.h"
@@ -46,7 +48,10 @@ public:
 
 private:
     void PollThread(platform::StoppableThread& self);
-    void PollOnce(CString& lastId, ULONGLONG& lastTime);
+    // Sends a poll and waits for OnReceive to have decoded the reply (at most a poll interval).
+    void PollOnce();
+    // A binary reader's reply in the ring (reader thread, under m_receiveLock).
+    void ReceivePollReply();
     // DetectProtocol, and the protocol and notify flag after its verdict.
     void Probe();
     // now: the tick of the arrival being decoded.
@@ -58,6 +63,12 @@ private:
     std::atomic<bool> m_deviceReturned{false};
     // Held by OnReceive, so that a new probe can wait until the line decoder has let go of the ring.
     std::mutex m_receiveLock;
+    // Under m_receiveLock: a poll was sent and its reply not yet decoded; the card of the last
+    // reply and its tick (the repeat check of a binary reader).
+    bool m_awaitingReply = false;
+    std::condition_variable m_replyDecoded;
+    CString m_polledId;
+    ULONGLONG m_polledTime = 0;
     int m_partialBytes = 0;       // unread bytes of a line without CR after the last OnReceive
     ULONGLONG m_partialSince = 0; // tick of that OnReceive
     platform::StoppableThread m_poll;

@@ -181,7 +181,7 @@ TEST_F(BinaryReaderTest, PolledCardIsReportedOncePerVisit)
     sim::BinaryReader device(fixture.device);
     ASSERT_NO_FATAL_FAILURE(OpenAs(Leser::BinaryReader));
     EXPECT_TRUE(reader.IsPollRunning());
-    EXPECT_FALSE(reader.GetNotify());
+    EXPECT_TRUE(reader.GetNotify());  // replies are decoded on the port's reader thread
 
     device.PutCard(0x11, 0x22, 0x33, 0x44);
     ASSERT_TRUE(ui.WaitForIds(1));
