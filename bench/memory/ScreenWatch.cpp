@@ -7,8 +7,10 @@
 //     which a mapped but unpainted window or a cleared buffer never is.
 // Writes "ready" on its first line once it has read the start screen; ends after the first
 // pixels or after the time-out (seconds, default 20; prints nothing more then and exits with 1).
-// With --png FILE it writes the first pixels' screen as a PNG too (cairo).
-//   bench_screen_watch [TIMEOUT] [--png FILE]
+// With --png FILE it writes the first pixels' screen as a PNG too (cairo). With --change it
+// waits for the first change alone and prints its wall-clock time in microseconds, reading the
+// screen again at once after each read (for bench/card_to_screen.py).
+//   bench_screen_watch [TIMEOUT] [--png FILE] [--change]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -26,11 +28,16 @@
 
 namespace {
 
-long long WallMs()
+long long WallUs()
 {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+long long WallMs()
+{
+    return WallUs() / 1000;
 }
 
 bool IsFlat(const XImage& image)
@@ -59,8 +66,10 @@ int main(int argc, char** argv)
 {
     int timeoutS = 20;
     const char* png = nullptr;
+    bool changeOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) png = argv[++i];
+        else if (std::strcmp(argv[i], "--change") == 0) changeOnly = true;
         else timeoutS = std::atoi(argv[i]);
     }
     Display* display = XOpenDisplay(nullptr);
@@ -95,10 +104,16 @@ int main(int argc, char** argv)
     long long firstChange = 0;
     const timespec pause{0, 2 * 1000 * 1000};
     while (WallMs() < deadline) {
-        nanosleep(&pause, nullptr);
+        if (!changeOnly) nanosleep(&pause, nullptr);
         XShmGetImage(display, root, image, 0, 0, AllPlanes);
-        const long long now = WallMs();
+        const long long nowUs = WallUs();
+        const long long now = nowUs / 1000;
         if (std::memcmp(image->data, start.data(), bytes) == 0) continue;
+        if (changeOnly) {
+            std::printf("%lld\n", nowUs);
+            if (png) WritePng(*image, png);
+            return 0;
+        }
         if (!firstChange) firstChange = now;
         if (IsFlat(*image)) continue;
         std::printf("%lld %lld\n", firstChange, now);
