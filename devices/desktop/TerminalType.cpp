@@ -12,7 +12,9 @@ int GetTerminalType() { return g_terminalType.load(); }
 
 void SetTerminalType(int type) { g_terminalType.store(type); }
 
-CString GetDefaultBackground()
+CString GetDefaultBackground() { return GetDefaultBackground(GetTerminalType()); }
+
+CString GetDefaultBackground(int terminalType)
 {
-    return GetTerminalType() != kSunbedTerminal ? "orangejuice.jpg" : "vek_sky.jpg";
+    return terminalType != kSunbedTerminal ? "orangejuice.jpg" : "vek_sky.jpg";
 }

@@ -15,3 +15,5 @@ void SetTerminalType(int type);
 // The default picture's file name in the picture folder: "orangejuice.jpg" on any terminal
 // type but 0, "vek_sky.jpg" on a sunbed terminal.
 CString GetDefaultBackground();
+// The same for a terminal of the type (kSunbedTerminal ...), before the type is set.
+CString GetDefaultBackground(int terminalType);

@@ -3,8 +3,11 @@
 #include <malloc.h>
 
 #include "data/update/SilentUpdateSeam.h"
+#include "devices/Stammdaten.h"
+#include "devices/desktop/TerminalType.h"
 #include "devices/webapi/CloudOffline.h"
 #include "foundation/settings/ProductDescriptor.h"
+#include "foundation/system/Folders.h"
 #include "foundation/translation/Translation.h"
 #include "platform/UiServices.h"
 #include "platform/gui/WindowSystem.h"
@@ -17,11 +20,21 @@
 #include "terminal/dialogs/GetraenkRelaisDlg.h"
 #include "terminal/dialogs/RelaisItemDlg.h"
 #include "terminal/pages/CMainFrame.h"
+#include "terminal/tiles/PicturePrefetch.h"
 #include "ui/dialogs/UniUiServices.h"
 
 namespace {
 
 constexpr UINT kAppNameString = 57344;  // "Vek": the profile's section
+
+// The picture the terminal page will show, decoding while the main frame is built.
+void PrefetchTerminalPicture()
+{
+    Stammdaten settings;
+    CString name = settings.GetJpgName();
+    if (name.IsEmpty()) name = GetDefaultBackground(settings.GetTerminalTyp());
+    PrefetchPicture(GetPicturePath(name));
+}
 
 } // namespace
 
@@ -50,6 +63,7 @@ BOOL CVekApp::InitInstance()
     // Before the first window: the folders with the default pictures, the DPI, the HTTP client,
     // and the relays off, whatever a run that ended without its shut-down left on.
     PrepareBaseFolders();
+    PrefetchTerminalPicture();
     ApplyTerminalSettings();
     SwitchRelaysOffAtStart();
 
@@ -66,8 +80,9 @@ BOOL CVekApp::InitInstance()
     m_offlineNotice.Attach(frame->m_hWnd);
     InstallCloudOfflineNotice(&m_offlineNotice);
     frame->SetMenu(nullptr);
+    // Painted with its first page: the terminal page below, or what a step that waits for the user
+    // shows in its modal loop.
     frame->ShowWindow(SW_SHOWMAXIMIZED);
-    frame->UpdateWindow();
 
     // The steps below may run modal loops (the update question, the account dialog, the takeover
     // question). An exit asked for inside one ends it as cancelled; start-up then ends here, and

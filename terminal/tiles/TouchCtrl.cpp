@@ -6,6 +6,7 @@
 #include "foundation/gui/DrawingHelpers.h"
 #include "foundation/translation/Translation.h"
 #include "platform/WinGeometry.h"
+#include "terminal/tiles/PicturePrefetch.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ TouchCtrl::TouchCtrl()
 bool TouchCtrl::LoadPicture(LPCSTR path)
 {
     ReleasePicture();
-    if (!m_picture.LoadPicture(path, m_backgroundColor)) return false;
+    if (HBITMAP prefetched = TakePrefetchedPicture(path)) m_picture.Attach(prefetched);
+    else if (!m_picture.LoadPicture(path, m_backgroundColor)) return false;
     m_picturePath = path;
     m_pictureSize = SIZE{m_picture.GetWidth(), m_picture.GetHeight()};
     return true;

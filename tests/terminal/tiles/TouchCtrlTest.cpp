@@ -1,6 +1,8 @@
 // The touch tiles as a customer sees and touches them, on the off-screen host: where the tiles
 // stand in the large and the compact layout, what a press does, the tiles' looks, the progress
 // bar, the notice's size and the picture kept scaled between paints.
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -13,7 +15,10 @@
 #include "foundation/gui/CBitmapDC.h"
 #include "foundation/gui/CXFont.h"
 #include "foundation/gui/DrawingHelpers.h"
+#include "terminal/tiles/PicturePrefetch.h"
+#include "tests/platform/TempDir.h"
 #include "tests/support/CanvasSupport.h"
+#include "tests/support/ExifJpeg.h"
 #include "tests/terminal/tiles/TouchTilesFixture.h"
 
 namespace tilestest {
@@ -437,6 +442,47 @@ std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A picture decoded ahead on another thread paints as the control's own load of the file does,
+// turned as its EXIF orientation says; a prefetch of another file or of a picture with transparent
+// pixels is not taken, and the control loads the file itself.
+TEST_F(TouchTilesTest, APrefetchedPictureShowsAsTheControlsOwnLoad)
+{
+    platform::TempDir folder;
+    const std::string turned = folder / "turned.jpg";
+    std::ofstream(turned, std::ios::binary) << guitest::WithExifOrientation(ReadFile(PicturePath("vek_sky.jpg")), 6);
+    const std::string sky = PicturePath("vek_sky.jpg");
+    Show(1024, 768);
+    const std::vector<POINT> at = Samples(1024, 768);
+    auto painted = [&](const std::string& path) {
+        EXPECT_TRUE(tiles.LoadPicture(path.c_str())) << path;
+        Redraw();
+        std::vector<COLORREF> pixels;
+        for (POINT p : at) pixels.push_back(Pixel(p));
+        return pixels;
+    };
+    for (const std::string& path : {sky, turned}) {
+        const std::vector<COLORREF> own = painted(path);
+        PrefetchPicture(path.c_str());
+        EXPECT_EQ(painted(path), own) << path;
+        EXPECT_EQ(TakePrefetchedPicture(path.c_str()), nullptr) << "taken once";
+    }
+    EXPECT_NE(painted(turned), painted(sky)) << "the orientation is applied";
+
+    PrefetchPicture(sky.c_str());
+    EXPECT_EQ(TakePrefetchedPicture(turned.c_str()), nullptr) << "another file";
+    EXPECT_EQ(TakePrefetchedPicture(sky.c_str()), nullptr) << "dropped with the mismatch";
+    const std::string translucent = folder / "translucent.png";
+    cairo_surface_t* square = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+    cairo_t* cr = cairo_create(square);
+    cairo_set_source_rgba(cr, 1, 0, 0, 0.5);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    ASSERT_EQ(cairo_surface_write_to_png(square, translucent.c_str()), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(square);
+    PrefetchPicture(translucent.c_str());
+    EXPECT_EQ(TakePrefetchedPicture(translucent.c_str()), nullptr) << "transparent pixels";
 }
 
 // The background is put back only where the last paint drew, unless something else painted

@@ -1,0 +1,66 @@
+#include "terminal/tiles/PicturePrefetch.h"
+
+#include <future>
+#include <mutex>
+#include <string>
+
+#include "platform/files/NativePath.h"
+#include "platform/files/WholeFile.h"
+#include "platform/gui/WinGdi.h"
+#include "platform/gui/gdi/DecodedImage.h"
+
+namespace {
+
+constexpr size_t kMostPictureBytes = 256u * 1024 * 1024;  // as the page's own load allows
+
+struct Prefetch {
+    std::mutex lock;
+    std::string path;
+    std::future<HBITMAP> bitmap;
+};
+
+Prefetch& Pending()
+{
+    static Prefetch pending;
+    return pending;
+}
+
+HBITMAP Decode(const std::string& nativePath)
+{
+    std::string bytes;
+    if (platform::ReadWholeFile(nativePath, bytes, kMostPictureBytes) != platform::ReadResult::Ok) return nullptr;
+    platform::gui::DecodedImage picture;
+    if (!picture.Load(bytes.data(), bytes.size())) return nullptr;
+    if (picture.HasAlpha()) return nullptr;
+    picture.ApplyExifOrientation();
+    return picture.DetachBitmap();
+}
+
+void Drop(std::future<HBITMAP>& bitmap)
+{
+    if (!bitmap.valid()) return;
+    if (HBITMAP unused = bitmap.get()) DeleteObject(unused);
+}
+
+} // namespace
+
+void PrefetchPicture(const CString& path)
+{
+    Prefetch& pending = Pending();
+    std::lock_guard<std::mutex> guard(pending.lock);
+    Drop(pending.bitmap);
+    pending.path = platform::ToNativePath(path);
+    pending.bitmap = std::async(std::launch::async, Decode, pending.path);
+}
+
+HBITMAP TakePrefetchedPicture(const CString& path)
+{
+    Prefetch& pending = Pending();
+    std::lock_guard<std::mutex> guard(pending.lock);
+    if (!pending.bitmap.valid()) return nullptr;
+    if (pending.path != platform::ToNativePath(path)) {
+        Drop(pending.bitmap);
+        return nullptr;
+    }
+    return pending.bitmap.get();
+}
