@@ -89,8 +89,29 @@ void TouchCtrl::Redraw()
     // pixels that are not the last paint's.
     RECT pending{};
     m_ownRedraw = !::GetUpdateRect(m_hWnd, &pending, FALSE);
-    RedrawWindow(nullptr, nullptr, kRedrawNow);
+    if (!m_ownRedraw || !m_frameValid || !ShowsCurrentState())
+        RedrawWindow(nullptr, nullptr, kRedrawNow);
     m_ownRedraw = false;
+}
+
+namespace {
+
+bool SameLook(const TouchTile& a, const TouchTile& b)
+{
+    return a.color == b.color && a.enabled == b.enabled && a.selectable == b.selectable && a.text == b.text &&
+           a.on == b.on && a.progress == b.progress;
+}
+
+} // namespace
+
+bool TouchCtrl::ShowsCurrentState() const
+{
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    return m_shown.valid && m_shown.size.cx == client.right && m_shown.size.cy == client.bottom &&
+           m_shown.hot == m_hot && m_shown.textColor == m_textColor && m_shown.language == CurrentLanguage() &&
+           m_shown.bigText == m_bigText && SameLook(m_shown.cancel, m_cancel) &&
+           std::equal(m_tiles.begin(), m_tiles.end(), m_shown.tiles.begin(), SameLook);
 }
 
 int TouchCtrl::HitTest(POINT point) const
@@ -163,6 +184,11 @@ void TouchCtrl::DrawItem(LPDRAWITEMSTRUCT item)
     const RECT noticeBox = NoticeBox(client);
 
     CDC& dc = *target;
+    // Only a paint that reaches every pixel shows the state alone.
+    RECT reached{}, inside{};
+    dc.GetClipBox(&reached);
+    const bool paintsAll = ::IntersectRect(&inside, &reached, &item->rcItem) && ::EqualRect(&inside, &item->rcItem);
+    m_shown.valid = false;
     const int saved = dc.SaveDC();
     dc.OffsetViewportOrg(item->rcItem.left, item->rcItem.top);
     PrepareFrame(dc, width, height);
@@ -175,6 +201,8 @@ void TouchCtrl::DrawItem(LPDRAWITEMSTRUCT item)
     if (m_cancel.enabled) DrawTile(dc, m_cancel, m_hot == CANCEL_TILE, bar.tmHeight / 3);
     DrawBigText(dc, client, noticeBox);
     dc.RestoreDC(saved);
+    if (paintsAll)
+        m_shown = ShownState{true, m_tiles, m_cancel, m_bigText, m_textColor, m_hot, m_fontsLanguage, SIZE{width, height}};
 }
 
 void TouchCtrl::PrepareFrame(CDC& target, int width, int height)

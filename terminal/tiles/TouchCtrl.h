@@ -67,7 +67,8 @@ public:
     void ReleasePicture();
     bool HasPicture() const { return m_pictureSize.cx != 0 && m_pictureSize.cy != 0; }
 
-    // Paints the control again now, after the page changed its tiles or its notice.
+    // Paints the control again now, after the page changed its tiles or its notice; nothing when
+    // the control shows all of it already as it stands (the page refreshes every second).
     void Redraw();
 
     // The tile under the last button-down; NO_TILE when none, or released on another tile.
@@ -136,6 +137,18 @@ private:
     bool m_frameValid = false;       // the control shows the background but where m_drawnOver names
     bool m_ownRedraw = false;        // the paint under way is Redraw's alone
     std::vector<RECT> m_drawnOver;  // where the last paint drew over the background
+    // What the last paint of the whole control showed; valid false after a paint of a part.
+    struct ShownState {
+        bool valid = false;
+        std::array<TouchTile, TOUCH_DEVICE_TILES> tiles;
+        TouchTile cancel;
+        CString bigText;
+        COLORREF textColor = 0;
+        int hot = NO_TILE;
+        int language = -1;
+        SIZE size{0, 0};
+    } m_shown;
+    bool ShowsCurrentState() const;
     std::map<int, CXFont> m_fonts;
     int m_fontsLanguage = -1;
     // Fitted lines: (line, start size, box width, box height) to (size, line height); the

@@ -444,6 +444,49 @@ std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The page redraws every second: a redraw that would show what the control shows already paints
+// nothing and puts nothing on the screen; a change, or a paint another asked for, paints.
+TEST_F(TouchTilesTest, ARedrawThatWouldShowTheSameIsLeftOut)
+{
+    ASSERT_TRUE(tiles.LoadPicture(PicturePath("vek_sky.jpg").c_str()));
+    Name({0, 1, 2});
+    tiles.GetTile(2).selectable = false;
+    tiles.SetBigText("Bitte melden Sie sich an");
+    Show(1024, 768);
+    const int frames = host.FramesShown();
+    Redraw();
+    Redraw();
+    EXPECT_EQ(host.FramesShown(), frames);
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"a tile's status", [this] { tiles.GetTile(1).text = "Sonnenbank 2\n1,50 EUR"; }},
+        {"a tile's progress", [this] { tiles.GetTile(2).progress = 400; }},
+        {"the notice", [this] { tiles.SetBigText("Bitte w\xE4hlen Sie ein Ger\xE4t..."); }},
+        {"the cancel tile", [this] { tiles.GetTile(TouchCtrl::CANCEL_TILE).enabled = true; }},
+        {"a paint asked for by another", [this] { tiles.InvalidateRect(nullptr, FALSE); }},
+    };
+    for (const auto& c : changes) {
+        const int before = host.FramesShown();
+        c.change();
+        Redraw();
+        EXPECT_EQ(host.FramesShown(), before + 1) << c.what;
+        Redraw();
+        EXPECT_EQ(host.FramesShown(), before + 1) << c.what << ", then nothing new";
+    }
+    // A change painted only in a part another asked for leaves the rest as it was: the next redraw
+    // paints it all.
+    tiles.GetTile(1).text = "Sonnenbank 2\nKostenlos";
+    RECT corner{0, 0, 10, 10};
+    tiles.InvalidateRect(&corner, FALSE);
+    host.Pump();
+    const int framesBefore = host.FramesShown();
+    Redraw();
+    EXPECT_EQ(host.FramesShown(), framesBefore + 1);
+}
+
 // A picture decoded ahead on another thread paints as the control's own load of the file does,
 // turned as its EXIF orientation says; a prefetch of another file or of a picture with transparent
 // pixels is not taken, and the control loads the file itself.
