@@ -22,75 +22,15 @@
 #include "foundation/system/ComputerName.h"
 #include "foundation/system/Folders.h"
 #include "tests/data/cloud/CloudDriveFixture.h"
+#include "tests/data/cloud/records/RecordTestSupport.h"
 #include "tests/data/cloud/tables/TableTestSupport.h"
 #include "tests/data/store/StoreFixture.h"
 
 namespace {
 
+using record_test::RecordingProgress;
+using record_test::Visit;
 using table_test::Json;
-
-// A visit with a name and a count, in the store and in the drive's table "besuche".
-class Visit : public VarData3 {
-public:
-    static constexpr DWORD kType = 21;
-
-    explicit Visit(CVarBase& store, const char* table = "besuche") : VarData3(kType), m_store(store)
-    {
-        SetTableName(table);
-    }
-    CVarBase& GetStore() override { return m_store; }
-    void Reset() override
-    {
-        VarData3::Reset();
-        name.Empty();
-        count = 0;
-    }
-    void Serialize(RecordArchive& archive) override
-    {
-        VarData3::Serialize(archive);
-        archive.SerializeString(name);
-        archive.SerializeDWord(count);
-    }
-    bool FromJson(const XJsonValue& row) override
-    {
-        VarData3::FromJson(row);
-        name = row.Get("name").GetString();
-        count = row.Get("count").GetInt();
-        return true;
-    }
-    bool ToJson(XJsonValue& row) override
-    {
-        VarData3::ToJson(row);
-        row.SetString("name", name);
-        row.SetInt("count", count);
-        return true;
-    }
-
-    CString name;
-    int count = 0;
-
-private:
-    CVarBase& m_store;
-};
-
-class RecordingProgress : public CloudProgress {
-public:
-    void SetText(const CString& value) override { text = value; }
-    void SetRange(int maximum) override { range = maximum; }
-    void SetPos(int position) override
-    {
-        positions.push_back(position);
-        if (cancelAt && position == cancelAt)
-            cancelled = true;
-    }
-    bool IsCancelled() const override { return cancelled; }
-
-    CString text;
-    int range = -1;
-    std::vector<int> positions;
-    int cancelAt = 0;
-    bool cancelled = false;
-};
 
 class VarData3Test : public CloudDriveTest {
 protected:
