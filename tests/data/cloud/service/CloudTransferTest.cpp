@@ -42,6 +42,14 @@ protected:
         visit.name = name;
         ASSERT_TRUE(visit.Insert());
     }
+    // Two visits and a course in the drive's tables.
+    void AddDriveRows()
+    {
+        ASSERT_TRUE(drive.AddRows("anna", "besuche",
+                                  Json("[{\"id\":7,\"name\":\"Ida\",\"count\":1},"
+                                       "{\"id\":12,\"name\":\"Jan\",\"count\":2}]")));
+        ASSERT_TRUE(drive.AddRows("anna", "kurse", Json("[{\"id\":9,\"name\":\"Yoga\",\"count\":3}]")));
+    }
     std::string LocalFile(const char* name) const { return (m_folder / "files" / name).string(); }
     // The downloads the drive saw (the listing of the folder is not one).
     size_t Downloads()
@@ -68,9 +76,7 @@ TEST_F(CloudTransferTest, EveryTypesRowsReplaceItsLocalRecordsAndOtherTypesStay)
     usage.SetId(3);
     usage.Fill(4, 2);
     ASSERT_TRUE(usage.InsertRecord());
-    ASSERT_TRUE(drive.AddRows("anna", "besuche",
-                              Json("[{\"id\":7,\"name\":\"Ida\",\"count\":1},{\"id\":12,\"name\":\"Jan\",\"count\":2}]")));
-    ASSERT_TRUE(drive.AddRows("anna", "kurse", Json("[{\"id\":9,\"name\":\"Yoga\",\"count\":3}]")));
+    AddDriveRows();
     SwitchOn();
     ASSERT_TRUE(Service().ConnectTables());
 
@@ -135,9 +141,7 @@ TEST_F(CloudTransferTest, ACancelKeepsTheTypesDownloadedSoFarAndFetchesNoFiles)
     AddVisits("besuche");
     AddVisits("kurse", kCourseType);
     InsertLocal("kurse", kCourseType, "Alt");
-    ASSERT_TRUE(drive.AddRows("anna", "besuche",
-                              Json("[{\"id\":7,\"name\":\"Ida\",\"count\":1},{\"id\":12,\"name\":\"Jan\",\"count\":2}]")));
-    ASSERT_TRUE(drive.AddRows("anna", "kurse", Json("[{\"id\":9,\"name\":\"Yoga\",\"count\":3}]")));
+    AddDriveRows();
     ASSERT_TRUE(drive.AddFile("anna", "vek", "a.png", "neu", ""));
     SwitchOn();
     ASSERT_TRUE(Service().ConnectTables());
