@@ -21,8 +21,8 @@
 #include "foundation/bytes/Md5.h"
 #include "foundation/system/ComputerName.h"
 #include "foundation/system/Folders.h"
-#include "tests/data/cloud/CloudDriveFixture.h"
 #include "tests/data/cloud/records/RecordTestSupport.h"
+#include "tests/data/cloud/service/CloudServiceFixture.h"
 #include "tests/data/cloud/tables/TableTestSupport.h"
 #include "tests/data/store/StoreFixture.h"
 
@@ -32,23 +32,16 @@ using record_test::RecordingProgress;
 using record_test::Visit;
 using table_test::Json;
 
-class VarData3Test : public CloudDriveTest {
+// The process-wide drive client logged in to anna's drive.
+class VarData3Test : public CloudServiceTest {
 protected:
     void SetUp() override
     {
-        CloudDriveTest::SetUp();
+        CloudServiceTest::SetUp();
         if (HasFatalFailure())
             return;
-        store.SetFileName((m_folder / "vek.vdt").c_str());
-        ASSERT_TRUE(drive.AddAccount("anna", "geheim", "abc", 7));
         ASSERT_TRUE(GetDriveClient().SetCredentialsAndLogin("anna", "geheim"));
         ASSERT_TRUE(drive.Clear());
-    }
-    void TearDown() override
-    {
-        GetCloudTableService().SetActive(false);
-        GetCloudTableService().Reset();
-        CloudDriveTest::TearDown();
     }
 
     // The record type's table registered and opened (no cache file: empty), the store switched on.
@@ -95,8 +88,6 @@ protected:
             found.push_back(request.method);
         return found;
     }
-
-    CVarBase store;
 };
 
 TEST(VarData3Uuid, TheCounterSeedsWithinItsRangeAndWrapsToItsStart)
