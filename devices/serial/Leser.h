@@ -2,9 +2,9 @@
 // The member-card reader on a COM port. Open probes the device: a binary reader is polled every
 // 400 ms by the reader's poll thread, a text reader sends one line per card. Lines and poll
 // replies are decoded by OnReceive on the port's reader thread, which posts the card itself, so
-// that a card reaches the main window with no further thread between. An accepted card ID becomes the process-wide last read
-// ID, and WM_CARD_ID (wParam the COM port, lParam the ID's leading decimal value) is posted to
-// the main window. The same card is reported once while it stays on the reader and again
+// that a card reaches the main window with no further thread between. An accepted card ID
+// becomes the process-wide last read ID, and WM_CARD_ID (wParam the COM port, lParam the ID's
+// leading decimal value) is posted to the main window. The same card is reported once while it stays on the reader and again
 // after it has been away for more than 2000 ms; "FFFFFFFF" and "00000000" are never reported.
 //
 // Threads: Open, Close and the destructor belong to the owner's thread. The poll thread runs

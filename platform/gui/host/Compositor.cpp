@@ -157,7 +157,9 @@ std::shared_ptr<WindowRecord> Compositor::SoleWindow(DWORD threadId, const RECT&
 bool Compositor::Compose(DWORD threadId, const RECT& damage)
 {
     if (!m_screen && m_maker) {
+        // Without the maker's memory an image of its own still shows, through the host's other way.
         m_screenPixels = m_maker(m_size.cx, m_size.cy);
+        if (!m_screenPixels) m_screenPixels = PixelSurface::Create(m_size.cx, m_size.cy, false);
         if (m_screenPixels) m_screen = m_screenPixels->Get();
     }
     if (!m_screen) return false;
