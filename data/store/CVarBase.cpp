@@ -135,6 +135,7 @@ BOOL CVarBase::Open()
     struct stat status {};
     m_canPark = m_sizeKnown = ::fstat(m_file.m_hFile, &status) == 0;
     m_fileSize = ULONGLONG(status.st_size);
+    m_askFile = !m_sizeKnown;
     m_openCount = 1;
     return TRUE;
 }
@@ -150,11 +151,24 @@ bool CVarBase::ResumeParked()
         m_sizeKnown = true;
         return true;
     }
-    struct stat status {};
-    if (::fstat(m_file.m_hFile, &status) != 0 || status.st_nlink == 0 || ULONGLONG(status.st_size) != m_fileSize)
+    const ULONGLONG parkedSize = m_fileSize;
+    if (!AskFile() || m_fileSize != parkedSize)
         return false;
     m_parked = false;
+    return true;
+}
+
+bool CVarBase::AskFile()
+{
+    // What the watch reported is taken first: the answer then covers it.
+    if (m_watch.IsActive() && !m_watch.Quiet())
+        ForgetRuns();
+    struct stat status {};
+    if (::fstat(m_file.m_hFile, &status) != 0 || status.st_nlink == 0)
+        return false;
+    m_fileSize = ULONGLONG(status.st_size);
     m_sizeKnown = true;
+    m_askFile = false;
     return true;
 }
 
@@ -175,11 +189,13 @@ void CVarBase::CloseFile()
 
 bool CVarBase::FileUnchanged()
 {
-    if (m_unchanged || !m_watch.IsActive())
+    if (m_unchanged || m_askFile || !m_watch.IsActive())
         return m_unchanged;
     m_unchanged = m_watch.Quiet();
-    if (!m_unchanged)
+    if (!m_unchanged) {
         ForgetRuns();
+        m_askFile = true;  // what was reported is gone from the watch: only the file can tell now
+    }
     return m_unchanged;
 }
 
@@ -229,12 +245,9 @@ void CVarBase::Close()
         return;
     if (--m_openCount == 0) {
         // Parked with no lock left; otherwise closed, which gives up every range lock of the file.
-        struct stat status {};
-        if (!m_sizeKnown && m_canPark && ::fstat(m_file.m_hFile, &status) == 0) {
-            m_fileSize = ULONGLONG(status.st_size);
-            m_sizeKnown = true;
-        }
-        if (m_canPark && m_sizeKnown && m_heldRanges.IsEmpty() && m_headerHolds == 0) {
+        if (m_canPark && (!m_sizeKnown || m_askFile))
+            AskFile();
+        if (m_canPark && m_sizeKnown && !m_askFile && m_heldRanges.IsEmpty() && m_headerHolds == 0) {
             m_parked = true;
             return;
         }
@@ -283,6 +296,7 @@ BOOL CVarBase::DeleteStoreFile()
     CloseFile();
     m_openCount = 0;
     m_parked = m_canPark = m_sizeKnown = false;
+    m_askFile = true;
     m_heldRanges.Clear();
     m_headerHolds = 0;
     ClearIndex();

@@ -204,6 +204,9 @@ private:
     // opened or last asked; then the size is still m_fileSize and the kept runs are the file's.
     // Holds for the rest of the operation (m_unchanged), until this process writes.
     bool FileUnchanged();
+    // Asks the open file (after taking what the watch reported) for its size; false when it has
+    // no name any more. Until then, once the watch reported something, m_askFile is set.
+    bool AskFile();
     // Runs that loads read, kept while nothing happens to the file: a load of a kept run needs
     // neither its lock nor a read, as no writer has touched the file since the run was read under
     // its lock. Any change the watch reports, any write of this process and any other file drops
@@ -219,6 +222,7 @@ private:
     void ForgetRuns();
     FileChangeWatch m_watch;
     bool m_unchanged { false };
+    bool m_askFile { true };
     std::unordered_map<DWORD, KeptRun> m_keptRuns;
     size_t m_keptBytes { 0 };
     bool m_parked { false };

@@ -188,6 +188,20 @@ TEST_F(StoreTest, TheNextLoadSeesWhatAnotherTerminalDidToTheFileMeanwhile)
     }
 }
 
+// A deletion met while the caller held the store open is still seen once the store is put aside.
+TEST_F(StoreTest, DeletionMetWhileTheStoreIsHeldOpenIsSeenAfterItIsClosed)
+{
+    SizedRecord record(store);
+    InsertSized(record, 5, 1, 1);
+    SizedRecord loaded(store);
+    ASSERT_EQ(loaded.LoadRecord(5), LoadResult::found);
+    ASSERT_TRUE(store.Open());
+    ASSERT_EQ(std::remove(StorePath().c_str()), 0);
+    EXPECT_EQ(loaded.LoadRecord(5), LoadResult::found) << "the file held open is read as it is";
+    store.Close();
+    EXPECT_EQ(loaded.LoadRecord(5), LoadResult::notFound);
+}
+
 TEST_F(StoreTest, FreeBlockInTheLastCountBlocksIsNotReused)
 {
     // Ten blocks, only block 9 free: a one-block record goes to the end.
