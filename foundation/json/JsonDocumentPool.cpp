@@ -94,9 +94,9 @@ void JsonDocumentPool::Destroy(JsonDocumentPool* pool) noexcept
 
 void* JsonDocumentPool::AllocateSlow(size_t size)
 {
-    // A large block gets a chunk of its own; the current chunk stays in use.
+    // A large block gets a chunk of its own (a kept one when it fits); the current chunk stays in use.
     const bool large = size > kChunk / 4;
-    const size_t chunkSize = large ? (kHeader + size + kChunk - 1) & ~(kChunk - 1) : kChunk;
+    const size_t chunkSize = (kHeader + size + kChunk - 1) & ~(kChunk - 1);
     void* memory = NewChunkMemory(chunkSize);
     if (!memory)
         throw std::bad_alloc();
