@@ -96,7 +96,7 @@ JsonNode<Value, Array>& JsonNode<Value, Array>::operator=(JsonNode&& other)
 }
 
 template <class Value, class Array>
-std::unique_ptr<Value> JsonNode<Value, Array>::NewNode(JsonDocumentPool* pool)
+__attribute__((always_inline)) inline std::unique_ptr<Value> JsonNode<Value, Array>::NewNode(JsonDocumentPool* pool)
 {
     if (!pool)
         return std::make_unique<Value>();
