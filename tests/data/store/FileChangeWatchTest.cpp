@@ -38,31 +38,43 @@ const Change kChanges[] = {
     { "renamed it", [](const std::string& path) { ASSERT_EQ(std::rename(path.c_str(), (path + ".old").c_str()), 0); } },
 };
 
+// A file of ten bytes in a fresh folder, open here and watched when it can be.
+struct WatchedFile {
+    WatchedFile()
+    {
+        TempFolder::WriteBytes(path, "0123456789");
+        fd = ::open(path.c_str(), O_RDWR);
+        watching = fd >= 0 && watch.Start(fd);
+    }
+    ~WatchedFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    TempFolder folder;
+    const std::string path = folder / "store";
+    int fd = -1;
+    FileChangeWatch watch;
+    bool watching = false;
+};
+
 } // namespace
 
 TEST(FileChangeWatchTest, ReportsEveryChangeOfTheOpenFileOnceAndNothingElse)
 {
     for (const Change& change : kChanges) {
-        TempFolder folder;
-        const std::string path = folder / "store";
-        TempFolder::WriteBytes(path, "0123456789");
-        const int fd = ::open(path.c_str(), O_RDWR);
-        ASSERT_GE(fd, 0);
-        FileChangeWatch watch;
-        if (!watch.Start(fd)) {
-            ::close(fd);
+        WatchedFile file;
+        if (!file.watching)
             GTEST_SKIP() << "the test folder is not on a local file system";
-        }
-        EXPECT_TRUE(watch.Quiet()) << change.what;
+        EXPECT_TRUE(file.watch.Quiet()) << change.what;
         char byte;
-        ASSERT_EQ(::pread(fd, &byte, 1, 0), 1);
-        TempFolder::WriteBytes(folder / "neighbour", "not the watched file");
-        EXPECT_TRUE(watch.Quiet()) << "reading it or writing another file is no change: " << change.what;
+        ASSERT_EQ(::pread(file.fd, &byte, 1, 0), 1);
+        TempFolder::WriteBytes(file.folder / "neighbour", "not the watched file");
+        EXPECT_TRUE(file.watch.Quiet()) << "reading it or writing another file is no change: " << change.what;
 
-        change.apply(path);
-        EXPECT_FALSE(watch.Quiet()) << change.what;
-        EXPECT_TRUE(!watch.IsActive() || watch.Quiet()) << "reported once: " << change.what;
-        ::close(fd);
+        change.apply(file.path);
+        EXPECT_FALSE(file.watch.Quiet()) << change.what;
+        EXPECT_TRUE(!file.watch.IsActive() || file.watch.Quiet()) << "reported once: " << change.what;
     }
 }
 
@@ -77,26 +89,18 @@ TEST(FileChangeWatchTest, WithoutAWatchNothingIsEverQuiet)
 // reports.
 TEST(FileChangeWatchTest, ChildMadeByForkTakesNoReportOfTheParent)
 {
-    TempFolder folder;
-    const std::string path = folder / "store";
-    TempFolder::WriteBytes(path, "0123456789");
-    const int fd = ::open(path.c_str(), O_RDWR);
-    ASSERT_GE(fd, 0);
-    FileChangeWatch watch;
-    if (!watch.Start(fd)) {
-        ::close(fd);
+    WatchedFile file;
+    if (!file.watching)
         GTEST_SKIP() << "the test folder is not on a local file system";
-    }
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        WriteInPlace(path);
-        const bool quiet = watch.Quiet();
-        _exit(!quiet && !watch.IsActive() ? 0 : 1);
+        WriteInPlace(file.path);
+        const bool quiet = file.watch.Quiet();
+        _exit(!quiet && !file.watch.IsActive() ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child used the parent's watch";
-    EXPECT_FALSE(watch.Quiet()) << "the child's write was reported to the parent";
-    ::close(fd);
+    EXPECT_FALSE(file.watch.Quiet()) << "the child's write was reported to the parent";
 }
