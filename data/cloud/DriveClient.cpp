@@ -258,13 +258,18 @@ bool DriveClient::FollowBoxAnswer(int answer)
     return false;
 }
 
-int DriveClient::ShowErrorBox(int status, bool noAnswer)
+CString DriveClient::FormatErrorBoxText(int status) const
 {
     CString text;
     translation_detail::LoadGermanText(text, kErrorBoxText);  // TranslateText translates it
     TranslateText(text, "[NUMBER]", FormatString("%d", status));
-    text += "<br><br>" + GetErrorText();
-    return ShowBox(text, kBoxStyle | (noAnswer ? MB_DEFBUTTON3 : 0), noAnswer ? kNoAnswerBoxSeconds : 0);
+    return text + "<br><br>" + GetErrorText();
+}
+
+int DriveClient::ShowErrorBox(int status, bool noAnswer)
+{
+    return ShowBox(FormatErrorBoxText(status), kBoxStyle | (noAnswer ? MB_DEFBUTTON3 : 0),
+                   noAnswer ? kNoAnswerBoxSeconds : 0);
 }
 
 int DriveClient::ShowNoConnectionBox()

@@ -97,6 +97,9 @@ public:
     // One entry of the request log, masked (DriveLog.h).
     void Log(const CString& text) const;
     CString GetErrorText() const;
+    // Box A's text: 29262 translated, every "[NUMBER]" the status, then "<br><br>" and the last
+    // error text.
+    CString FormatErrorBoxText(int status) const;
 
     // The names of the files in the folder (GET "files/<folder>"), after emptying names; false
     // when offline or for a status other than 200.

@@ -21,6 +21,17 @@ MutexArrayT<CString>& KnownMissing()
     return names;
 }
 
+// The file name as one piece of the path: a "/" in it, or a name of dots only, would name another
+// folder of the drive.
+CString PathPieceOf(const CString& name)
+{
+    CString piece = UrlEncode(name);
+    piece.Replace("/", "%2f");
+    if (piece.SpanIncluding(".") == piece)
+        piece.Replace(".", "%2e");
+    return piece;
+}
+
 CString JoinQueryParts(const CStringArray& parts)
 {
     CString query;
@@ -55,7 +66,7 @@ bool DriveClient::DownloadFile(const CString& folder, const CString& name, const
 {
     if (IsOffline())
         return false;
-    const CString relativeName = folder + "/" + UrlEncode(name);
+    const CString relativeName = folder + "/" + PathPieceOf(name);
     if (IsKnownMissing(relativeName)) {
         Log("-- 404 " + relativeName + "\n");
         return false;

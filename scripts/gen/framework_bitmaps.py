@@ -396,6 +396,17 @@ def g_cloud(d, s, c):
     d.line([(0.64 * s, 0.53 * s), (0.64 * s, 0.62 * s)], fill=c("on"), width=w)
 
 
+def g_cloud_drive(d, s, c):
+    """A cloud over a drive with its light: the cloud store."""
+    fill = c("sky")
+    for box in ((0.06, 0.22, 0.4, 0.56), (0.24, 0.04, 0.66, 0.46), (0.5, 0.16, 0.92, 0.56)):
+        d.ellipse([v * s for v in box], fill=fill)
+    d.rectangle([0.23 * s, 0.3 * s, 0.73 * s, 0.56 * s], fill=fill)
+    d.rounded_rectangle([0.14 * s, 0.62 * s, 0.86 * s, 0.9 * s], radius=0.06 * s, fill=c("grey"))
+    d.rectangle([0.22 * s, 0.74 * s, 0.6 * s, 0.78 * s], fill=c("off-frame"))
+    d.ellipse([0.7 * s, 0.71 * s, 0.78 * s, 0.79 * s], fill=c("green"))
+
+
 # The languages in the order of their numbers: German, Dutch, English, French, Spanish,
 # Italian, Polish.
 LANGUAGES = {
@@ -511,6 +522,8 @@ BITMAPS = [
     (320, "card", 48, 1, "white", {0: g_card}, 0),
     (329, "nfc-phone", 48, 1, "white", {0: g_nfc_phone}, 0),
     (322, "cloud-account", 48, 1, "white", {0: g_cloud}, 0),
+    # The picture of the cloud login dialog.
+    (24684, "cloud-drive", 48, 1, "white", {0: g_cloud_drive}, 0),
     # The channel tiles of the device control dialog: 1 a channel without a name, 2 a named one.
     (323, "device-tiles", 48, 3, "color", {1: g_device_unnamed, 2: g_device_named}, 0),
     # The language dialog's headings and the about box's picture (the terminal's is 310), on the

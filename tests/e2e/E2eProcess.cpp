@@ -43,10 +43,12 @@ std::vector<char*> Pointers(std::vector<std::string>& texts)
 E2eProcess::~E2eProcess()
 {
     // The whole process group: what the program started holds the output pipe too, and the
-    // reader would wait for it for ever.
+    // reader would wait for it for ever. The child is reaped only after that, so its pid (and
+    // with it the group's id) cannot have gone to another process when the group is killed.
     if (m_pid > 0) {
         ::kill(-m_pid, SIGKILL);
-        Wait(5000);
+        if (Wait(5000) >= 0)
+            ::waitpid(m_pid, nullptr, 0);
     }
     if (m_reader.joinable())
         m_reader.join();
@@ -112,9 +114,10 @@ int E2eProcess::Wait(int timeoutMs)
         return m_exitCode;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        int status = 0;
-        if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-            m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        // WNOWAIT leaves the ended child unreaped until the destructor (see there).
+        siginfo_t info {};
+        if (::waitid(P_PID, id_t(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == m_pid) {
+            m_exitCode = info.si_code == CLD_EXITED ? info.si_status : 128 + info.si_status;
             return m_exitCode;
         }
         if (Clock::now() >= deadline)

@@ -277,12 +277,9 @@ void CNewFrame::OnInfo()
 // of that host (a bare host is reached over https), never as a file or an option of the opener.
 void CNewFrame::OnHomePage()
 {
-    CString target = GetProductDescriptor().edition != 0 ? GetMakerHost() : GetPortalUrl();
-    CString lower = target;
-    lower.MakeLower();
-    if (lower.Find("://") < 0 && !target.IsEmpty()) target = "https://" + target;
+    const CString target = GetProductDescriptor().edition != 0 ? GetMakerHost() : GetPortalUrl();
     CString address;
-    if (WebLinkAddress(target, address)) platform::OpenWithShell(address);
+    if (WebHostAddress(target, address)) platform::OpenWithShell(address);
 }
 
 void CNewFrame::OnManual()

@@ -26,6 +26,7 @@
 #include "ui/app/CMainChildFrame.h"
 #include "ui/app/CNewFrame.h"
 #include "ui/app/FrameworkCommandImages.h"
+#include "ui/dialogs/CUniCloudDlg.h"
 #include "ui/dialogs/CUniDownloadDlg.h"
 #include "ui/dialogs/XProgress.h"
 #include "ui/dialogs/CaptionTranslation.h"
@@ -120,6 +121,7 @@ BOOL CUniApp::InitInstance()
     InstallControlFactory();
     InstallDialogTextTranslator();
     InstallLanguageDialog();
+    InstallCloudLoginDialog();
     InstallOnlineUpdate();
     InstallProgressDialog();
 

@@ -3,6 +3,7 @@
 #include <system_error>
 #include <thread>
 
+#include "data/cloud/CloudTableService.h"
 #include "data/cloud/DriveClient.h"
 #include "foundation/translation/Translation.h"
 #include "platform/Clock.h"
@@ -130,8 +131,8 @@ void XCloudBar::OnReachable()
 
 bool XCloudBar::ConnectTables()
 {
-    // The cloud table service has no connect loop yet: the store never goes online from here.
-    return false;
+    // Started offline once more, the tables are open but the bar (shown again by the loop) stays.
+    return GetCloudTableService().ConnectTables() && !GetDriveClient().IsOffline();
 }
 
 void XCloudBar::OnConnect()

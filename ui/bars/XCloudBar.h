@@ -69,7 +69,8 @@ public:
     COLORREF m_background = kOfflineColor;
 
 protected:
-    // The cloud table service's connect loop; true when the store went online.
+    // The cloud table service's connect loop; true when the store went online (not when it
+    // started offline).
     virtual bool ConnectTables();
 
     LRESULT OnInitDialog(WPARAM wParam, LPARAM lParam);

@@ -55,3 +55,10 @@ bool WebLinkAddress(const CString& word, CString& address)
     address = CString(text.c_str(), static_cast<int>(text.size()));
     return true;
 }
+
+bool WebHostAddress(const CString& host, CString& address)
+{
+    if (host.IsEmpty()) return false;
+    const bool hasScheme = host.str().find("://") != std::string::npos;
+    return WebLinkAddress(hasScheme ? host : CString("https://") + host, address);
+}

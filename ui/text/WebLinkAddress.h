@@ -8,3 +8,7 @@
 
 // The address to open for the link word, or false when it may not be opened.
 bool WebLinkAddress(const CString& word, CString& address);
+
+// The web address of a host name from the settings (the maker's host): a host without a scheme
+// is reached over https, and the result must pass WebLinkAddress. False when it may not be opened.
+bool WebHostAddress(const CString& host, CString& address);

@@ -338,6 +338,8 @@ TEST_F(DriveItemsTest, ADownloadReplacesTheLocalFileWithTheDrivesBytes)
         {"logo.png", "files/bilder/logo.png"},
         {"mein logo.png", "files/bilder/mein%20logo.png"},
         {"B\xe4r.png", "files/bilder/B%e4r.png"},  // Windows-1252
+        {"../logo.png", "files/bilder/..%2flogo.png"},  // one piece of the path, never another folder
+        {"..", "files/bilder/%2e%2e"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -1,7 +1,8 @@
 // The offline bar in the touch-style frame against the simulated cloud drive: going offline from
 // a worker thread shows it red with its worker started; the worker's attempts half a second after
 // its start and then 30 s apart while the drive answers 503; the bar turning green once the drive
-// answers again, and staying so when "Verbinden" cannot connect; the frame's end during an
+// answers again, and staying so when "Verbinden" cannot connect (the cloud store switched off);
+// "Verbinden" with the store switched on logging in and hiding the bar; the frame's end during an
 // attempt. The process-wide drive client is logged in to the drive, so the worker's copy checks
 // the health with its token.
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "data/cloud/CloudTableService.h"
 #include "data/cloud/DriveClient.h"
 #include "data/cloud/DriveSettings.h"
 #include "data/http/HttpSettings.h"
@@ -119,7 +121,10 @@ protected:
         if (m_worker) {
             EXPECT_TRUE(Eventually([&] { return !m_worker->running; }, 20000));
         }
-        GetDriveClient().Reset();
+        GetCloudTableService().SetActive(false);
+        GetCloudTableService().SetUser(CString());
+        GetCloudTableService().SetPassword(CString());
+        GetCloudTableService().Reset();
         drive.Stop();
         SetHttpSettings(m_savedHttp);
         SetComputerNameForTesting("");
@@ -246,6 +251,26 @@ TEST_F(OfflineBarTest, AnAnsweringDriveTurnsTheBarGreenAndAFailedConnectLeavesIt
     EXPECT_TRUE(Bar().IsWindowVisible()) << "the connect failed: nothing changes";
     EXPECT_EQ(Bar().m_background, XCloudBar::kReachableColor);
     EXPECT_TRUE(::IsWindowVisible(button));
+}
+
+TEST_F(OfflineBarTest, VerbindenWithTheCloudStoreSwitchedOnLogsInAndHidesTheBar)
+{
+    ASSERT_TRUE(drive.FailWithStatus("health", 503, "{}", -1));
+    GoOfflineFromAWorker();
+    CloudTableService& service = GetCloudTableService();
+    service.SetActive(true);
+    service.SetUser("anna");
+    service.SetPassword("geheim");
+    ASSERT_TRUE(drive.Clear());
+
+    ::SendMessage(Bar().m_hWnd, WM_COMMAND, MAKEWPARAM(XCloudBar::kConnectId, BN_CLICKED), 0);
+    host.Pump();
+    EXPECT_FALSE(Bar().IsWindowVisible());
+    EXPECT_TRUE(GetDriveClient().HasToken());
+    EXPECT_FALSE(GetDriveClient().IsOffline());
+    size_t logins = 0;
+    for (const CloudSimulator::Request& request : drive.Requests()) logins += request.route == "login";
+    EXPECT_EQ(logins, 1u);
 }
 
 TEST_F(OfflineBarTest, TheFramesEndDuringAnAttemptWaitsAtMostFiveSeconds)

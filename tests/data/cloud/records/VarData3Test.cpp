@@ -21,94 +21,27 @@
 #include "foundation/bytes/Md5.h"
 #include "foundation/system/ComputerName.h"
 #include "foundation/system/Folders.h"
-#include "tests/data/cloud/CloudDriveFixture.h"
+#include "tests/data/cloud/records/RecordTestSupport.h"
+#include "tests/data/cloud/service/CloudServiceFixture.h"
 #include "tests/data/cloud/tables/TableTestSupport.h"
 #include "tests/data/store/StoreFixture.h"
 
 namespace {
 
+using record_test::RecordingProgress;
+using record_test::Visit;
 using table_test::Json;
 
-// A visit with a name and a count, in the store and in the drive's table "besuche".
-class Visit : public VarData3 {
-public:
-    static constexpr DWORD kType = 21;
-
-    explicit Visit(CVarBase& store, const char* table = "besuche") : VarData3(kType), m_store(store)
-    {
-        SetTableName(table);
-    }
-    CVarBase& GetStore() override { return m_store; }
-    void Reset() override
-    {
-        VarData3::Reset();
-        name.Empty();
-        count = 0;
-    }
-    void Serialize(RecordArchive& archive) override
-    {
-        VarData3::Serialize(archive);
-        archive.SerializeString(name);
-        archive.SerializeDWord(count);
-    }
-    bool FromJson(const XJsonValue& row) override
-    {
-        VarData3::FromJson(row);
-        name = row.Get("name").GetString();
-        count = row.Get("count").GetInt();
-        return true;
-    }
-    bool ToJson(XJsonValue& row) override
-    {
-        VarData3::ToJson(row);
-        row.SetString("name", name);
-        row.SetInt("count", count);
-        return true;
-    }
-
-    CString name;
-    int count = 0;
-
-private:
-    CVarBase& m_store;
-};
-
-class RecordingProgress : public CloudProgress {
-public:
-    void SetText(const CString& value) override { text = value; }
-    void SetRange(int maximum) override { range = maximum; }
-    void SetPos(int position) override
-    {
-        positions.push_back(position);
-        if (cancelAt && position == cancelAt)
-            cancelled = true;
-    }
-    bool IsCancelled() const override { return cancelled; }
-
-    CString text;
-    int range = -1;
-    std::vector<int> positions;
-    int cancelAt = 0;
-    bool cancelled = false;
-};
-
-class VarData3Test : public CloudDriveTest {
+// The process-wide drive client logged in to anna's drive.
+class VarData3Test : public CloudServiceTest {
 protected:
     void SetUp() override
     {
-        CloudDriveTest::SetUp();
+        CloudServiceTest::SetUp();
         if (HasFatalFailure())
             return;
-        store.SetFileName((m_folder / "vek.vdt").c_str());
-        ASSERT_TRUE(drive.AddAccount("anna", "geheim", "abc", 7));
         ASSERT_TRUE(GetDriveClient().SetCredentialsAndLogin("anna", "geheim"));
         ASSERT_TRUE(drive.Clear());
-    }
-    void TearDown() override
-    {
-        GetCloudTableService().SetActive(false);
-        GetCloudTableService().Reset();
-        CloudDriveTest::TearDown();
     }
 
     // The record type's table registered and opened (no cache file: empty), the store switched on.
@@ -155,8 +88,6 @@ protected:
             found.push_back(request.method);
         return found;
     }
-
-    CVarBase store;
 };
 
 TEST(VarData3Uuid, TheCounterSeedsWithinItsRangeAndWrapsToItsStart)
