@@ -768,9 +768,12 @@ CVarBase::RunRead CVarBase::ReadRun(CVarData& record, DWORD first, DWORD count, 
     BYTE* const blocks = count > kLocalBlocks ? heap.get() : local;
     ULONGLONG bytesInFile = 0;
     bool read = blocks && !hold && TakeKeptRun(first, count, blocks, bytesInFile);
-    if (!read && blocks && ReadBlocksCounted(first, count, blocks, bytesInFile)) {
-        read = true;
-        if (!hold)
+    if (!read && blocks) {
+        // Only a run read under its lock is kept: while this process holds the header, the read
+        // takes none and may meet another terminal's write half done.
+        const bool locked = m_headerHolds == 0;
+        read = ReadBlocksCounted(first, count, blocks, bytesInFile);
+        if (read && !hold && locked)
             KeepRun(first, count, blocks, bytesInFile);
     }
     if (!read) {
