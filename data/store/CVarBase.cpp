@@ -160,9 +160,14 @@ bool CVarBase::ResumeParked()
 
 bool CVarBase::AskFile()
 {
-    // What the watch reported is taken first: the answer then covers it.
-    if (m_watch.IsActive() && !m_watch.Quiet())
+    // What the watch reported is taken first: the answer then covers it. After this process's
+    // writes there is something to take, so it is taken without asking.
+    if (!m_sizeKnown) {
+        m_watch.TakeReports();
         ForgetRuns();
+    } else if (m_watch.IsActive() && !m_watch.Quiet()) {
+        ForgetRuns();
+    }
     struct stat status {};
     if (::fstat(m_file.m_hFile, &status) != 0 || status.st_nlink == 0)
         return false;
@@ -201,7 +206,8 @@ bool CVarBase::FileUnchanged()
 
 void CVarBase::ForgetRuns()
 {
-    m_keptRuns.clear();
+    if (!m_keptRuns.empty())  // clearing would wipe every bucket even of an empty map
+        m_keptRuns.clear();
     m_keptBytes = 0;
     m_unchanged = false;
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <pthread.h>
 #include <sys/inotify.h>
@@ -93,24 +94,34 @@ bool FileChangeWatch::Quiet()
     }
     if (pending == 0)
         return true;
-    // Reports of one kind in a row are merged, so that a few reads take them all.
+    TakeReports();
+    return false;
+}
+
+void FileChangeWatch::TakeReports()
+{
+    if (!IsActive())
+        return;
+    // Reports of one kind in a row are merged, so that one read takes them all; one that comes
+    // while they are taken stays for the next look.
     alignas(inotify_event) char reports[4096];
     for (;;) {
         const ssize_t n = ::read(m_queue, reports, sizeof reports);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            break;
+            return;
         for (ssize_t at = 0; at < n;) {
             const auto* report = reinterpret_cast<const inotify_event*>(reports + at);
             if (report->mask & IN_IGNORED) {
                 // The watch is gone (the file was deleted, its file system unmounted): from now
                 // on the owner asks the file. Lost reports (IN_Q_OVERFLOW) are a change as well.
                 Stop();
-                return false;
+                return;
             }
             at += ssize_t(sizeof(inotify_event) + report->len);
         }
+        if (size_t(n) + sizeof(inotify_event) + NAME_MAX + 1 <= sizeof reports)
+            return;
     }
-    return false;
 }

@@ -24,6 +24,9 @@ public:
     // something may have (what was reported is taken), and whenever there is no watch; a watch
     // that the system dropped stops.
     bool Quiet();
+    // Takes what was reported without asking first, for a caller that knows something was (its
+    // own writes) and asks the file next.
+    void TakeReports();
 
 private:
     int m_queue = -1;
