@@ -73,7 +73,10 @@ public:
     {
         if (!m_locked)
             return;
-        const bool show = --m_store.m_operationDepth == 0 && m_store.m_fileErrorPending;
+        const bool outermost = --m_store.m_operationDepth == 0;
+        if (outermost)
+            m_store.m_unchanged = false;  // the next operation looks again
+        const bool show = outermost && m_store.m_fileErrorPending;
         const int error = m_store.m_pendingErrno;
         if (show)
             m_store.m_fileErrorPending = false;
@@ -101,7 +104,7 @@ private:
 
 CVarBase::CVarBase() : m_fileName("daten.vdt") {}
 
-CVarBase::~CVarBase() { m_file.Abort(); }
+CVarBase::~CVarBase() { CloseFile(); }
 
 // --- file ------------------------------------------------------------------------------------
 
@@ -127,9 +130,12 @@ BOOL CVarBase::Open()
         NoteFileError(error);
         return FALSE;
     }
+    // The watch before the size: whatever happens to the file after this fstat is reported.
+    m_watch.Start(m_file.m_hFile);
     struct stat status {};
     m_canPark = m_sizeKnown = ::fstat(m_file.m_hFile, &status) == 0;
     m_fileSize = ULONGLONG(status.st_size);
+    m_askFile = !m_sizeKnown;
     m_openCount = 1;
     return TRUE;
 }
@@ -138,21 +144,102 @@ bool CVarBase::ResumeParked()
 {
     // The kept file is still the store's while it has a name (a terminal that deletes the store
     // unlinks it; a file put in its place by rename unlinks the old one) and its size is the one
-    // it had; asking the open file spares the walk along the path, half the cost of a load.
-    struct stat status {};
-    if (::fstat(m_file.m_hFile, &status) != 0 || status.st_nlink == 0 || ULONGLONG(status.st_size) != m_fileSize)
+    // it had; asking the open file spares the walk along the path, half the cost of a load. Where
+    // the watch saw nothing happen to the file since it was parked, not even that is asked.
+    if (FileUnchanged()) {
+        m_parked = false;
+        m_sizeKnown = true;
+        return true;
+    }
+    const ULONGLONG parkedSize = m_fileSize;
+    if (!AskFile() || m_fileSize != parkedSize)
         return false;
     m_parked = false;
+    return true;
+}
+
+bool CVarBase::AskFile()
+{
+    // What the watch reported is taken first: the answer then covers it. After this process's
+    // writes there is something to take, so it is taken without asking.
+    if (!m_sizeKnown) {
+        m_watch.TakeReports();
+        ForgetRuns();
+    } else if (m_watch.IsActive() && !m_watch.Quiet()) {
+        ForgetRuns();
+    }
+    struct stat status {};
+    if (::fstat(m_file.m_hFile, &status) != 0 || status.st_nlink == 0)
+        return false;
+    m_fileSize = ULONGLONG(status.st_size);
     m_sizeKnown = true;
+    m_askFile = false;
     return true;
 }
 
 void CVarBase::DropParked()
 {
     if (m_parked && m_openCount == 0)
-        m_file.Abort();
+        CloseFile();
     m_parked = false;
     m_canPark = m_sizeKnown = false;
+}
+
+void CVarBase::CloseFile()
+{
+    m_file.Abort();
+    m_watch.Stop();
+    ForgetRuns();
+}
+
+bool CVarBase::FileUnchanged()
+{
+    if (m_unchanged || m_askFile || !m_watch.IsActive())
+        return m_unchanged;
+    m_unchanged = m_watch.Quiet();
+    if (!m_unchanged) {
+        ForgetRuns();
+        m_askFile = true;  // what was reported is gone from the watch: only the file can tell now
+    }
+    return m_unchanged;
+}
+
+void CVarBase::ForgetRuns()
+{
+    if (!m_keptRuns.empty())  // clearing would wipe every bucket even of an empty map
+        m_keptRuns.clear();
+    m_keptBytes = 0;
+    m_unchanged = false;
+}
+
+bool CVarBase::TakeKeptRun(DWORD first, DWORD count, BYTE* buffer, ULONGLONG& bytesInFile)
+{
+    if (m_keptRuns.empty() || !FileUnchanged())
+        return false;
+    const auto kept = m_keptRuns.find(first);
+    if (kept == m_keptRuns.end() || kept->second.count != count)
+        return false;
+    std::memcpy(buffer, kept->second.bytes.get(), size_t(RunBytes(count)));
+    bytesInFile = kept->second.bytesInFile;
+    return true;
+}
+
+void CVarBase::KeepRun(DWORD first, DWORD count, const BYTE* blocks, ULONGLONG bytesInFile)
+{
+    const size_t bytes = size_t(RunBytes(count));
+    if (!m_watch.IsActive() || m_keptBytes + bytes > kKeptBytesMax)
+        return;
+    try {
+        auto copy = std::make_unique<BYTE[]>(bytes);
+        std::memcpy(copy.get(), blocks, bytes);
+        const auto [at, added] = m_keptRuns.try_emplace(first);
+        if (!added)
+            m_keptBytes -= size_t(RunBytes(at->second.count));
+        at->second = KeptRun { count, bytesInFile, std::move(copy) };
+        m_keptBytes += bytes;
+    } catch (const std::bad_alloc&) {
+        ForgetRuns();
+    }
 }
 
 BOOL CVarBase::IsOpen() const { return m_openCount > 0; }
@@ -164,16 +251,13 @@ void CVarBase::Close()
         return;
     if (--m_openCount == 0) {
         // Parked with no lock left; otherwise closed, which gives up every range lock of the file.
-        struct stat status {};
-        if (!m_sizeKnown && m_canPark && ::fstat(m_file.m_hFile, &status) == 0) {
-            m_fileSize = ULONGLONG(status.st_size);
-            m_sizeKnown = true;
-        }
-        if (m_canPark && m_sizeKnown && m_heldRanges.IsEmpty() && m_headerHolds == 0) {
+        if (m_canPark && (!m_sizeKnown || m_askFile))
+            AskFile();
+        if (m_canPark && m_sizeKnown && !m_askFile && m_heldRanges.IsEmpty() && m_headerHolds == 0) {
             m_parked = true;
             return;
         }
-        m_file.Abort();
+        CloseFile();
         m_heldRanges.Clear();
         m_headerHolds = 0;
         m_canPark = m_sizeKnown = false;
@@ -188,6 +272,7 @@ void CVarBase::SetFileName(const CString& path)
     DropParked();
     m_fileName = path;
     ClearIndex();
+    ForgetRuns();
 }
 
 ULONGLONG CVarBase::GetFileLength()
@@ -214,9 +299,10 @@ BOOL CVarBase::DeleteStoreFile()
     OperationGuard guard(*this, "DELETE", 0);
     if (!guard)
         return FALSE;
-    m_file.Abort();
+    CloseFile();
     m_openCount = 0;
     m_parked = m_canPark = m_sizeKnown = false;
+    m_askFile = true;
     m_heldRanges.Clear();
     m_headerHolds = 0;
     ClearIndex();
@@ -247,6 +333,7 @@ ULONGLONG CVarBase::ReadRaw(DWORD first, DWORD count, BYTE* buffer)
 void CVarBase::WriteRaw(DWORD first, DWORD count, const BYTE* data)
 {
     m_sizeKnown = false;
+    ForgetRuns();
     const size_t wanted = size_t(RunBytes(count));
     size_t done = 0;
     while (done < wanted) {
@@ -686,7 +773,16 @@ CVarBase::RunRead CVarBase::ReadRun(CVarData& record, DWORD first, DWORD count, 
     const auto heap = count > kLocalBlocks ? NewBlocks(count) : nullptr;
     BYTE* const blocks = count > kLocalBlocks ? heap.get() : local;
     ULONGLONG bytesInFile = 0;
-    if (!blocks || !ReadBlocksCounted(first, count, blocks, bytesInFile)) {
+    bool read = blocks && !hold && TakeKeptRun(first, count, blocks, bytesInFile);
+    if (!read && blocks) {
+        // Only a run read under its lock is kept: while this process holds the header, the read
+        // takes none and may meet another terminal's write half done.
+        const bool locked = m_headerHolds == 0;
+        read = ReadBlocksCounted(first, count, blocks, bytesInFile);
+        if (read && !hold && locked)
+            KeepRun(first, count, blocks, bytesInFile);
+    }
+    if (!read) {
         unlock();
         return RunRead::failed;
     }

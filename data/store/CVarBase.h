@@ -33,6 +33,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/store/FileChangeWatch.h"
 #include "data/store/HeldRanges.h"
 #include "data/store/LoadResult.h"
 #include "platform/files/CFile.h"
@@ -197,6 +198,33 @@ private:
     // nothing was written since it was read.
     bool ResumeParked();
     void DropParked();
+    // Closes the file and stops watching it.
+    void CloseFile();
+    // True when the watch (local files only) tells that nothing happened to the file since it was
+    // opened or last asked; then the size is still m_fileSize and the kept runs are the file's.
+    // Holds for the rest of the operation (m_unchanged), until this process writes.
+    bool FileUnchanged();
+    // Asks the open file (after taking what the watch reported) for its size; false when it has
+    // no name any more. Until then, once the watch reported something, m_askFile is set.
+    bool AskFile();
+    // Runs that loads read, kept while nothing happens to the file: a load of a kept run needs
+    // neither its lock nor a read, as no writer has touched the file since the run was read under
+    // its lock. Any change the watch reports, any write of this process and any other file drops
+    // them all.
+    struct KeptRun {
+        DWORD count = 0;
+        ULONGLONG bytesInFile = 0;
+        std::unique_ptr<BYTE[]> bytes;
+    };
+    static constexpr size_t kKeptBytesMax = size_t(1) << 20;
+    bool TakeKeptRun(DWORD first, DWORD count, BYTE* buffer, ULONGLONG& bytesInFile);
+    void KeepRun(DWORD first, DWORD count, const BYTE* blocks, ULONGLONG bytesInFile);
+    void ForgetRuns();
+    FileChangeWatch m_watch;
+    bool m_unchanged { false };
+    bool m_askFile { true };
+    std::unordered_map<DWORD, KeptRun> m_keptRuns;
+    size_t m_keptBytes { 0 };
     bool m_parked { false };
     bool m_canPark { false };
     bool m_sizeKnown { false };

@@ -10,6 +10,9 @@
 // reuse and not returned to the system. Requests above 128 bytes go to the heap.
 #include <cstddef>
 #include <new>
+#include <type_traits>
+
+#include "foundation/json/JsonDocumentPool.h"
 
 class JsonBlockPool {
 public:
@@ -93,35 +96,44 @@ inline void Free(void* block, size_t size) noexcept { JsonBlockPool::Free(block,
 #endif
 } // namespace json_storage
 
-// Gives a class its storage from json_storage.
-#define JSON_POOLED_STORAGE                                                                                  \
-    static void* operator new(size_t size) { return json_storage::Allocate(size); }                          \
-    static void* operator new(size_t size, const std::nothrow_t&) noexcept                                   \
-    {                                                                                                        \
-        return json_storage::TryAllocate(size);                                                              \
-    }                                                                                                        \
-    static void operator delete(void* block, size_t size) noexcept { json_storage::Free(block, size); }
-
-// The allocator of the child lists' storage, from json_storage: lists of up to 16 children come from
-// the pool.
+// The allocator of the child lists' storage: from json_storage (lists of up to 16 children from
+// the block pool), or for a list of a document pool from that pool, which frees nothing itself.
+// A copied list's storage is the copier's own (outside any pool); moves and swaps take the
+// allocator along.
 template <class T>
 class JsonPoolAllocator {
 public:
     using value_type = T;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+    using is_always_equal = std::false_type;
 
     JsonPoolAllocator() = default;
+    explicit JsonPoolAllocator(JsonDocumentPool* pool) noexcept : m_pool(pool) {}
     template <class U>
-    JsonPoolAllocator(const JsonPoolAllocator<U>&) noexcept
+    JsonPoolAllocator(const JsonPoolAllocator<U>& other) noexcept : m_pool(other.m_pool)
     {
     }
+    JsonPoolAllocator select_on_container_copy_construction() const { return JsonPoolAllocator(); }
 
     T* allocate(size_t count)
     {
         if (count > size_t(-1) / sizeof(T))
             throw std::bad_array_new_length();
+        if (m_pool)
+            return static_cast<T*>(m_pool->Allocate(count * sizeof(T)));
         return static_cast<T*>(json_storage::Allocate(count * sizeof(T)));
     }
-    void deallocate(T* block, size_t count) noexcept { json_storage::Free(block, count * sizeof(T)); }
+    void deallocate(T* block, size_t count) noexcept
+    {
+        if (!m_pool)
+            json_storage::Free(block, count * sizeof(T));
+    }
 
-    friend bool operator==(const JsonPoolAllocator&, const JsonPoolAllocator&) { return true; }
+    friend bool operator==(const JsonPoolAllocator& a, const JsonPoolAllocator& b) { return a.m_pool == b.m_pool; }
+
+private:
+    template <class U>
+    friend class JsonPoolAllocator;
+    JsonDocumentPool* m_pool = nullptr;
 };

@@ -6,7 +6,11 @@
 //   Value::kContainerTextIsJson   whether the string form of an array or plain object is its JSON.
 // A tree is used by one thread at a time, also for reading: GetName and GetString make their
 // CString at the first call (JsonString.h). Failed lookups return the thread's own missing value.
+// A large document read from text lies in a document pool (JsonDocumentPool.h), which its root's
+// child list owns; a node moved out of a pooled document is copied.
+#include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "foundation/json/JsonBlockPool.h"
@@ -46,17 +50,32 @@ public:
     // Deep copies, name included.
     JsonNode(const JsonNode& other);
     JsonNode& operator=(const JsonNode& other);
-    JsonNode(JsonNode&& other) noexcept = default;
-    JsonNode& operator=(JsonNode&& other) noexcept = default;
+    // Moves; from or into a node of a document pool they copy (other stays as it is), so that
+    // nothing of the pool outlives it. Throw std::bad_alloc only then.
+    JsonNode(JsonNode&& other);
+    JsonNode& operator=(JsonNode&& other);
     ~JsonNode();
-    JSON_POOLED_STORAGE
 
-    const CString& GetName() const { return m_name.AsCString(); }
-    void SetName(const char* name) { m_name.Assign(name); }
+    static void* operator new(size_t size) { return json_storage::Allocate(size); }
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept { return json_storage::TryAllocate(size); }
+    static void* operator new(size_t, void* at) noexcept { return at; }
+    // Destroys the node; the memory of a pooled node stays the pool's.
+    static void operator delete(JsonNode* node, std::destroying_delete_t) noexcept
+    {
+        const bool pooled = node->m_pooled;
+        static_cast<Value*>(node)->~Value();
+        if (!pooled)
+            json_storage::Free(node, sizeof(Value));
+    }
+
+    // The document pool this node lies in; null for a node of its own.
+    JsonDocumentPool* PoolOf() const { return m_pooled ? JsonDocumentPool::Of(this) : nullptr; }
+    const CString& GetName() const { return m_name.AsCString(PoolOf()); }
+    void SetName(const char* name) { m_name.Assign(name ? std::string_view(name) : std::string_view(), PoolOf()); }
     int GetType() const { return m_type; }
     int GetNumber() const { return m_number; }
     // The text field (strings); GetText gives the string form of any value.
-    const CString& GetString() const { return m_text.AsCString(); }
+    const CString& GetString() const { return m_text.AsCString(PoolOf()); }
     Array* GetChildren() { return m_children.get(); }
     const Array* GetChildren() const { return m_children.get(); }
 
@@ -97,17 +116,29 @@ protected:
     static Value& Missing();
     // Appends child to the child list (made when there is none) and returns it.
     Value& AddChild(std::unique_ptr<Value> child);
+    // A new node, in pool when there is one (then marked as the pool's).
+    static std::unique_ptr<Value> NewNode(JsonDocumentPool* pool);
+    // A new child list, in pool when there is one; owner: the list owns the pool.
+    static std::unique_ptr<Array> NewList(JsonDocumentPool* pool, bool owner = false);
+    // A deep copy of from, name included, in pool when there is one.
+    static std::unique_ptr<Value> CopyOf(const Value& from, JsonDocumentPool* pool);
+    // Makes this value a deep copy of other (name included) in this node's storage.
+    void CopyFrom(const Value& other);
     Value& Self() { return static_cast<Value&>(*this); }
     const Value& Self() const { return static_cast<const Value&>(*this); }
 
     // 64 bytes in all: one cache line.
     JsonString<16> m_name;
-    int m_type = JsonType::Empty;
+    uint8_t m_type = JsonType::Empty;
+    uint8_t m_pooled = 0;  // 1: the node lies in a document pool; never copied or moved
+    uint16_t m_unused = 0;
     int m_number = 0;
     JsonString<32> m_text;
     std::unique_ptr<Array> m_children;
 
     friend Array;  // matches names by m_name
+    template <class, class>
+    friend class JsonChildList;
     friend class JsonTextReader<Value, Array>;
     friend class JsonTextWriter<Value>;
 };

@@ -10,14 +10,15 @@
 
 namespace json_detail {
 
-// Appends deep copies of every child of from to to; throws when memory runs out.
+// Appends deep copies of every child of from to to, in to's pool when it has one; throws when
+// memory runs out.
 template <class Value, class Array>
 void CopyChildren(Array& to, const Array& from)
 {
     const int count = from.GetCount();
     to.Reserve(to.GetCount() + count);
     for (int i = 0; i < count; ++i)
-        to.Add(std::make_unique<Value>(from.GetAt(i)));
+        to.AddCopy(from.GetAt(i));
 }
 
 // As CopyChildren; false when memory runs out (the copies made stay).
@@ -63,6 +64,79 @@ JsonNode<Value, Array>& JsonNode<Value, Array>::operator=(const JsonNode& other)
     return *this;
 }
 
+template <class Value, class Array>
+JsonNode<Value, Array>::JsonNode(JsonNode&& other)
+{
+    if (other.m_pooled) {
+        CopyFrom(static_cast<const Value&>(other));
+        return;
+    }
+    m_name = std::move(other.m_name);
+    m_type = other.m_type;
+    m_number = other.m_number;
+    m_text = std::move(other.m_text);
+    m_children = std::move(other.m_children);
+}
+
+template <class Value, class Array>
+JsonNode<Value, Array>& JsonNode<Value, Array>::operator=(JsonNode&& other)
+{
+    if (&other == this)
+        return *this;
+    if (m_pooled || other.m_pooled) {
+        Assign(static_cast<const Value&>(other));
+        return *this;
+    }
+    m_name = std::move(other.m_name);
+    m_type = other.m_type;
+    m_number = other.m_number;
+    m_text = std::move(other.m_text);
+    m_children = std::move(other.m_children);
+    return *this;
+}
+
+template <class Value, class Array>
+__attribute__((always_inline)) inline std::unique_ptr<Value> JsonNode<Value, Array>::NewNode(JsonDocumentPool* pool)
+{
+    if (!pool)
+        return std::make_unique<Value>();
+    std::unique_ptr<Value> node(new (pool->Allocate(sizeof(Value))) Value());
+    node->m_pooled = 1;
+    return node;
+}
+
+template <class Value, class Array>
+std::unique_ptr<Array> JsonNode<Value, Array>::NewList(JsonDocumentPool* pool, bool owner)
+{
+    if (!pool)
+        return std::make_unique<Array>();
+    return std::unique_ptr<Array>(new (pool->Allocate(sizeof(Array))) Array(pool, owner));
+}
+
+template <class Value, class Array>
+std::unique_ptr<Value> JsonNode<Value, Array>::CopyOf(const Value& from, JsonDocumentPool* pool)
+{
+    if (!pool)
+        return std::make_unique<Value>(from);
+    std::unique_ptr<Value> node = NewNode(pool);
+    node->CopyFrom(from);
+    return node;
+}
+
+template <class Value, class Array>
+void JsonNode<Value, Array>::CopyFrom(const Value& other)
+{
+    JsonDocumentPool* const pool = PoolOf();
+    if (json_detail::HasChildList(other.m_type) && other.m_children) {
+        m_children = NewList(pool);
+        json_detail::CopyChildren<Value>(*m_children, *other.m_children);
+    }
+    m_name.Assign(other.m_name.View(), pool);
+    m_text.Assign(other.m_text.View(), pool);
+    m_type = other.m_type;
+    m_number = other.m_number;
+}
+
 // The children go from the last to the first, so that a tree is freed in the reverse order of
 // its making: the block pool then hands the same blocks out in the same order for the next tree,
 // and a tree read after many others lies in memory as compactly as the first.
@@ -71,7 +145,9 @@ JsonNode<Value, Array>::~JsonNode()
 {
     if (!m_children)
         return;
-    auto& items = m_children->Items();
+    if (const JsonDocumentPool* pool = m_children->Pool(); pool && !pool->IsDirty())
+        return;  // nothing in the pool needs its destructor: the pool frees the tree
+    auto& items = m_children->OwnItems();
     for (size_t n = items.size(); n > 0; --n) {
         if (n > 8)
             __builtin_prefetch(items[n - 9].get());
@@ -118,7 +194,7 @@ template <class Value, class Array>
 Value& JsonNode<Value, Array>::AddChild(std::unique_ptr<Value> child)
 {
     if (!m_children)
-        m_children = std::make_unique<Array>();
+        m_children = NewList(PoolOf());
     Value& added = *child;
     m_children->Add(std::move(child));
     return added;
@@ -162,13 +238,16 @@ void JsonNode<Value, Array>::Assign(const Value& other)
     if (&other == this)
         return;
     // Everything is copied before this value changes: other may live inside this tree.
+    JsonDocumentPool* const pool = PoolOf();
     std::unique_ptr<Array> children;
     if (json_detail::HasChildList(other.m_type) && other.m_children) {
-        children = std::make_unique<Array>();
+        children = NewList(pool);
         json_detail::CopyChildren<Value>(*children, *other.m_children);
     }
-    auto name = other.m_name;
-    auto text = other.m_text;
+    decltype(m_name) name;
+    name.Assign(other.m_name.View(), pool);
+    decltype(m_text) text;
+    text.Assign(other.m_text.View(), pool);
     const int type = other.m_type;
     const int number = other.m_number;
     m_children = std::move(children);
@@ -181,8 +260,8 @@ void JsonNode<Value, Array>::Assign(const Value& other)
 template <class Value, class Array>
 Value& JsonNode<Value, Array>::Set(const char* name, const Value& value)
 {
-    auto member = std::make_unique<Value>(value);  // before this value changes, as in Assign
-    member->m_name.Assign(name);
+    auto member = CopyOf(value, PoolOf());  // before this value changes, as in Assign
+    member->SetName(name);
     if (m_type != JsonType::Object) {
         Clear();
         m_type = JsonType::Object;
@@ -254,7 +333,7 @@ bool JsonNode<Value, Array>::Parse(const char* text)
     Clear();
     if (!text)
         return false;
-    return JsonTextReader<Value, Array>(text).ReadTop(Self());
+    return JsonTextReader<Value, Array>(text, PoolOf()).ReadTop(Self());
 }
 
 template <class Value, class Array>

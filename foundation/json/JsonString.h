@@ -8,6 +8,9 @@
 // and then takes the place of the bytes, so that the reference stays valid until the text changes.
 // That makes AsCString a change of the object, one more reason why a tree is used by one thread
 // at a time. Texts end with a zero byte; View gives the bytes before it.
+//
+// The texts of a node of a document pool (JsonDocumentPool.h) lie in that pool: Assign and
+// AsCString are given the pool, and the string then refers to pool memory that it does not free.
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -15,6 +18,7 @@
 #include <type_traits>
 
 #include "foundation/json/JsonBlockPool.h"
+#include "foundation/json/JsonDocumentPool.h"
 #include "platform/CString.h"
 
 template <size_t Bytes>
@@ -51,8 +55,10 @@ public:
     {
         switch (Tag()) {
         case kBlock:
+        case kPoolBlock:
             return { Pointer<char>(), BlockSize() };
-        case kString: {
+        case kString:
+        case kPoolString: {
             const CString& string = *Pointer<CString>();
             return { string.GetString(), size_t(string.GetLength()) };
         }
@@ -78,6 +84,17 @@ public:
         m_raw[kTagAt] = static_cast<unsigned char>(size);
     }
     void Assign(const char* text) { Assign(text ? std::string_view(text) : std::string_view()); }
+    // As Assign, a longer text in pool when there is one.
+    void Assign(std::string_view text, JsonDocumentPool* pool)
+    {
+        if (!pool || text.size() <= kLocalCapacity)
+            return Assign(text);
+        auto* block = static_cast<char*>(pool->Allocate(text.size() + 1));
+        std::memcpy(block, text.data(), text.size());
+        block[text.size()] = '\0';
+        Release();
+        SetBlock(block, uint32_t(text.size()), kPoolBlock);
+    }
     void Clear() noexcept
     {
         Release();
@@ -86,10 +103,21 @@ public:
 
     // The text as a CString, made at the first call. When memory runs out for it, an empty text
     // that is no one's (this one stays as it was).
-    const CString& AsCString() const
+    const CString& AsCString(JsonDocumentPool* pool = nullptr) const
     {
-        if (Tag() == kString)
+        if (Tag() == kString || Tag() == kPoolString)
             return *Pointer<CString>();
+        if (pool) {
+            CString* string;
+            try {
+                string = pool->NewString(View());
+            } catch (const std::bad_alloc&) {
+                return NoText();
+            }
+            Release();
+            SetString(string, kPoolString);
+            return *string;
+        }
         void* memory = json_storage::TryAllocate(sizeof(CString));
         if (!memory)
             return NoText();
@@ -109,10 +137,10 @@ private:
     // The last byte tells what the object holds: a local text of that many bytes (0 to
     // kLocalCapacity, the bytes and their zero byte from the start), a block (its address and the
     // text's size in 32 bits at the start) or a CString (its address at the start; also a text too
-    // long for a block).
+    // long for a block); a block or CString of a document pool is the pool's, not the string's.
     static constexpr size_t kTagAt = Bytes - 1;
     static constexpr size_t kMaxBlockText = UINT32_MAX - 1;
-    enum : unsigned char { kBlock = 0xFE, kString = 0xFF };
+    enum : unsigned char { kPoolString = 0xFC, kPoolBlock = 0xFD, kBlock = 0xFE, kString = 0xFF };
 
     unsigned char Tag() const { return m_raw[kTagAt]; }
 
@@ -183,16 +211,16 @@ private:
         std::memcpy(&size, m_raw + sizeof(char*), sizeof size);
         return size;
     }
-    void SetBlock(char* block, uint32_t size) noexcept
+    void SetBlock(char* block, uint32_t size, unsigned char tag = kBlock) noexcept
     {
         std::memcpy(m_raw, &block, sizeof block);
         std::memcpy(m_raw + sizeof block, &size, sizeof size);
-        m_raw[kTagAt] = kBlock;
+        m_raw[kTagAt] = tag;
     }
-    void SetString(CString* string) const noexcept
+    void SetString(CString* string, unsigned char tag = kString) const noexcept
     {
         std::memcpy(m_raw, &string, sizeof string);
-        m_raw[kTagAt] = kString;
+        m_raw[kTagAt] = tag;
     }
     void SetEmpty() noexcept
     {
@@ -208,7 +236,7 @@ private:
     // Frees what the object owns; its bytes are left as they are.
     void Release() const noexcept
     {
-        if (Tag() > kLocalCapacity)
+        if (Tag() >= kBlock)
             ReleaseOwned();
     }
     void ReleaseOwned() const noexcept

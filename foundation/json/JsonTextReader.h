@@ -25,9 +25,13 @@ static_assert(std::endian::native == std::endian::little, "the string scan reads
 template <class Value, class Array>
 class JsonTextReader {
 public:
-    // text must end with a zero byte, which ends the input.
-    explicit JsonTextReader(const char* text)
+    // text must end with a zero byte, which ends the input. The nodes go into pool (the pool of the
+    // value read into, when it lies in one); without one, a large text gets a pool of its own for
+    // the children of the value read into, which that value's list owns.
+    JsonTextReader(const char* text, JsonDocumentPool* pool)
         : m_p(text)
+        , m_pool(pool)
+        , m_newPool(!pool && JsonDocumentPool::IsLargeText(text))
         , m_codePage(platform::GetAnsiCodePage())
         , m_pending(PendingStack())
         , m_pendingBase(m_pending.size())
@@ -62,7 +66,7 @@ private:
         switch (*m_p) {
         case '"':
             value.m_type = JsonType::String;
-            return ReadString(value.m_text);
+            return ReadString(value.m_text, value.m_pooled ? m_pool : nullptr);
         case '[':
             return depth < kJsonMaxDepth && ReadContainer(value, JsonType::Array, ']', depth + 1);
         case '{':
@@ -221,18 +225,18 @@ private:
     // At the opening quote. A text without escapes is taken from the input as it stands; one with
     // escapes is put together in m_escaped first. On failure out holds what was read.
     template <size_t Bytes>
-    bool ReadString(JsonString<Bytes>& out)
+    bool ReadString(JsonString<Bytes>& out, JsonDocumentPool* pool)
     {
         const char* start = ++m_p;
         m_p = SkipPlainRun(m_p);
         if (*m_p == '"') {
-            out.Assign(std::string_view(start, size_t(m_p - start)));
+            out.Assign(std::string_view(start, size_t(m_p - start)), pool);
             ++m_p;
             return true;
         }
         m_escaped.assign(start, size_t(m_p - start));
         const bool read = ReadEscapedRest(m_escaped);
-        out.Assign(m_escaped);
+        out.Assign(m_escaped, pool);
         return read;
     }
 
@@ -277,13 +281,14 @@ private:
             : m_stack(reader.m_pending)
             , m_list(*parent.m_children)
             , m_base(m_stack.size())
+            , m_pool(reader.m_pool)
         {
         }
         Children(const Children&) = delete;
         Children& operator=(const Children&) = delete;
         ~Children()
         {
-            auto& items = m_list.Items();
+            auto& items = m_list.OwnItems();
             const auto first = m_stack.begin() + ptrdiff_t(m_base);
             try {
                 items.reserve(items.size() + size_t(m_stack.end() - first));
@@ -294,19 +299,29 @@ private:
             m_stack.erase(first, m_stack.end());
         }
 
-        Value& Add() { return *m_stack.emplace_back(std::make_unique<Value>()); }
+        Value& Add() { return *m_stack.emplace_back(Value::NewNode(m_pool)); }
 
     private:
         std::vector<std::unique_ptr<Value>>& m_stack;
         Array& m_list;
         size_t m_base;
+        JsonDocumentPool* m_pool;
     };
 
     // At the opening bracket or brace; type is Array or Object.
     bool ReadContainer(Value& value, int type, char close, int depth)
     {
         value.m_type = type;
-        value.m_children = std::make_unique<Array>();
+        if (!value.m_pooled && m_newPool) {
+            // The document's pool, owned by the list of the value read into.
+            m_newPool = false;
+            if ((m_pool = JsonDocumentPool::New()))
+                value.m_children = Value::NewList(m_pool, true);
+            else
+                value.m_children = std::make_unique<Array>();
+        } else {
+            value.m_children = Value::NewList(value.m_pooled ? m_pool : nullptr);
+        }
         ++m_p;
         SkipWhiteSpace();
         if (*m_p == close) {
@@ -335,7 +350,7 @@ private:
     // The quoted name, the colon and the white space around it.
     bool ReadMemberName(Value& member)
     {
-        if (*m_p != '"' || !ReadString(member.m_name))
+        if (*m_p != '"' || !ReadString(member.m_name, member.m_pooled ? m_pool : nullptr))
             return false;
         SkipWhiteSpace();
         if (*m_p != ':')
@@ -346,6 +361,8 @@ private:
     }
 
     const char* m_p;
+    JsonDocumentPool* m_pool;
+    bool m_newPool;  // a pool is still to be made for the first container
     int m_codePage;
     std::string m_escaped;
     std::vector<std::unique_ptr<Value>>& m_pending;

@@ -4,6 +4,7 @@
 // their bytes as they are, escaping only the quote, the backslash and \b \t \n \f \r.
 // A tree belongs to one thread at a time; trees cross threads only as heap copies.
 #include "foundation/containers/ClassVector.h"
+#include "foundation/json/JsonChildList.h"
 #include "foundation/json/JsonNode.h"
 
 class JsonArray;
@@ -20,9 +21,9 @@ public:
     static constexpr bool kContainerTextIsJson = false;
 };
 
-class JsonArray : public ClassVector<JsonValue, JsonPoolAllocator<std::unique_ptr<JsonValue>>> {
+class JsonArray : public JsonChildList<JsonValue, JsonArray> {
 public:
-    JSON_POOLED_STORAGE
+    using JsonChildList::JsonChildList;
 
     // The element; the built-in empty element outside the list.
     JsonValue& At(int index) { return GetAt(index); }

@@ -20,13 +20,13 @@ bool ReadInt32(const BYTE*& cursor, const BYTE* end, int& value)
 }
 
 template <size_t Bytes>
-bool ReadText(const BYTE*& cursor, const BYTE* end, JsonString<Bytes>& text)
+bool ReadText(const BYTE*& cursor, const BYTE* end, JsonString<Bytes>& text, JsonDocumentPool* pool)
 {
     const void* zero = std::memchr(cursor, 0, size_t(end - cursor));
     if (!zero)
         return false;
     const auto* stop = static_cast<const BYTE*>(zero);
-    text.Assign(std::string_view(reinterpret_cast<const char*>(cursor), size_t(stop - cursor)));
+    text.Assign(std::string_view(reinterpret_cast<const char*>(cursor), size_t(stop - cursor)), pool);
     cursor = stop + 1;
     return true;
 }
@@ -64,7 +64,7 @@ bool XJsonValue::ReadBinaryValue(const BYTE*& cursor, const BYTE* end, XJsonValu
         target.m_number = *cursor++ == 1 ? 1 : 0;
         return true;
     case JsonType::String:
-        return ReadText(cursor, end, target.m_text);
+        return ReadText(cursor, end, target.m_text, target.PoolOf());
     default: {
         int count = 0;
         if (depth >= kJsonMaxDepth || !ReadInt32(cursor, end, count) || !target.MakeContainer(type))
@@ -72,10 +72,8 @@ bool XJsonValue::ReadBinaryValue(const BYTE*& cursor, const BYTE* end, XJsonValu
         // Every element takes at least one byte, so the data bounds the list.
         target.m_children->Reserve(int(std::clamp<ptrdiff_t>(count, 0, end - cursor)));
         for (int i = 0; i < count; ++i) {
-            std::unique_ptr<XJsonValue> element = NewValue();
-            if (!element)
-                return false;
-            if (type == JsonType::Object && !ReadText(cursor, end, element->m_name))
+            std::unique_ptr<XJsonValue> element = NewNode(target.PoolOf());
+            if (type == JsonType::Object && !ReadText(cursor, end, element->m_name, element->PoolOf()))
                 return false;
             if (!ReadBinaryValue(cursor, end, *element, depth + 1))
                 return false;

@@ -34,13 +34,13 @@ void XJsonValue::SetText(const char* text)
     if (m_type != JsonType::Empty)
         Clear();
     m_type = JsonType::String;
-    m_text.Assign(text);
+    m_text.Assign(text ? std::string_view(text) : std::string_view(), PoolOf());
 }
 
 XJsonValue& XJsonValue::Append(const XJsonValue& value)
 {
     try {
-        auto element = std::make_unique<XJsonValue>(value);  // before this value changes
+        auto element = CopyOf(value, PoolOf());  // before this value changes
         if (m_type != JsonType::Array) {
             Clear();
             m_type = JsonType::Array;
@@ -60,10 +60,11 @@ bool XJsonValue::MakeContainer(int type)
 {
     if (type != JsonType::Array && type != JsonType::Object)
         return false;
-    std::unique_ptr<XJsonArray> children(new (std::nothrow) XJsonArray());
-    if (!children)
+    try {
+        m_children = NewList(PoolOf());
+    } catch (const std::bad_alloc&) {
         return false;
-    m_children = std::move(children);
+    }
     m_type = type;
     return true;
 }

@@ -5,6 +5,7 @@
 // Operations that would run out of memory return the missing value (or false) instead of throwing.
 // A tree belongs to one thread at a time; trees cross threads only as heap copies.
 #include "foundation/containers/ClassVector.h"
+#include "foundation/json/JsonChildList.h"
 #include "foundation/json/JsonNode.h"
 #include "foundation/containers/UniArray.h"
 #include "platform/WinTypes.h"
@@ -71,9 +72,9 @@ private:
     static bool ReadBinaryValue(const BYTE*& cursor, const BYTE* end, XJsonValue& target, int depth);
 };
 
-class XJsonArray : public ClassVector<XJsonValue, JsonPoolAllocator<std::unique_ptr<XJsonValue>>> {
+class XJsonArray : public JsonChildList<XJsonValue, XJsonArray> {
 public:
-    JSON_POOLED_STORAGE
+    using JsonChildList::JsonChildList;
 
     // The element; the built-in empty element outside the list.
     XJsonValue& At(int index) { return GetAt(index); }

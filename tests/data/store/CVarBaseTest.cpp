@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include "data/store/FileChangeWatch.h"
 #include "foundation/system/ComputerName.h"
 #include "foundation/time/WallClock.h"
 #include "platform/ManualClock.h"
@@ -164,6 +167,7 @@ TEST_F(StoreTest, TheNextLoadSeesWhatAnotherTerminalDidToTheFileMeanwhile)
              ASSERT_EQ(std::rename(copy.c_str(), path.c_str()), 0);
          }, 4},
         {"deleted the file", [](const std::string& path, CVarBase&) { ASSERT_EQ(std::remove(path.c_str()), 0); }, 0},
+        {"emptied the file", [](const std::string& path, CVarBase&) { ASSERT_EQ(::truncate(path.c_str(), 0), 0); }, 0},
     };
     for (const Case& c : cases) {
         std::remove(StorePath().c_str());
@@ -182,6 +186,20 @@ TEST_F(StoreTest, TheNextLoadSeesWhatAnotherTerminalDidToTheFileMeanwhile)
             EXPECT_EQ(loaded.version, c.version) << c.what;
         }
     }
+}
+
+// A deletion met while the caller held the store open is still seen once the store is put aside.
+TEST_F(StoreTest, DeletionMetWhileTheStoreIsHeldOpenIsSeenAfterItIsClosed)
+{
+    SizedRecord record(store);
+    InsertSized(record, 5, 1, 1);
+    SizedRecord loaded(store);
+    ASSERT_EQ(loaded.LoadRecord(5), LoadResult::found);
+    ASSERT_TRUE(store.Open());
+    ASSERT_EQ(std::remove(StorePath().c_str()), 0);
+    EXPECT_EQ(loaded.LoadRecord(5), LoadResult::found) << "the file held open is read as it is";
+    store.Close();
+    EXPECT_EQ(loaded.LoadRecord(5), LoadResult::notFound);
 }
 
 TEST_F(StoreTest, FreeBlockInTheLastCountBlocksIsNotReused)
@@ -318,6 +336,43 @@ TEST_F(StoreLockTest, RecordLockedByAnotherTerminalIsAFailureNotAMiss)
     terminal.store.Close();  // gives up the lock
     EXPECT_EQ(CountRecords(store), 1);
     ASSERT_TRUE(loaded.UpdateRecord(5, [&] { loaded.version = 2; return true; }));
+}
+
+// A load keeps the runs it read while nothing happens to the file: another terminal that only
+// holds a record's lock does not hold up its next load, but whatever it writes into the file, even
+// under a lock it still holds, sends the next load to the file again.
+TEST_F(StoreLockTest, KeptRecordIsLoadedAtOnceUntilAnotherTerminalWritesTheFile)
+{
+    SizedRecord record(store);
+    InsertSized(record, 5, 1, 1);
+    {
+        const int fd = ::open(StorePath().c_str(), O_RDONLY);
+        FileChangeWatch probe;
+        const bool local = probe.Start(fd);
+        ::close(fd);
+        if (!local)
+            GTEST_SKIP() << "the test folder is not on a local file system: every load reads the file";
+    }
+    SizedRecord loaded(store);
+    ASSERT_EQ(loaded.LoadRecord(5), LoadResult::found);
+    OtherTerminal terminal(StorePath());
+    ASSERT_TRUE(terminal.store.Open());
+    ASSERT_TRUE(terminal.store.LockRange(StoreBlocks::BlockOffset(1), kBlockSize, TRUE));
+
+    const ULONGLONG start = clock.NowMs();
+    loaded.version = 0;
+    ASSERT_EQ(loaded.LoadRecord(5), LoadResult::found);
+    EXPECT_EQ(loaded.version, 1u);
+    EXPECT_EQ(clock.NowMs(), start) << "no lock was waited for";
+
+    const BYTE freeBlock[kBlockSize] {};
+    ASSERT_TRUE(terminal.store.SaveRaw(9, 1, freeBlock, 0));
+    EXPECT_EQ(loaded.LoadRecord(5), LoadResult::failed) << "the record's lock is still held";
+    EXPECT_GE(clock.NowMs() - start, CVarBase::kLockRetryMs);
+
+    terminal.store.Close();
+    ASSERT_EQ(loaded.LoadRecord(5), LoadResult::found);
+    EXPECT_EQ(loaded.version, 1u);
 }
 
 TEST_F(StoreLockTest, HeaderHeldByAnotherTerminalFailsAnInsert)
