@@ -9,6 +9,7 @@
 
 namespace {
 
+#ifndef VEK_JSON_HEAP_STORAGE
 // Freed chunks of kChunk bytes, kept for the next documents; immortal, as trees may still be freed
 // during static destruction.
 struct KeptChunks {
@@ -23,6 +24,7 @@ KeptChunks& Kept()
     static KeptChunks* kept = new KeptChunks;
     return *kept;
 }
+#endif
 
 void* NewChunkMemory(size_t size)
 {
