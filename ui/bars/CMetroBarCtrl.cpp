@@ -158,7 +158,9 @@ void CMetroBarCtrl::RebuildImages()
 
 CImageList& CMetroBarCtrl::Images(ImageState state)
 {
-    CNewImageList& list = state == ImageState::Hot ? m_hotImages : state == ImageState::Disabled ? m_disabledImages : m_normalImages;
+    CNewImageList& list = state == ImageState::Hot        ? m_hotImages
+                          : state == ImageState::Disabled ? m_disabledImages
+                                                          : m_normalImages;
     const unsigned bit = 1u << static_cast<unsigned>(state);
     if (m_builtImages & bit) return list;
     m_builtImages |= bit;
@@ -571,7 +573,10 @@ void CMetroBarCtrl::PaintItem(CDC& dc, int index)
             if (MetroBarPageHooks* page = GetMetroBarPageHooks())
                 drawn = page->DrawBarImage(&dc, CRect(x, y, x + m_imageWidth, y + m_imageHeight), fill, item);
         if (!drawn && item.image >= 0) {
-            CImageList& list = Images(hot || selected ? ImageState::Hot : item.enabled ? ImageState::Normal : ImageState::Disabled);
+            const ImageState state = hot || selected ? ImageState::Hot
+                                     : item.enabled  ? ImageState::Normal
+                                                     : ImageState::Disabled;
+            CImageList& list = Images(state);
             if (list.GetSafeHandle()) {
                 list.SetBkColor(fill);
                 list.Draw(&dc, item.image, CPoint(x, y), ILD_TRANSPARENT);
