@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "foundation/gui/CBitmapDC.h"
+#include "foundation/gui/CXFont.h"
+#include "foundation/gui/DrawingHelpers.h"
 #include "foundation/gui/ListFontSettings.h"
 #include "platform/gui/WinControls.h"
 #include "platform/gui/host/Snapshot.h"
@@ -221,6 +223,26 @@ inline Ink WindowInk(const CWnd& window, const RECT& area, COLORREF ground)
     Ink ink = InkIn(copy, RECT{0, 0, area.right - area.left, area.bottom - area.top}, ground);
     if (ink.count) ::OffsetRect(&ink.bounds, area.left, area.top);
     return ink;
+}
+
+// A cell's text as the lists draw it: the default face at pointSize, bold and struck through as
+// asked, on a transparent ground, in one line, cut with an ellipsis.
+inline void DrawCellText(CDC& dc, const CString& text, const CRect& area, COLORREF color, int pointSize, bool bold,
+                         bool struck)
+{
+    LOGFONT logFont{};
+    GetDefaultLogFont(logFont, pointSize);
+    if (bold) logFont.lfWeight = 700;
+    if (struck) logFont.lfStrikeOut = TRUE;
+    CXFont font;
+    font.CreateFontIndirectForLanguage(&logFont);
+    const int saved = dc.SaveDC();
+    dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(color);
+    CRect place = area;
+    dc.DrawText(text, &place, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    dc.RestoreDC(saved);
 }
 
 } // namespace uitest

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr UINT kTextFlags = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
 constexpr UINT kSmallStrip = 24634, kLargeStrip = 24633, kNineSixteen = 24694;  // 64 x 16, 64 x 32, 9 x 16
 
 enum class Face { normal, bold, struck };
@@ -47,19 +46,7 @@ protected:
     // A cell's text as the list draws it, at the item font size.
     static void Text(CDC& dc, const char* text, const CRect& area, COLORREF color, Face face = Face::normal)
     {
-        LOGFONT logFont{};
-        GetDefaultLogFont(logFont, kFontSize);
-        if (face == Face::bold) logFont.lfWeight = 700;
-        if (face == Face::struck) logFont.lfStrikeOut = TRUE;
-        CXFont font;
-        font.CreateFontIndirectForLanguage(&logFont);
-        const int saved = dc.SaveDC();
-        dc.SelectObject(&font);
-        dc.SetBkMode(TRANSPARENT);
-        dc.SetTextColor(color);
-        CRect place = area;
-        dc.DrawText(CString(" ") + text + " ", &place, kTextFlags);
-        dc.RestoreDC(saved);
+        uitest::DrawCellText(dc, CString(" ") + text + " ", area, color, kFontSize, face == Face::bold, face == Face::struck);
     }
 
     uitest::SavedListFonts savedFonts;

@@ -24,7 +24,6 @@
 namespace {
 
 constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr UINT kTextFlags = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
 
 enum Face { normal = 0, bold = 1, struck = 2, boldStruck = 3 };
 
@@ -96,19 +95,7 @@ protected:
     // A cell's text as the list draws it.
     static void Text(CDC& dc, const char* text, const CRect& area, COLORREF color, int face = normal)
     {
-        LOGFONT logFont{};
-        GetDefaultLogFont(logFont, kFontSize);
-        if (face & bold) logFont.lfWeight = 700;
-        if (face & struck) logFont.lfStrikeOut = TRUE;
-        CXFont font;
-        font.CreateFontIndirectForLanguage(&logFont);
-        const int saved = dc.SaveDC();
-        dc.SelectObject(&font);
-        dc.SetBkMode(TRANSPARENT);
-        dc.SetTextColor(color);
-        CRect place = area;
-        dc.DrawText(text, &place, kTextFlags);
-        dc.RestoreDC(saved);
+        uitest::DrawCellText(dc, text, area, color, kFontSize, face & bold, face & struck);
     }
     int ImageSize() const
     {
