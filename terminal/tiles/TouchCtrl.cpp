@@ -6,6 +6,7 @@
 #include "foundation/gui/DrawingHelpers.h"
 #include "foundation/translation/Translation.h"
 #include "platform/WinGeometry.h"
+#include "platform/gui/gdi/PixelSurface.h"
 #include "terminal/tiles/PicturePrefetch.h"
 
 namespace {
@@ -262,9 +263,11 @@ void TouchCtrl::PrepareFrame(CDC& target, int width, int height, const std::vect
         CopyWhole(piece.pixels, POINT{0, 0}, r);
     }
     m_backgroundSize = SIZE{width, height};
-    // No paint needs all of it again until one that does reads the picture anew.
+    // No paint needs all of it again until one that does reads the picture anew; its pages go
+    // back to the system now rather than when the thread next waits.
     m_whole.Free();
     m_picture.Destroy();
+    platform::gui::ReleaseSparePixels();
 }
 
 bool TouchCtrl::MakeWholeBackground(CDC& target, int width, int height)
