@@ -1,6 +1,7 @@
 // The touch tiles as a customer sees and touches them, on the off-screen host: where the tiles
 // stand in the large and the compact layout, what a press does, the tiles' looks, the progress
-// bar, the notice's size and the picture kept scaled between paints.
+// bar, the notice's size, the picture scaled to cover the area and the background kept under the
+// tiles and the notice between paints.
 #include <cairo.h>
 
 #include <algorithm>
