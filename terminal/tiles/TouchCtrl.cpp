@@ -200,11 +200,23 @@ void TouchCtrl::DrawItem(LPDRAWITEMSTRUCT item)
     const int saved = dc.SaveDC();
     dc.OffsetViewportOrg(item->rcItem.left, item->rcItem.top);
     if (!m_bigText.IsEmpty()) FitNotice(dc, client, noticeBox);
-    // Kept under every tile the layout places and under the cancel tile's place, shown or not
-    // (it comes and goes with each card), and under the notice's upper quarter.
+    // Kept under every tile the layout places, and where the tiles that carry a name would stand
+    // once shown (the page hides them during its start-up hint); under the cancel tile's place,
+    // shown or not (it comes and goes with each card); and under the notice's upper quarter.
     std::vector<RECT> keep;
     for (int i = 0; i < TOUCH_DEVICE_TILES; ++i)
         if (layout.placed[static_cast<size_t>(i)]) keep.push_back(m_tiles[static_cast<size_t>(i)].rect);
+    std::array<bool, TOUCH_DEVICE_TILES> named = enabled;
+    for (int i = 0; i < TOUCH_DEVICE_TILES; ++i) {
+        const CString& text = m_tiles[static_cast<size_t>(i)].text;
+        named[static_cast<size_t>(i)] |= !text.IsEmpty() && text[0] != '\n';
+    }
+    if (named != enabled) {
+        const TileLayout shown = LayOutTiles(client, named, m_margins);
+        for (int i = 0; i < TOUCH_DEVICE_TILES; ++i)
+            if (shown.placed[static_cast<size_t>(i)] && !layout.placed[static_cast<size_t>(i)])
+                keep.push_back(shown.tiles[static_cast<size_t>(i)]);
+    }
     keep.push_back(m_cancel.enabled ? m_cancel.rect : layout.cancel);
     keep.push_back(NoticeKept(client, noticeBox));
     PrepareFrame(dc, width, height, keep);

@@ -490,8 +490,9 @@ TEST_F(TouchTilesTest, ARedrawThatWouldShowTheSameIsLeftOut)
 }
 
 // Between paints the background is kept only under the tiles and the notice: what a check-in
-// changes there (the tiles' looks, the cancel tile, a notice of two lines) is painted again without
-// the picture's file, and shows what a paint that reads the file again shows.
+// changes there (the tiles' looks, the cancel tile, a notice of two lines, a named tile shown after
+// the start-up hint) is painted again without the picture's file, and shows what a paint that
+// reads the file again shows.
 TEST_F(TouchTilesTest, ACheckInRepaintsFromTheBackgroundKeptUnderTheTilesAndTheNotice)
 {
     for (const SIZE size : {SIZE{1024, 768}, SIZE{1920, 1080}}) {
@@ -502,10 +503,12 @@ TEST_F(TouchTilesTest, ACheckInRepaintsFromTheBackgroundKeptUnderTheTilesAndTheN
         ASSERT_TRUE(tiles.LoadPicture(copy.c_str()));
         Name({0, 1, 2});
         for (int i : {0, 1, 2}) tiles.GetTile(i).selectable = false;
+        tiles.GetTile(3).text = "Kabine 4\nBereit";  // named, shown once the start-up hint is over
         tiles.SetBigText("Bitte melden Sie sich an");
         Show(size.cx, size.cy);
         std::remove(copy.c_str());
 
+        tiles.GetTile(3).enabled = true;
         for (int i : {0, 1, 2}) tiles.GetTile(i).selectable = true;
         tiles.GetTile(TouchCtrl::CANCEL_TILE).enabled = true;
         tiles.SetBigText("Ihr Guthaben reicht nicht: bitte laden Sie Ihren Ausweis an der Theke auf");
