@@ -144,24 +144,40 @@ void CMetroBarCtrl::BuildArrowImage()
 void CMetroBarCtrl::SetBackgroundColor(COLORREF background)
 {
     m_colors = DeriveMetroBarColors(background);
-    if (m_normalImages.GetSafeHandle() || m_hotImages.GetSafeHandle() || m_disabledImages.GetSafeHandle())
-        RebuildImages();
+    if (m_hWnd) RebuildImages();
 }
 
 void CMetroBarCtrl::RebuildImages()
 {
+    m_normalImages.DeleteImageList();
+    m_hotImages.DeleteImageList();
+    m_disabledImages.DeleteImageList();
+    m_builtImages = 0;
+    m_imageListSize = CSize(m_imageWidth, m_imageHeight);
+}
+
+CImageList& CMetroBarCtrl::Images(ImageState state)
+{
+    CNewImageList& list = state == ImageState::Hot        ? m_hotImages
+                          : state == ImageState::Disabled ? m_disabledImages
+                                                          : m_normalImages;
+    const unsigned bit = 1u << static_cast<unsigned>(state);
+    if (m_builtImages & bit) return list;
+    m_builtImages |= bit;
     const bool light = ColorLuminance(m_colors.background) > kLightLuminance;
     const UINT strip = light ? ID_COMMAND_IMAGES_COLOR : ID_COMMAND_IMAGES_MONO;
-    m_normalImages.CreateThemed(strip, m_colors.background, m_imageHeight);
-    m_hotImages.CreateThemed(strip, m_colors.hot, m_imageHeight);
-    m_disabledImages.DeleteImageList();
-    CNewBitmapX disabled;
-    if (m_imageWidth > 0 && disabled.LoadThemed(strip, m_colors.background, m_colors.disabledText) &&
-        disabled.Scale(m_colors.background, -1, m_imageHeight)) {
-        const int count = std::max(1, static_cast<int>(disabled.GetSize().cx) / m_imageWidth);
-        if (m_disabledImages.Create(m_imageWidth, m_imageHeight, ILC_COLOR24 | ILC_MASK, count, 1))
-            m_disabledImages.Add(&disabled, BITMAP_MASK_COLOR);
+    const int width = m_imageListSize.cx, height = m_imageListSize.cy;
+    if (state != ImageState::Disabled) {
+        list.CreateThemed(strip, state == ImageState::Hot ? m_colors.hot : m_colors.background, height);
+        return list;
     }
+    CNewBitmapX disabled;
+    if (width > 0 && disabled.LoadThemed(strip, m_colors.background, m_colors.disabledText) &&
+        disabled.Scale(m_colors.background, -1, height)) {
+        const int count = std::max(1, static_cast<int>(disabled.GetSize().cx) / width);
+        if (list.Create(width, height, ILC_COLOR24 | ILC_MASK, count, 1)) list.Add(&disabled, BITMAP_MASK_COLOR);
+    }
+    return list;
 }
 
 const MetroBarItem& CMetroBarCtrl::GetItem(int index) const
@@ -556,10 +572,15 @@ void CMetroBarCtrl::PaintItem(CDC& dc, int index)
         if (item.pageDrawnImage)
             if (MetroBarPageHooks* page = GetMetroBarPageHooks())
                 drawn = page->DrawBarImage(&dc, CRect(x, y, x + m_imageWidth, y + m_imageHeight), fill, item);
-        CImageList& list = hot || selected ? m_hotImages : item.enabled ? m_normalImages : m_disabledImages;
-        if (!drawn && item.image >= 0 && list.GetSafeHandle()) {
-            list.SetBkColor(fill);
-            list.Draw(&dc, item.image, CPoint(x, y), ILD_TRANSPARENT);
+        if (!drawn && item.image >= 0) {
+            const ImageState state = hot || selected ? ImageState::Hot
+                                     : item.enabled  ? ImageState::Normal
+                                                     : ImageState::Disabled;
+            CImageList& list = Images(state);
+            if (list.GetSafeHandle()) {
+                list.SetBkColor(fill);
+                list.Draw(&dc, item.image, CPoint(x, y), ILD_TRANSPARENT);
+            }
         }
         x += m_imageWidth + m_imageLabelGap;
     }

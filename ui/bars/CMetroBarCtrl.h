@@ -78,6 +78,8 @@ public:
     CSize GetPreferredSize();
     // Sets the background and the colours derived from it; rebuilds the image lists.
     void SetBackgroundColor(COLORREF background);
+    // Drops the image lists; each is built again, at the image size of this call, when an item
+    // first draws from it (a hidden strip, or one never hovered, colours no strip).
     void RebuildImages();
     // Lays the items out in the client area; returns (width of the left-aligned items, height).
     CSize RecalcLayout();
@@ -127,6 +129,8 @@ private:
     void RebuildTools();
     void BuildArrowImage();
     void PaintItem(CDC& dc, int index);
+    enum class ImageState : unsigned { Normal, Hot, Disabled };
+    CImageList& Images(ImageState state);
     void ReleaseStripCapture();
 
     std::vector<std::unique_ptr<MetroBarItem>> m_items;
@@ -134,6 +138,8 @@ private:
     CXFont m_font;
     MetroBarColors m_colors;
     CNewImageList m_normalImages, m_hotImages, m_disabledImages;
+    unsigned m_builtImages = ~0u;  // a bit per ImageState whose list is built; none before attaching
+    CSize m_imageListSize{0, 0};
     CImageList m_arrowImages;
     int m_hover = -1;
     int m_pressed = -1;

@@ -498,6 +498,45 @@ TEST_F(MetroBarTest, ALightBackgroundTakesTheColouredImagesADarkOneTheMonochrome
     }
 }
 
+// The image lists are built when an item first draws from them: a strip recoloured after its
+// normal, hot and disabled images have shown must draw exactly as one built in the new colour.
+TEST_F(MetroBarTest, AStripRecolouredAfterItsImagesShowedDrawsAsOneBuiltInThatColour)
+{
+    SetCommandImage(kBack, 25);
+    SetCommandImage(kPrint, 9);
+    SetCommandImage(kInfo, 2);
+    constexpr COLORREF kLight = 0xDDDDDD;
+    auto show = [this] {
+        Fill({kBack, kPrint, kInfo}, {0, 0, 0});
+        Strip().EnableItem(kPrint, FALSE);
+        host.MoveMouse(Centre(0));
+        host.MoveMouse(Centre(2));
+        host.Pump();
+    };
+    auto pixels = [this] {
+        CRect r;
+        Strip().GetClientRect(&r);
+        std::vector<COLORREF> all;
+        for (int y = 0; y < r.Height(); ++y)
+            for (int x = 0; x < r.Width(); ++x) all.push_back(StripPixel(x, y));
+        return all;
+    };
+    SetUniColor(CMetroBarCtrl::kTouchColorEntry, kDark);
+    MakeBar();
+    show();
+    const std::vector<COLORREF> dark = pixels();
+    Strip().SetBackgroundColor(kLight);
+    Strip().Invalidate(FALSE);
+    host.Pump();
+    const std::vector<COLORREF> recoloured = pixels();
+
+    SetUniColor(CMetroBarCtrl::kTouchColorEntry, kLight);
+    MakeBar();
+    show();
+    EXPECT_NE(recoloured, dark);
+    EXPECT_TRUE(recoloured == pixels()) << "the recoloured strip differs from one built light";
+}
+
 TEST_F(MetroBarTest, SampleOfTheBarInTheDarkTouchLook)
 {
     ApplyDarkTheme();
