@@ -6,6 +6,7 @@
 #include "foundation/gui/DrawingHelpers.h"
 #include "foundation/translation/Translation.h"
 #include "platform/WinGeometry.h"
+#include "platform/gui/gdi/PixelSurface.h"
 #include "terminal/tiles/PicturePrefetch.h"
 
 namespace {
@@ -46,6 +47,13 @@ void SplitLines(const CString& text, CString& name, CString& status)
     status = second < 0 ? text.Mid(first + 1) : text.Mid(first + 1, second - first - 1);
 }
 
+// outer holds all of inner.
+bool Holds(const RECT& outer, const RECT& inner)
+{
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(TouchCtrl, CButton)
@@ -76,8 +84,8 @@ void TouchCtrl::ReleasePicture()
     m_picture.Destroy();
     m_picturePath.Empty();
     m_pictureSize = SIZE{0, 0};
-    m_scaled.Free();
-    m_pictureIsBackground = false;
+    m_kept.clear();
+    m_whole.Free();
     m_backgroundSize = SIZE{0, 0};
     m_frameValid = false;
 }
@@ -191,7 +199,27 @@ void TouchCtrl::DrawItem(LPDRAWITEMSTRUCT item)
     m_shown.valid = false;
     const int saved = dc.SaveDC();
     dc.OffsetViewportOrg(item->rcItem.left, item->rcItem.top);
-    PrepareFrame(dc, width, height);
+    if (!m_bigText.IsEmpty()) FitNotice(dc, client, noticeBox);
+    // Kept under every tile the layout places, and where the tiles that carry a name would stand
+    // once shown (the page hides them during its start-up hint); under the cancel tile's place,
+    // shown or not (it comes and goes with each card); and under the notice's upper quarter.
+    std::vector<RECT> keep;
+    for (int i = 0; i < TOUCH_DEVICE_TILES; ++i)
+        if (layout.placed[static_cast<size_t>(i)]) keep.push_back(m_tiles[static_cast<size_t>(i)].rect);
+    std::array<bool, TOUCH_DEVICE_TILES> named = enabled;
+    for (int i = 0; i < TOUCH_DEVICE_TILES; ++i) {
+        const CString& text = m_tiles[static_cast<size_t>(i)].text;
+        named[static_cast<size_t>(i)] |= !text.IsEmpty() && text[0] != '\n';
+    }
+    if (named != enabled) {
+        const TileLayout shown = LayOutTiles(client, named, m_margins);
+        for (int i = 0; i < TOUCH_DEVICE_TILES; ++i)
+            if (shown.placed[static_cast<size_t>(i)] && !layout.placed[static_cast<size_t>(i)])
+                keep.push_back(shown.tiles[static_cast<size_t>(i)]);
+    }
+    keep.push_back(m_cancel.enabled ? m_cancel.rect : layout.cancel);
+    keep.push_back(NoticeKept(client, noticeBox));
+    PrepareFrame(dc, width, height, keep);
     TEXTMETRIC bar{};
     CFont* previous = dc.SelectObject(&FontOfSize(dc, kBarFontSize));
     dc.GetTextMetrics(&bar);
@@ -199,77 +227,112 @@ void TouchCtrl::DrawItem(LPDRAWITEMSTRUCT item)
     for (int i = 0; i < TOUCH_DEVICE_TILES; ++i)
         if (layout.placed[static_cast<size_t>(i)]) DrawTile(dc, m_tiles[static_cast<size_t>(i)], i == m_hot, bar.tmHeight / 3);
     if (m_cancel.enabled) DrawTile(dc, m_cancel, m_hot == CANCEL_TILE, bar.tmHeight / 3);
-    DrawBigText(dc, client, noticeBox);
+    if (!m_bigText.IsEmpty()) DrawBigText(dc, noticeBox);
     dc.RestoreDC(saved);
     if (paintsAll)
         m_shown = ShownState{true, m_tiles, m_cancel, m_bigText, m_textColor, m_hot, m_fontsLanguage, SIZE{width, height}};
 }
 
-void TouchCtrl::PrepareFrame(CDC& target, int width, int height)
+void TouchCtrl::PrepareFrame(CDC& target, int width, int height, const std::vector<RECT>& keep)
 {
+    const RECT client{0, 0, width, height};
     const bool resized = m_paintedSize.cx != width || m_paintedSize.cy != height;
-    const bool newBackground = PrepareBackground(target, width, height);
+    const bool newBackground = HasPicture() && (m_backgroundSize.cx != width || m_backgroundSize.cy != height);
+    std::vector<RECT> restore;
     if (!m_ownRedraw || !m_frameValid || resized || newBackground) {
-        RestoreBackground(target, RECT{0, 0, width, height});  // as far as this paint's clip reaches
+        restore.push_back(client);  // as far as this paint's clip reaches
     } else {
         // A solid tile in the same place paints every pixel of what it covers anyway.
         auto coveredBySolidTile = [this](const RECT& r) {
-            auto covers = [&r](const TouchTile& tile) {
-                return tile.enabled && tile.selectable && tile.rect.left <= r.left && tile.rect.top <= r.top &&
-                       tile.rect.right >= r.right && tile.rect.bottom >= r.bottom;
-            };
+            auto covers = [&r](const TouchTile& tile) { return tile.enabled && tile.selectable && Holds(tile.rect, r); };
             return covers(m_cancel) || std::any_of(m_tiles.begin(), m_tiles.end(), covers);
         };
         for (const RECT& r : m_drawnOver)
-            if (!coveredBySolidTile(r)) RestoreBackground(target, r);
+            if (!coveredBySolidTile(r)) restore.push_back(r);
     }
     m_drawnOver.clear();
     m_frameValid = true;
     m_paintedSize = SIZE{width, height};
-}
 
-bool TouchCtrl::PrepareBackground(CDC& target, int width, int height)
-{
-    if (!HasPicture() || (m_backgroundSize.cx == width && m_backgroundSize.cy == height)) return false;
-    m_scaled.Free();
-    m_pictureIsBackground = false;
-    if (m_picture.IsNull()) {
-        const CString path = m_picturePath;
-        if (!LoadPicture(path)) return true;  // the file is gone: the plain background
+    auto kept = [this](const RECT& r) { return Kept(r); };
+    if (HasPicture() && !newBackground && std::all_of(restore.begin(), restore.end(), kept) &&
+        std::all_of(keep.begin(), keep.end(), kept)) {
+        for (const RECT& r : restore) RestoreKept(target, r);
+        return;
     }
-    if (m_pictureSize.cx == width && m_pictureSize.cy == height) {
-        m_pictureIsBackground = true;  // covering the control exactly: no scaled copy
-    } else {
-        ScalePicture(target, width, height);
-        m_picture.Destroy();  // no paint needs it until the size changes
+    if (!MakeWholeBackground(target, width, height)) {
+        for (const RECT& r : restore) target.FillSolidRect(&r, m_backgroundColor);
+        return;
+    }
+    for (const RECT& r : restore) CopyWhole(target, POINT{r.left, r.top}, r);
+    m_kept.clear();
+    for (const RECT& wanted : keep) {
+        RECT r{};
+        if (!::IntersectRect(&r, &wanted, &client) || Kept(r)) continue;
+        KeptBackground& piece = m_kept.emplace_back();
+        piece.rect = r;
+        piece.pixels.Create(&target, r.right - r.left, r.bottom - r.top);
+        CopyWhole(piece.pixels, POINT{0, 0}, r);
     }
     m_backgroundSize = SIZE{width, height};
+    // No paint needs all of it again until one that does reads the picture anew; its pages go
+    // back to the system now rather than when the thread next waits.
+    m_whole.Free();
+    m_picture.Destroy();
+    platform::gui::ReleaseSparePixels();
+}
+
+bool TouchCtrl::MakeWholeBackground(CDC& target, int width, int height)
+{
+    if (!HasPicture()) return false;
+    if (m_picture.IsNull() && !m_picture.LoadPicture(m_picturePath, m_backgroundColor)) {
+        ReleasePicture();  // the file is gone: the plain background
+        return false;
+    }
+    m_pictureSize = SIZE{m_picture.GetWidth(), m_picture.GetHeight()};
+    if (m_pictureSize.cx != width || m_pictureSize.cy != height) ScalePicture(target, width, height);
     return true;
 }
 
 void TouchCtrl::ScalePicture(CDC& target, int width, int height)
 {
     // The picture covers the whole area, centred; what lies outside is cut off.
-    m_scaled.Create(&target, width, height);
-    m_scaled.FillSolidRect(0, 0, width, height, m_backgroundColor);
+    m_whole.Free();
+    m_whole.Create(&target, width, height);
+    m_whole.FillSolidRect(0, 0, width, height, m_backgroundColor);
     const double scale =
         std::max(static_cast<double>(width) / m_pictureSize.cx, static_cast<double>(height) / m_pictureSize.cy);
     // Rounded up: a size truncated a pixel short leaves a line of background at an edge.
     const int drawnWidth = std::max(width, static_cast<int>(std::ceil(m_pictureSize.cx * scale)));
     const int drawnHeight = std::max(height, static_cast<int>(std::ceil(m_pictureSize.cy * scale)));
     const int left = (width - drawnWidth) / 2, top = (height - drawnHeight) / 2;
-    m_picture.DrawFitBottom(&m_scaled, m_backgroundColor, RECT{left, top, left + drawnWidth, top + drawnHeight});
+    m_picture.DrawFitBottom(&m_whole, m_backgroundColor, RECT{left, top, left + drawnWidth, top + drawnHeight});
 }
 
-void TouchCtrl::RestoreBackground(CDC& dc, const RECT& r)
+void TouchCtrl::CopyWhole(CDC& dc, POINT to, const RECT& r)
 {
     const int width = r.right - r.left, height = r.bottom - r.top;
-    if (m_pictureIsBackground)
-        m_picture.BitBlt(dc.m_hDC, r.left, r.top, width, height, r.left, r.top, SRCCOPY);
-    else if (m_scaled.GetSafeHdc())
-        dc.BitBlt(r.left, r.top, width, height, &m_scaled, r.left, r.top, SRCCOPY);
+    if (m_whole.GetSafeHdc())
+        dc.BitBlt(to.x, to.y, width, height, &m_whole, r.left, r.top, SRCCOPY);
     else
-        dc.FillSolidRect(&r, m_backgroundColor);
+        m_picture.BitBlt(dc.m_hDC, to.x, to.y, width, height, r.left, r.top, SRCCOPY);
+}
+
+bool TouchCtrl::Kept(const RECT& rect) const
+{
+    return std::any_of(m_kept.begin(), m_kept.end(), [&rect](const KeptBackground& k) { return Holds(k.rect, rect); });
+}
+
+bool TouchCtrl::RestoreKept(CDC& dc, const RECT& r)
+{
+    for (KeptBackground& k : m_kept) {
+        if (Holds(k.rect, r)) {
+            dc.BitBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, &k.pixels, r.left - k.rect.left,
+                      r.top - k.rect.top, SRCCOPY);
+            return true;
+        }
+    }
+    return false;
 }
 
 void TouchCtrl::DrawTile(CDC& dc, const TouchTile& tile, bool pressed, int barHeight)
@@ -332,27 +395,42 @@ RECT TouchCtrl::NoticeBox(const RECT& client)
     return box;
 }
 
-void TouchCtrl::DrawBigText(CDC& dc, const RECT& client, const RECT& box)
+void TouchCtrl::FitNotice(CDC& dc, const RECT& client, const RECT& box)
 {
-    if (m_bigText.IsEmpty()) return;
     const RECT& border = m_margins.border;
     // The notice keeps to the upper quarter as long as a size from 160 up lets it.
     const int room = (client.bottom - client.top) / 4 - (client.top + border.top);
     const SIZE fit{box.right - box.left, room};
-    if (m_noticeFit.text != m_bigText || m_noticeFit.room.cx != fit.cx || m_noticeFit.room.cy != fit.cy) {
-        int size = m_bigTextSize + kSizeStep, height = 0;
-        for (;; size -= kSizeStep) {
-            CFont* previous = dc.SelectObject(&FontOfSize(dc, size));
-            RECT measured{box.left, box.top, box.right, box.top};
-            dc.DrawText(m_bigText, &measured, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-            dc.SelectObject(previous);
-            height = measured.bottom - measured.top;
-            if (height <= room || size - kSizeStep < kBigTextMinimum) break;
-        }
-        m_noticeFit = FittedNotice{m_bigText, fit, size, height};
+    if (m_noticeFit.text == m_bigText && m_noticeFit.room.cx == fit.cx && m_noticeFit.room.cy == fit.cy) return;
+    int size = m_bigTextSize + kSizeStep, height = 0;
+    for (;; size -= kSizeStep) {
+        CFont* previous = dc.SelectObject(&FontOfSize(dc, size));
+        RECT measured{box.left, box.top, box.right, box.top};
+        dc.DrawText(m_bigText, &measured, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        dc.SelectObject(previous);
+        height = measured.bottom - measured.top;
+        if (height <= room || size - kSizeStep < kBigTextMinimum) break;
     }
-    m_drawnOver.push_back(RECT{box.left, box.top, box.right,
-                               std::min<LONG>(box.bottom, box.top + m_noticeFit.height + kGlyphSlack)});
+    m_noticeFit = FittedNotice{m_bigText, fit, size, height};
+}
+
+RECT TouchCtrl::NoticeDrawn(const RECT& box) const
+{
+    return RECT{box.left, box.top, box.right, std::min<LONG>(box.bottom, box.top + m_noticeFit.height + kGlyphSlack)};
+}
+
+RECT TouchCtrl::NoticeKept(const RECT& client, const RECT& box) const
+{
+    // As wide as the notice is without the cancel tile beside it, and down to the upper quarter.
+    const int quarter = (client.bottom - client.top) / 4 - (client.top + m_margins.border.top);
+    const int height = std::max(quarter, m_bigText.IsEmpty() ? 0 : m_noticeFit.height) + kGlyphSlack;
+    return RECT{box.left, box.top, std::max<LONG>(box.right, client.right - m_margins.border.right),
+                std::min<LONG>(box.bottom, box.top + height)};
+}
+
+void TouchCtrl::DrawBigText(CDC& dc, const RECT& box)
+{
+    m_drawnOver.push_back(NoticeDrawn(box));
     const int saved = dc.SaveDC();
     dc.SelectObject(&FontOfSize(dc, m_noticeFit.size));
     dc.SetBkMode(TRANSPARENT);

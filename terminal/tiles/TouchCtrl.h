@@ -8,14 +8,17 @@
 // nothing (-1, also for a press that was released on another tile).
 //
 // Painting goes straight into the control's pixels. The background (the picture scaled to cover
-// the control) is kept between paints while the picture and the client size stay, so that the
-// repaint every second does not scale a full-screen picture again; one client-sized bitmap holds
-// it, and none when the picture has the control's size, which then serves as it is. The decoded
-// picture goes once the scaled one is made, and is read again from its file for another size.
-// A repaint asked for through Redraw puts the background back only where the last paint drew
-// over it, unless something else asked for a paint of the control meanwhile; any other paint puts
-// it back wherever it paints. The fonts and fitted sizes are remembered. UI thread.
+// the control) is kept between paints only where a paint draws over it: the rectangles under the
+// tiles and under the notice's upper quarter, cut from the whole background when a paint needs it
+// all (the first paint, a new size or picture, a paint another asked for, a rectangle to draw over
+// that none of the kept ones holds). The whole background is made for that paint alone: the
+// decoded picture itself when it has the control's size, else a client-sized bitmap with the
+// picture scaled over the background colour; the picture is read again from its file for the next
+// such paint. A repaint asked for through Redraw puts the background back only where the last
+// paint drew over it, unless something else asked for a paint of the control meanwhile; any other
+// paint puts it back wherever it paints. The fonts and fitted sizes are remembered. UI thread.
 #include <array>
+#include <list>
 #include <map>
 #include <string>
 #include <tuple>
@@ -95,18 +98,30 @@ private:
     void Press(POINT point);
     // Puts the background back wherever the coming paint needs it: all of it after a change of
     // size or picture or for a paint not asked for by Redraw, else only where the last paint drew
-    // over it.
-    void PrepareFrame(CDC& target, int width, int height);
-    // Makes the background for the client size; true when it changed.
-    bool PrepareBackground(CDC& target, int width, int height);
+    // over it; from the kept rectangles where they hold it, else from the whole background, which
+    // then cuts the rectangles to keep anew.
+    void PrepareFrame(CDC& target, int width, int height, const std::vector<RECT>& keep);
+    // The whole background for the client size, for the paint under way: false for none (no
+    // picture, or its file no longer loads).
+    bool MakeWholeBackground(CDC& target, int width, int height);
     void ScalePicture(CDC& target, int width, int height);
-    void RestoreBackground(CDC& dc, const RECT& rect);
+    // The whole background's rectangle from (client coordinates) to the point of dc.
+    void CopyWhole(CDC& dc, POINT to, const RECT& from);
+    // From the kept rectangle that holds all of rect; false when none does.
+    bool RestoreKept(CDC& dc, const RECT& rect);
+    bool Kept(const RECT& rect) const;  // a kept rectangle holds all of it
     void DrawTile(CDC& dc, const TouchTile& tile, bool pressed, int barHeight);
     // The notice's box: from tile 0's left edge (at least the left margin) to the cancel tile or
     // the right margin. Where that leaves less than a third of the width above the tiles (one
     // column, the cancel tile above it), the notice takes two thirds and the cancel tile the rest.
     RECT NoticeBox(const RECT& client);
-    void DrawBigText(CDC& dc, const RECT& client, const RECT& box);
+    // The notice's size and height for the box, fitted once per text and room.
+    void FitNotice(CDC& dc, const RECT& client, const RECT& box);
+    // Where the notice draws over the picture, and the larger rectangle kept under it so that
+    // another notice of up to the upper quarter finds its background kept.
+    RECT NoticeDrawn(const RECT& box) const;
+    RECT NoticeKept(const RECT& client, const RECT& box) const;
+    void DrawBigText(CDC& dc, const RECT& box);
     // The default face at a size in tenths of a point, made once per language.
     CXFont& FontOfSize(CDC& dc, int size);
     // The font of the largest size from start down to minimum, in steps of 10, at which the
@@ -124,15 +139,18 @@ private:
     TileMargins m_margins;
     int m_pressed = NO_TILE;
     int m_hot = NO_TILE;
-    CNewImage m_picture;  // decoded; empty once the background is made from it, unless it is the background
+    CNewImage m_picture;  // decoded; held only from its load to the next paint that needs all of it
     CString m_picturePath;
     SIZE m_pictureSize{0, 0};
 
-    // The background for the client size it was made for: the picture itself when it has that
-    // size, else the background colour with the picture scaled over it.
-    CBitmapDC m_scaled;
-    bool m_pictureIsBackground = false;
+    // The background where paints draw over it, for the client size it was cut for.
+    struct KeptBackground {
+        RECT rect{};
+        CBitmapDC pixels;
+    };
+    std::list<KeptBackground> m_kept;
     SIZE m_backgroundSize{0, 0};
+    CBitmapDC m_whole;  // the scaled picture, during a paint that needs all of the background
     SIZE m_paintedSize{0, 0};
     bool m_frameValid = false;       // the control shows the background but where m_drawnOver names
     bool m_ownRedraw = false;        // the paint under way is Redraw's alone

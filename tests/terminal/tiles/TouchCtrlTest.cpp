@@ -1,10 +1,12 @@
 // The touch tiles as a customer sees and touches them, on the off-screen host: where the tiles
 // stand in the large and the compact layout, what a press does, the tiles' looks, the progress
-// bar, the notice's size and the picture kept scaled between paints.
+// bar, the notice's size, the picture scaled to cover the area and the background kept under the
+// tiles and the notice between paints.
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -485,6 +487,58 @@ TEST_F(TouchTilesTest, ARedrawThatWouldShowTheSameIsLeftOut)
     const int framesBefore = host.FramesShown();
     Redraw();
     EXPECT_EQ(host.FramesShown(), framesBefore + 1);
+}
+
+// Between paints the background is kept only under the tiles and the notice: what a check-in
+// changes there (the tiles' looks, the cancel tile, a notice of two lines, a named tile shown after
+// the start-up hint) is painted again without the picture's file, and shows what a paint that
+// reads the file again shows.
+TEST_F(TouchTilesTest, ACheckInRepaintsFromTheBackgroundKeptUnderTheTilesAndTheNotice)
+{
+    for (const SIZE size : {SIZE{1024, 768}, SIZE{1920, 1080}}) {
+        SCOPED_TRACE(size.cx);
+        platform::TempDir folder;
+        const std::string copy = folder / "picture.jpg";
+        std::ofstream(copy, std::ios::binary) << ReadFile(PicturePath("vek_sky.jpg"));
+        ASSERT_TRUE(tiles.LoadPicture(copy.c_str()));
+        Name({0, 1, 2});
+        for (int i : {0, 1, 2}) tiles.GetTile(i).selectable = false;
+        tiles.GetTile(3).text = "Kabine 4\nBereit";  // named, shown once the start-up hint is over
+        tiles.SetBigText("Bitte melden Sie sich an");
+        Show(size.cx, size.cy);
+        std::remove(copy.c_str());
+
+        tiles.GetTile(3).enabled = true;
+        for (int i : {0, 1, 2}) tiles.GetTile(i).selectable = true;
+        tiles.GetTile(TouchCtrl::CANCEL_TILE).enabled = true;
+        tiles.SetBigText("Ihr Guthaben reicht nicht: bitte laden Sie Ihren Ausweis an der Theke auf");
+        Redraw();
+        tiles.GetTile(1).selectable = false;
+        tiles.GetTile(2).progress = 500;
+        tiles.GetTile(TouchCtrl::CANCEL_TILE).enabled = false;
+        tiles.SetBigText("Bitte w\xE4hlen Sie ein Ger\xE4t...");
+        Redraw();
+        const std::string kept = std::string(VEK_BINARY_DIR) + "/tiles-kept.png";
+        ASSERT_TRUE(platform::gui::WriteWindowPng(page.m_hWnd, kept));
+
+        std::ofstream(copy, std::ios::binary) << ReadFile(PicturePath("vek_sky.jpg"));
+        tiles.InvalidateRect(nullptr, FALSE);
+        Redraw();
+        const std::string whole = std::string(VEK_BINARY_DIR) + "/tiles-whole.png";
+        ASSERT_TRUE(platform::gui::WriteWindowPng(page.m_hWnd, whole));
+        EXPECT_TRUE(ReadFile(kept) == ReadFile(whole)) << "compare " << kept << " with " << whole;
+
+        // A paint that read the picture again keeps what the next check-ins need as the first did.
+        std::remove(copy.c_str());
+        tiles.GetTile(0).selectable = false;
+        Redraw();
+        tiles.GetTile(0).selectable = true;
+        Redraw();
+        const std::string again = std::string(VEK_BINARY_DIR) + "/tiles-kept-again.png";
+        ASSERT_TRUE(platform::gui::WriteWindowPng(page.m_hWnd, again));
+        EXPECT_TRUE(ReadFile(again) == ReadFile(whole)) << "compare " << again << " with " << whole;
+        page.DestroyWindow();
+    }
 }
 
 // A picture decoded ahead on another thread paints as the control's own load of the file does,
