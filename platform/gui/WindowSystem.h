@@ -36,6 +36,13 @@ bool IsQuitPending();
 // (a network login at start-up) after a frame is ready. Without a host on the thread it only
 // paints.
 void PresentNow();
+// During a paint of hwnd, with dc from its BeginPaint: true when the window's client pixels are
+// as its previous paint left them (nothing else drew over them, they were not moved, resized or
+// made anew, no invalidation reached the window through its parent), so that the paint needs to
+// draw only what changed. An invalidation the window asks for itself keeps its pixels, and its own
+// WM_ERASEBKGND in BeginPaint counts as part of the paint. False for
+// any other DC (WM_PRINTCLIENT), outside a paint, and for a window with visible children.
+bool PaintFindsWindowPixels(HWND hwnd, HDC dc);
 
 // Modal loops (a modal dialog, a message box, a pop-up menu, a scroll bar's tracking) serve
 // windows that must outlive them. The application's end, asked for inside such a loop, therefore

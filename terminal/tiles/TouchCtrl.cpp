@@ -6,6 +6,7 @@
 #include "foundation/gui/DrawingHelpers.h"
 #include "foundation/translation/Translation.h"
 #include "platform/WinGeometry.h"
+#include "platform/gui/WindowSystem.h"
 #include "platform/gui/gdi/PixelSurface.h"
 #include "terminal/tiles/PicturePrefetch.h"
 
@@ -93,13 +94,9 @@ void TouchCtrl::ReleasePicture()
 void TouchCtrl::Redraw()
 {
     if (!m_hWnd) return;
-    // A paint asked for by another (a window that lay over the control, a new layout) may find
-    // pixels that are not the last paint's.
     RECT pending{};
-    m_ownRedraw = !::GetUpdateRect(m_hWnd, &pending, FALSE);
-    if (!m_ownRedraw || !m_frameValid || !ShowsCurrentState())
+    if (::GetUpdateRect(m_hWnd, &pending, FALSE) || !m_frameValid || !ShowsCurrentState())
         RedrawWindow(nullptr, nullptr, kRedrawNow);
-    m_ownRedraw = false;
 }
 
 namespace {
@@ -219,7 +216,11 @@ void TouchCtrl::DrawItem(LPDRAWITEMSTRUCT item)
     }
     keep.push_back(m_cancel.enabled ? m_cancel.rect : layout.cancel);
     keep.push_back(NoticeKept(client, noticeBox));
-    PrepareFrame(dc, width, height, keep);
+    // The button's own invalidations (a press, the focus) and Redraw's find the last paint's
+    // pixels; a window that lay over the control, a move or a new size do not.
+    RECT clip = reached;
+    ::OffsetRect(&clip, -item->rcItem.left, -item->rcItem.top);
+    PrepareFrame(dc, width, height, keep, platform::gui::PaintFindsWindowPixels(m_hWnd, item->hDC), clip);
     TEXTMETRIC bar{};
     CFont* previous = dc.SelectObject(&FontOfSize(dc, kBarFontSize));
     dc.GetTextMetrics(&bar);
@@ -233,13 +234,15 @@ void TouchCtrl::DrawItem(LPDRAWITEMSTRUCT item)
         m_shown = ShownState{true, m_tiles, m_cancel, m_bigText, m_textColor, m_hot, m_fontsLanguage, SIZE{width, height}};
 }
 
-void TouchCtrl::PrepareFrame(CDC& target, int width, int height, const std::vector<RECT>& keep)
+void TouchCtrl::PrepareFrame(CDC& target, int width, int height, const std::vector<RECT>& keep, bool pixelsKept,
+                             const RECT& clip)
 {
     const RECT client{0, 0, width, height};
     const bool resized = m_paintedSize.cx != width || m_paintedSize.cy != height;
     const bool newBackground = HasPicture() && (m_backgroundSize.cx != width || m_backgroundSize.cy != height);
     std::vector<RECT> restore;
-    if (!m_ownRedraw || !m_frameValid || resized || newBackground) {
+    std::vector<RECT> stillDrawn;  // drawn over by the last paint and left outside this one's clip
+    if (!pixelsKept || !m_frameValid || resized || newBackground) {
         restore.push_back(client);  // as far as this paint's clip reaches
     } else {
         // A solid tile in the same place paints every pixel of what it covers anyway.
@@ -250,7 +253,9 @@ void TouchCtrl::PrepareFrame(CDC& target, int width, int height, const std::vect
         for (const RECT& r : m_drawnOver)
             if (!coveredBySolidTile(r)) restore.push_back(r);
     }
-    m_drawnOver.clear();
+    for (const RECT& r : m_drawnOver)
+        if (!Holds(clip, r)) stillDrawn.push_back(r);
+    m_drawnOver = std::move(stillDrawn);
     m_frameValid = true;
     m_paintedSize = SIZE{width, height};
 

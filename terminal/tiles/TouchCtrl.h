@@ -14,9 +14,11 @@
 // that none of the kept ones holds). The whole background is made for that paint alone: the
 // decoded picture itself when it has the control's size, else a client-sized bitmap with the
 // picture scaled over the background colour; the picture is read again from its file for the next
-// such paint. A repaint asked for through Redraw puts the background back only where the last
-// paint drew over it, unless something else asked for a paint of the control meanwhile; any other
-// paint puts it back wherever it paints. The fonts and fitted sizes are remembered. UI thread.
+// such paint. A paint that finds the control's pixels as the last paint left them (Redraw's, a
+// press's, a change of the focus, a dialog above the page: platform::gui::PaintFindsWindowPixels)
+// puts the background back only where the last paint drew over it; any other paint (a window of
+// the page drew over the control, a move, a new size) puts it back wherever it paints. The fonts
+// and fitted sizes are remembered. UI thread.
 #include <array>
 #include <list>
 #include <map>
@@ -100,7 +102,10 @@ private:
     // size or picture or for a paint not asked for by Redraw, else only where the last paint drew
     // over it; from the kept rectangles where they hold it, else from the whole background, which
     // then cuts the rectangles to keep anew.
-    void PrepareFrame(CDC& target, int width, int height, const std::vector<RECT>& keep);
+    // pixelsKept: the control shows what the last paint drew (clip: where this paint reaches, in
+    // client coordinates).
+    void PrepareFrame(CDC& target, int width, int height, const std::vector<RECT>& keep, bool pixelsKept,
+                      const RECT& clip);
     // The whole background for the client size, for the paint under way: false for none (no
     // picture, or its file no longer loads).
     bool MakeWholeBackground(CDC& target, int width, int height);
@@ -153,7 +158,6 @@ private:
     CBitmapDC m_whole;  // the scaled picture, during a paint that needs all of the background
     SIZE m_paintedSize{0, 0};
     bool m_frameValid = false;       // the control shows the background but where m_drawnOver names
-    bool m_ownRedraw = false;        // the paint under way is Redraw's alone
     std::vector<RECT> m_drawnOver;  // where the last paint drew over the background
     // What the last paint of the whole control showed; valid false after a paint of a part.
     struct ShownState {

@@ -9,6 +9,7 @@
 #include "platform/gui/window/WindowRecord.h"
 #include "platform/gui/gdi/PixelSurface.h"
 #include "platform/gui/WinGdi.h"
+#include "platform/gui/WindowSystem.h"
 
 namespace platform::gui {
 
@@ -27,11 +28,14 @@ bool HasFrame(const WindowRecord& w)
            w.client.bottom != w.window.bottom - w.window.top;
 }
 
-void Invalidate(WindowRecord& w, const RECT* clientRect, bool erase, Children children)
+// lost: the pixels under the area may be drawn over by another window's paint (a parent's,
+// or what lay where a child was); a window's own invalidation keeps them.
+void Invalidate(WindowRecord& w, const RECT* clientRect, bool erase, Children children, bool lost)
 {
     RECT area = ClientBounds(w);
     if (clientRect && !IntersectRect(&area, &area, clientRect)) return;
     if (IsRectEmpty(&area)) return;
+    if (lost) w.pixelsLost = true;
     const bool before = w.NeedsPaint();
     UnionRect(&w.update, &w.update, &area);
     w.erase = w.erase || erase;
@@ -52,7 +56,7 @@ void Invalidate(WindowRecord& w, const RECT* clientRect, bool erase, Children ch
             PaintStateChanged(*c, b);
         }
         OffsetRect(&inChild, -childClient.left, -childClient.top);
-        Invalidate(*c, &inChild, erase, children);
+        Invalidate(*c, &inChild, erase, children, true);
     }
 }
 
@@ -77,7 +81,7 @@ void PaintStateChanged(WindowRecord& w, bool neededPaintBefore)
 
 void InvalidateClient(WindowRecord& w, const RECT* clientRect, bool erase, bool withChildren)
 {
-    Invalidate(w, clientRect, erase, withChildren ? Children::ByStyle : Children::None);
+    Invalidate(w, clientRect, erase, withChildren ? Children::ByStyle : Children::None, false);
 }
 
 void InvalidateWhole(WindowRecord& w)
@@ -85,7 +89,8 @@ void InvalidateWhole(WindowRecord& w)
     const bool before = w.NeedsPaint();
     w.frameDirty = w.frameDirty || HasFrame(w);
     PaintStateChanged(w, before);
-    Invalidate(w, nullptr, true, Children::None);
+    w.pixelsLost = true;
+    Invalidate(w, nullptr, true, Children::None, true);
     for (HWND child : w.children) {
         WindowRecord* c = Lookup(child);
         if (c && (c->style & WS_VISIBLE)) InvalidateWhole(*c);
@@ -97,7 +102,7 @@ void InvalidateParentArea(WindowRecord& w, const RECT& rectInParent)
     WindowRecord* parent = Lookup(w.parent);
     if (!parent) return;
     if (!parent->IsChild() && parent->handle == GetDesktopWindow()) return;
-    Invalidate(*parent, &rectInParent, true, Children::All);
+    Invalidate(*parent, &rectInParent, true, Children::All, true);
 }
 
 HWND FindWindowToPaint(DWORD threadId, HWND filter)
@@ -121,7 +126,42 @@ void AddScreenDamage(const RECT& screenRect)
 void DiscardSurface(WindowRecord& w)
 {
     w.surface.reset();
+    MarkPixelsLost(w);
 }
+
+void MarkPixelsLost(WindowRecord& w)
+{
+    w.pixelsLost = true;
+    for (HWND child : w.children)
+        if (WindowRecord* c = Lookup(child)) MarkPixelsLost(*c);
+}
+
+namespace {
+
+// A DC of painter may draw over every other window of its top-level window that lies under the
+// screen area it reaches (a child, a sibling, a parent).
+void MarkLostUnder(WindowRecord& w, const WindowRecord& painter, const RECT& screenArea)
+{
+    if (&w != &painter && (w.style & WS_VISIBLE)) {
+        const POINT origin = WindowOriginOnScreen(w);
+        const RECT onScreen{origin.x, origin.y, origin.x + (w.window.right - w.window.left),
+                            origin.y + (w.window.bottom - w.window.top)};
+        RECT common;
+        if (IntersectRect(&common, &onScreen, &screenArea)) w.pixelsLost = true;
+    }
+    for (HWND child : w.children)
+        if (WindowRecord* c = Lookup(child)) MarkLostUnder(*c, painter, screenArea);
+}
+
+void MarkLostUnderDC(WindowRecord& painter, HDC dc)
+{
+    const DeviceContext* context = dc ? FindDC(dc) : nullptr;
+    WindowRecord* top = TopLevelOf(&painter);
+    if (!context || !top || IsRectEmpty(&context->screenArea)) return;
+    MarkLostUnder(*top, painter, context->screenArea);
+}
+
+} // namespace
 
 } // namespace platform::gui
 
@@ -150,6 +190,9 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
     }
     paint->rcPaint = update;
     paint->hdc = CreateWindowDeviceContext(hwnd, false, &update);
+    w->keptPaint = w->pixelsLost ? nullptr : paint->hdc;
+    w->pixelsLost = false;
+    MarkLostUnderDC(*w, paint->hdc);
     if (erase && paint->hdc) {
         const LRESULT erased = SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0);
         paint->fErase = erased ? FALSE : TRUE;
@@ -157,10 +200,21 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
     return paint->hdc;
 }
 
-BOOL EndPaint(HWND, const PAINTSTRUCT* paint)
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint)
 {
-    if (paint && paint->hdc) ReleaseWindowDeviceContext(paint->hdc);
+    if (!paint || !paint->hdc) return TRUE;
+    if (WindowRecord* w = Lookup(hwnd); w && w->keptPaint == paint->hdc) w->keptPaint = nullptr;
+    ReleaseWindowDeviceContext(paint->hdc);
     return TRUE;
+}
+
+bool platform::gui::PaintFindsWindowPixels(HWND hwnd, HDC dc)
+{
+    WindowRecord* w = Lookup(hwnd);
+    if (!w || !dc || w->keptPaint != dc || w->pixelsLost) return false;
+    for (HWND child : w->children)
+        if (WindowRecord* c = Lookup(child); c && (c->style & WS_VISIBLE)) return false;
+    return true;
 }
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
@@ -210,6 +264,7 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase)
     if (any && erase && w->erase) {
         w->erase = false;
         HDC dc = CreateWindowDeviceContext(hwnd, false, &w->update);
+        w->pixelsLost = true;  // erased ahead of the paint
         if (dc) {
             SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
             ReleaseWindowDeviceContext(dc);
@@ -249,7 +304,7 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags)
                               : (flags & RDW_NOCHILDREN) ? Children::None
                                                          : Children::ByStyle;
     if (flags & RDW_INVALIDATE) {
-        Invalidate(*w, area, (flags & RDW_ERASE) != 0, children);
+        Invalidate(*w, area, (flags & RDW_ERASE) != 0, children, false);
         if (flags & RDW_FRAME) {
             const bool before = w->NeedsPaint();
             w->frameDirty = HasFrame(*w);
@@ -271,16 +326,30 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags)
     return TRUE;
 }
 
+namespace {
+// A DC outside a paint draws over the window's own pixels too.
+HDC WindowDCOutsidePaint(HWND hwnd, bool wholeWindow)
+{
+    HDC dc = CreateWindowDeviceContext(hwnd, wholeWindow, nullptr);
+    WindowRecord* w = hwnd == GetDesktopWindow() ? nullptr : Lookup(hwnd);
+    if (dc && w) {
+        w->pixelsLost = true;
+        MarkLostUnderDC(*w, dc);
+    }
+    return dc;
+}
+} // namespace
+
 HDC GetDC(HWND hwnd)
 {
     if (!hwnd) hwnd = GetDesktopWindow();
-    return CreateWindowDeviceContext(hwnd, false, nullptr);
+    return WindowDCOutsidePaint(hwnd, false);
 }
 
 HDC GetWindowDC(HWND hwnd)
 {
     if (!hwnd) hwnd = GetDesktopWindow();
-    return CreateWindowDeviceContext(hwnd, true, nullptr);
+    return WindowDCOutsidePaint(hwnd, true);
 }
 
 int ReleaseDC(HWND, HDC dc)

@@ -850,6 +850,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     const bool zChanged = !(flags & SWP_NOZORDER);
 
     if (resized && !w->IsChild()) DiscardSurface(*w);
+    // A child's pixels lie elsewhere in its top-level window's pixels, or were never painted.
+    if (w->IsChild() && nowVisible && (moved || resized || !wasVisible)) MarkPixelsLost(*w);
     if (!(flags & SWP_NOREDRAW)) {
         if (w->IsChild()) {
             if (wasVisible && (moved || resized || !nowVisible || zChanged)) InvalidateParentArea(*w, oldWindow);

@@ -29,6 +29,8 @@ void InvalidateParentArea(WindowRecord& w, const RECT& rectInParent);
 void AddScreenDamage(const RECT& screenRect);
 // A top-level window changed size: its surface is made again on the next paint.
 void DiscardSurface(WindowRecord& w);
+// The window's pixels and its children's are no longer what their last paints left.
+void MarkPixelsLost(WindowRecord& w);
 
 // Non-client area.
 void CalcClientRect(const WindowRecord& w, RECT& clientInWindow);  // default WM_NCCALCSIZE

@@ -50,6 +50,11 @@ struct WindowRecord {
     bool internalPaint = false;
     bool frameDirty = false;
     bool inPaint = false;
+    // Something but the window's own paints may have drawn over its client pixels, moved them or
+    // made them anew since its last paint began; keptPaint is the DC of a paint under way that
+    // found them as the previous paint left them (PaintFindsWindowPixels).
+    bool pixelsLost = true;
+    HDC keptPaint = nullptr;
 
     COLORREF layerKey = 0;
     BYTE layerAlpha = 255;

@@ -3,8 +3,10 @@
 #include <cairo.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "tests/support/GuiTestSupport.h"
+#include "platform/gui/WindowSystem.h"
 #include "platform/gui/host/Snapshot.h"
 
 using namespace guitest;
@@ -17,6 +19,7 @@ public:
     explicit SolidWnd(COLORREF color) : m_color(color) {}
     int paints = 0;
     RECT lastPaint{};
+    bool foundOwnPixels = false;  // at the last paint
     void SetColor(COLORREF color) { m_color = color; }
 
 protected:
@@ -25,6 +28,7 @@ protected:
         CPaintDC dc(this);
         ++paints;
         lastPaint = dc.m_ps.rcPaint;
+        foundOwnPixels = platform::gui::PaintFindsWindowPixels(m_hWnd, dc.m_hDC);
         RECT r;
         GetClientRect(&r);
         dc.FillSolidRect(&r, m_color);
@@ -135,6 +139,72 @@ TEST_F(PaintTest, AChildResizedWithoutRedrawPaintsAtTheNextInvalidation)
     host.Pump();
     EXPECT_EQ(child.paints, 2);
     EXPECT_EQ(host.ScreenPixel(30, 85), RGB(0, 255, 0));
+}
+
+// A paint learns whether the window still shows what its last paint drew: only its own
+// invalidations (and windows of their own above it) keep its pixels; whatever else drew over
+// them, moved them or made them anew does not.
+TEST_F(PaintTest, APaintFindsTheWindowsOwnPixelsOnlyWhereNothingElseCouldDrawOverThem)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SolidWnd& top, SolidWnd& child, SolidWnd& sibling)> act;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"its own invalidation", [](SolidWnd&, SolidWnd& c, SolidWnd&) { c.Invalidate(FALSE); }, true},
+        {"a window of its own shown over it and destroyed",
+         [this](SolidWnd&, SolidWnd& c, SolidWnd&) {
+             SolidWnd popup(RGB(9, 9, 9));
+             popup.CreateEx(0, nullptr, "d", WS_POPUP | WS_VISIBLE, 20, 20, 100, 50, nullptr, nullptr);
+             host.Pump();
+             popup.DestroyWindow();
+             c.Invalidate(FALSE);
+         },
+         true},
+        {"its parent invalidated (no WS_CLIPCHILDREN)", [](SolidWnd& t, SolidWnd&, SolidWnd&) { t.Invalidate(); }, false},
+        {"a sibling over it shown and hidden",
+         [this](SolidWnd&, SolidWnd&, SolidWnd& s) {
+             s.ShowWindow(SW_SHOW);
+             host.Pump();
+             s.ShowWindow(SW_HIDE);
+         },
+         false},
+        {"a sibling over it painting while the window asks for a paint itself",
+         [this](SolidWnd&, SolidWnd& c, SolidWnd& s) {
+             s.ShowWindow(SW_SHOW);
+             host.Pump();
+             c.Invalidate(FALSE);
+         },
+         false},
+        {"moved", [](SolidWnd&, SolidWnd& c, SolidWnd&) { c.MoveWindow(12, 10, 50, 50); }, false},
+        {"its top-level window resized (new pixels)",
+         [](SolidWnd& t, SolidWnd&, SolidWnd&) { t.SetWindowPos(nullptr, 0, 0, 220, 100, SWP_NOMOVE | SWP_NOZORDER); }, false},
+        {"drawn on through a DC outside its paint",
+         [](SolidWnd&, SolidWnd& c, SolidWnd&) {
+             CClientDC dc(&c);
+             dc.FillSolidRect(0, 0, 5, 5, RGB(1, 2, 3));
+             c.Invalidate(FALSE);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SolidWnd top(RGB(0, 0, 255)), child(RGB(255, 0, 0)), sibling(RGB(0, 255, 0));
+        top.CreateEx(0, nullptr, "p", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr);
+        sibling.CreateEx(0, nullptr, "s", WS_CHILD, RECT{30, 30, 80, 80}, &top, 2);
+        child.CreateEx(0, nullptr, "c", WS_CHILD | WS_VISIBLE, RECT{10, 10, 60, 60}, &top, 1);
+        host.Pump();
+        EXPECT_FALSE(child.foundOwnPixels) << "the first paint finds none";
+        child.Invalidate(FALSE);
+        host.Pump();
+        ASSERT_TRUE(child.foundOwnPixels);
+        const int paints = child.paints;
+        c.act(top, child, sibling);
+        host.Pump();
+        ASSERT_GT(child.paints, paints);
+        EXPECT_EQ(child.foundOwnPixels, c.kept);
+    }
 }
 
 TEST_F(PaintTest, AWindowDcWhoseHandleComesBackAfterReleaseDcDrawsAgain)

@@ -518,12 +518,13 @@ TEST_F(TouchTilesTest, ACheckInRepaintsFromTheBackgroundKeptUnderTheTilesAndTheN
         tiles.GetTile(TouchCtrl::CANCEL_TILE).enabled = false;
         tiles.SetBigText("Bitte w\xE4hlen Sie ein Ger\xE4t...");
         Redraw();
+        EXPECT_NE(Pixel(10, size.cy - 60), kBackground) << "the picture, not the plain background of a failed read";
         const std::string kept = std::string(VEK_BINARY_DIR) + "/tiles-kept.png";
         ASSERT_TRUE(platform::gui::WriteWindowPng(page.m_hWnd, kept));
 
         std::ofstream(copy, std::ios::binary) << ReadFile(PicturePath("vek_sky.jpg"));
-        tiles.InvalidateRect(nullptr, FALSE);
-        Redraw();
+        page.InvalidateRect(nullptr, FALSE);  // through the page: the whole background again
+        host.Pump();
         const std::string whole = std::string(VEK_BINARY_DIR) + "/tiles-whole.png";
         ASSERT_TRUE(platform::gui::WriteWindowPng(page.m_hWnd, whole));
         EXPECT_TRUE(ReadFile(kept) == ReadFile(whole)) << "compare " << kept << " with " << whole;
@@ -539,6 +540,58 @@ TEST_F(TouchTilesTest, ACheckInRepaintsFromTheBackgroundKeptUnderTheTilesAndTheN
         EXPECT_TRUE(ReadFile(again) == ReadFile(whole)) << "compare " << again << " with " << whole;
         page.DestroyWindow();
     }
+}
+
+// A tap, a change of the focus and a dialog over the page leave the control's pixels as it drew
+// them: it repaints them from the background kept under the tiles, without the picture's file,
+// and shows what a paint of the whole background shows. Something drawn over it by a window of
+// the page is painted over from the whole background.
+TEST_F(TouchTilesTest, TapsTheFocusAndADialogAboveRepaintFromTheKeptBackground)
+{
+    platform::TempDir folder;
+    const std::string copy = folder / "picture.jpg";
+    std::ofstream(copy, std::ios::binary) << ReadFile(PicturePath("vek_sky.jpg"));
+    ASSERT_TRUE(tiles.LoadPicture(copy.c_str()));
+    Name({0, 1, 2});
+    tiles.GetTile(1).selectable = false;
+    tiles.SetBigText("Bitte w\xE4hlen Sie ein Ger\xE4t");
+    Show(1024, 768);
+    std::remove(copy.c_str());
+
+    const POINT tile0 = Centre(tiles.GetTile(0).rect);
+    Press(tile0);
+    host.Pump();
+    Release(tile0);
+    host.Pump();
+    ASSERT_EQ(clicks, std::vector<int>{0});
+    clock.Advance(1000);
+    tiles.GetTile(2).selectable = false;  // as a check-in's answer changes the tiles
+    Redraw();
+    page.SetFocus();
+    host.Pump();
+    tiles.SetFocus();
+    host.Pump();
+    {
+        guitest::ProbeWnd dialog;
+        dialog.CreateTop(RECT{200, 150, 800, 600}, WS_POPUP | WS_VISIBLE, &page);
+        host.Pump();
+        dialog.DestroyWindow();
+        host.Pump();
+    }
+    EXPECT_NE(Pixel(10, 700), kBackground) << "the picture, not the plain background of a failed read";
+    const std::string kept = std::string(VEK_BINARY_DIR) + "/tiles-after-taps.png";
+    ASSERT_TRUE(platform::gui::WriteWindowPng(page.m_hWnd, kept));
+
+    std::ofstream(copy, std::ios::binary) << ReadFile(PicturePath("vek_sky.jpg"));
+    guitest::ProbeWnd cover;  // a window of the page above the tiles, drawing over them
+    cover.CreateChild(&page, RECT{100, 100, 400, 400}, 7);
+    host.Pump();
+    CClientDC(&cover).FillSolidRect(0, 0, 300, 300, RGB(200, 0, 0));
+    cover.DestroyWindow();
+    host.Pump();
+    const std::string whole = std::string(VEK_BINARY_DIR) + "/tiles-after-cover.png";
+    ASSERT_TRUE(platform::gui::WriteWindowPng(page.m_hWnd, whole));
+    EXPECT_TRUE(ReadFile(kept) == ReadFile(whole)) << "compare " << kept << " with " << whole;
 }
 
 // A picture decoded ahead on another thread paints as the control's own load of the file does,

@@ -40,6 +40,7 @@ protected:
         ::CreateWindowEx(0, "Button", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, width, height, page.m_hWnd,
                          reinterpret_cast<HMENU>(static_cast<uintptr_t>(kTilesId)), nullptr, nullptr);
         ASSERT_TRUE(tiles.SubclassDlgItem(kTilesId, &page));
+        host.Pump();  // the page first, then the tiles over it, as the window system orders the paints
         Redraw();
     }
 
