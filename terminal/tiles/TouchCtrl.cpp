@@ -197,27 +197,12 @@ void TouchCtrl::DrawItem(LPDRAWITEMSTRUCT item)
     const int saved = dc.SaveDC();
     dc.OffsetViewportOrg(item->rcItem.left, item->rcItem.top);
     if (!m_bigText.IsEmpty()) FitNotice(dc, client, noticeBox);
-    // Kept under every tile the layout places, and where the tiles that carry a name would stand
-    // once shown (the page hides them during its start-up hint); under the cancel tile's place,
-    // shown or not (it comes and goes with each card); and under the notice's upper quarter.
+    // Kept under whatever this paint draws over, so that a later one can put the background back.
     std::vector<RECT> keep;
     for (int i = 0; i < TOUCH_DEVICE_TILES; ++i)
         if (layout.placed[static_cast<size_t>(i)]) keep.push_back(m_tiles[static_cast<size_t>(i)].rect);
-    std::array<bool, TOUCH_DEVICE_TILES> named = enabled;
-    for (int i = 0; i < TOUCH_DEVICE_TILES; ++i) {
-        const CString& text = m_tiles[static_cast<size_t>(i)].text;
-        named[static_cast<size_t>(i)] |= !text.IsEmpty() && text[0] != '\n';
-    }
-    if (named != enabled) {
-        const TileLayout shown = LayOutTiles(client, named, m_margins);
-        for (int i = 0; i < TOUCH_DEVICE_TILES; ++i)
-            if (shown.placed[static_cast<size_t>(i)] && !layout.placed[static_cast<size_t>(i)])
-                keep.push_back(shown.tiles[static_cast<size_t>(i)]);
-    }
-    keep.push_back(m_cancel.enabled ? m_cancel.rect : layout.cancel);
-    keep.push_back(NoticeKept(client, noticeBox));
-    // The button's own invalidations (a press, the focus) and Redraw's find the last paint's
-    // pixels; a window that lay over the control, a move or a new size do not.
+    if (m_cancel.enabled) keep.push_back(m_cancel.rect);
+    if (!m_bigText.IsEmpty()) keep.push_back(NoticeDrawn(noticeBox));
     RECT clip = reached;
     ::OffsetRect(&clip, -item->rcItem.left, -item->rcItem.top);
     PrepareFrame(dc, width, height, keep, platform::gui::PaintFindsWindowPixels(m_hWnd, item->hDC), clip);
@@ -242,7 +227,9 @@ void TouchCtrl::PrepareFrame(CDC& target, int width, int height, const std::vect
     const bool newBackground = HasPicture() && (m_backgroundSize.cx != width || m_backgroundSize.cy != height);
     std::vector<RECT> restore;
     std::vector<RECT> stillDrawn;  // drawn over by the last paint and left outside this one's clip
-    if (!pixelsKept || !m_frameValid || resized || newBackground) {
+    const std::vector<RECT> drawnBefore = m_drawnOver;
+    const bool restoreAll = !pixelsKept || !m_frameValid || resized || newBackground;
+    if (restoreAll) {
         restore.push_back(client);  // as far as this paint's clip reaches
     } else {
         // A solid tile in the same place paints every pixel of what it covers anyway.
@@ -259,11 +246,22 @@ void TouchCtrl::PrepareFrame(CDC& target, int width, int height, const std::vect
     m_frameValid = true;
     m_paintedSize = SIZE{width, height};
 
+    auto inside = [&client](std::vector<RECT> rects) {
+        std::vector<RECT> within;
+        for (const RECT& r : rects)
+            if (RECT part{}; ::IntersectRect(&part, &r, &client)) within.push_back(part);
+        return within;
+    };
+    const std::vector<RECT> wanted = inside(keep);
     auto kept = [this](const RECT& r) { return Kept(r); };
-    if (HasPicture() && !newBackground && std::all_of(restore.begin(), restore.end(), kept) &&
-        std::all_of(keep.begin(), keep.end(), kept)) {
-        for (const RECT& r : restore) RestoreKept(target, r);
-        return;
+    if (HasPicture() && !newBackground && !restoreAll) {
+        const std::vector<RECT> back = inside(restore);
+        if (std::all_of(back.begin(), back.end(), kept)) {
+            for (const RECT& r : back) RestoreKept(target, r);
+            // The control now shows the background wherever this paint's clip reaches, but where
+            // old tiles stay under solid ones: a place not kept yet is read from its pixels.
+            if (TakeFromPixels(target, wanted, client, clip, drawnBefore, back)) return;
+        }
     }
     if (!MakeWholeBackground(target, width, height)) {
         for (const RECT& r : restore) target.FillSolidRect(&r, m_backgroundColor);
@@ -271,9 +269,10 @@ void TouchCtrl::PrepareFrame(CDC& target, int width, int height, const std::vect
     }
     for (const RECT& r : restore) CopyWhole(target, POINT{r.left, r.top}, r);
     m_kept.clear();
-    for (const RECT& wanted : keep) {
-        RECT r{};
-        if (!::IntersectRect(&r, &wanted, &client) || Kept(r)) continue;
+    std::vector<RECT> cut = wanted;
+    for (const RECT& r : inside(m_drawnOver)) cut.push_back(r);  // old drawings outside this paint's clip
+    for (const RECT& r : cut) {
+        if (Kept(r)) continue;
         KeptBackground& piece = m_kept.emplace_back();
         piece.rect = r;
         piece.pixels.Create(&target, r.right - r.left, r.bottom - r.top);
@@ -285,6 +284,35 @@ void TouchCtrl::PrepareFrame(CDC& target, int width, int height, const std::vect
     m_whole.Free();
     m_picture.Destroy();
     platform::gui::ReleaseSparePixels();
+}
+
+bool TouchCtrl::TakeFromPixels(CDC& target, const std::vector<RECT>& wanted, const RECT& client, const RECT& clip,
+                               const std::vector<RECT>& drawnBefore, const std::vector<RECT>& restored)
+{
+    std::vector<RECT> missing;
+    for (const RECT& r : wanted)
+        if (!Kept(r)) missing.push_back(r);
+    // Only a paint of the whole control puts the background back everywhere (old drawings outside
+    // a smaller clip keep their pieces); the old drawings that solid tiles cover again stay, and
+    // the background under them is not in the pixels.
+    if (!Holds(clip, client)) return missing.empty();
+    for (const RECT& old : drawnBefore) {
+        if (std::any_of(restored.begin(), restored.end(), [&old](const RECT& r) { return Holds(r, old); })) continue;
+        RECT common{};
+        for (const RECT& r : missing)
+            if (::IntersectRect(&common, &old, &r)) return false;
+    }
+    for (const RECT& r : missing) {
+        KeptBackground& piece = m_kept.emplace_back();
+        piece.rect = r;
+        piece.pixels.Create(&target, r.right - r.left, r.bottom - r.top);
+        piece.pixels.BitBlt(0, 0, r.right - r.left, r.bottom - r.top, &target, r.left, r.top, SRCCOPY);
+    }
+    // What no coming paint draws over is background on the screen now and needs no copy.
+    m_kept.remove_if([&wanted](const KeptBackground& k) {
+        return std::none_of(wanted.begin(), wanted.end(), [&k](const RECT& r) { return Holds(k.rect, r); });
+    });
+    return true;
 }
 
 bool TouchCtrl::MakeWholeBackground(CDC& target, int width, int height)
@@ -422,15 +450,6 @@ void TouchCtrl::FitNotice(CDC& dc, const RECT& client, const RECT& box)
 RECT TouchCtrl::NoticeDrawn(const RECT& box) const
 {
     return RECT{box.left, box.top, box.right, std::min<LONG>(box.bottom, box.top + m_noticeFit.height + kGlyphSlack)};
-}
-
-RECT TouchCtrl::NoticeKept(const RECT& client, const RECT& box) const
-{
-    // As wide as the notice is without the cancel tile beside it, and down to the upper quarter.
-    const int quarter = (client.bottom - client.top) / 4 - (client.top + m_margins.border.top);
-    const int height = std::max(quarter, m_bigText.IsEmpty() ? 0 : m_noticeFit.height) + kGlyphSlack;
-    return RECT{box.left, box.top, std::max<LONG>(box.right, client.right - m_margins.border.right),
-                std::min<LONG>(box.bottom, box.top + height)};
 }
 
 void TouchCtrl::DrawBigText(CDC& dc, const RECT& box)

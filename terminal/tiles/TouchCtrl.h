@@ -115,6 +115,12 @@ private:
     // From the kept rectangle that holds all of rect; false when none does.
     bool RestoreKept(CDC& dc, const RECT& rect);
     bool Kept(const RECT& rect) const;  // a kept rectangle holds all of it
+    // After the background went back where the last paint drew (restored; drawnBefore is what
+    // that paint drew): keeps the places in wanted that no piece holds yet from the control's
+    // pixels, which show the background there now, and drops the pieces no place needs; false
+    // when the pixels cannot tell (a paint of a part, an old drawing left under a solid tile).
+    bool TakeFromPixels(CDC& target, const std::vector<RECT>& wanted, const RECT& client, const RECT& clip,
+                        const std::vector<RECT>& drawnBefore, const std::vector<RECT>& restored);
     void DrawTile(CDC& dc, const TouchTile& tile, bool pressed, int barHeight);
     // The notice's box: from tile 0's left edge (at least the left margin) to the cancel tile or
     // the right margin. Where that leaves less than a third of the width above the tiles (one
@@ -122,10 +128,8 @@ private:
     RECT NoticeBox(const RECT& client);
     // The notice's size and height for the box, fitted once per text and room.
     void FitNotice(CDC& dc, const RECT& client, const RECT& box);
-    // Where the notice draws over the picture, and the larger rectangle kept under it so that
-    // another notice of up to the upper quarter finds its background kept.
+    // Where the notice draws over the picture.
     RECT NoticeDrawn(const RECT& box) const;
-    RECT NoticeKept(const RECT& client, const RECT& box) const;
     void DrawBigText(CDC& dc, const RECT& box);
     // The default face at a size in tenths of a point, made once per language.
     CXFont& FontOfSize(CDC& dc, int size);
