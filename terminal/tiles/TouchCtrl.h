@@ -8,17 +8,17 @@
 // nothing (-1, also for a press that was released on another tile).
 //
 // Painting goes straight into the control's pixels. The background (the picture scaled to cover
-// the control) is kept between paints only where a paint draws over it: the rectangles under the
-// tiles and under the notice's upper quarter, cut from the whole background when a paint needs it
-// all (the first paint, a new size or picture, a paint another asked for, a rectangle to draw over
-// that none of the kept ones holds). The whole background is made for that paint alone: the
-// decoded picture itself when it has the control's size, else a client-sized bitmap with the
-// picture scaled over the background colour; the picture is read again from its file for the next
-// such paint. A paint that finds the control's pixels as the last paint left them (Redraw's, a
-// press's, a change of the focus, a dialog above the page: platform::gui::PaintFindsWindowPixels)
-// puts the background back only where the last paint drew over it; any other paint (a window of
-// the page drew over the control, a move, a new size) puts it back wherever it paints. The fonts
-// and fitted sizes are remembered. UI thread.
+// the control) is kept between paints only where the last paint drew over it: under the tiles and
+// the notice as they stand. A paint that finds the control's pixels as the last paint left them
+// (Redraw's, a press's, a change of the focus, a dialog above the page:
+// platform::gui::PaintFindsWindowPixels) puts the background back from those pieces, after which
+// the control shows the background everywhere, so that a place drawn over for the first time
+// (a tile shown, a longer notice) is kept from the control's own pixels; pieces no tile or notice
+// stands on any more go. Any other paint (the first, a new size or picture, a window of the page
+// drew over the control) needs the whole background, made for that paint alone: the decoded
+// picture itself when it has the control's size, else a client-sized bitmap with the picture
+// scaled over the background colour; the picture is read again from its file for the next such
+// paint. The fonts and fitted sizes are remembered. UI thread.
 #include <array>
 #include <list>
 #include <map>
