@@ -6,12 +6,13 @@
 #include "platform/gui/gdi/HalftoneScale.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace platform::gui {
@@ -212,7 +213,68 @@ void BlendColumns(const uint16_t* blended, const ColumnTaps* taps, int count, ui
     }
 }
 
+bool WideRegistersAvailable()
+{
+#if defined(__x86_64__)
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+#if defined(__x86_64__)
+// The same two steps with 256-bit registers, where the processor has them.
+__attribute__((target("avx2"))) void BlendRowsWide(const uint32_t* upper, const uint32_t* lower, uint32_t opaque,
+                                                   uint32_t wy, int count, uint16_t* out)
+{
+    const __m128i alpha = _mm_set1_epi32(int(opaque));
+    const __m256i mu = _mm256_set1_epi16(short(128 - wy)), ml = _mm256_set1_epi16(short(wy));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m256i u = _mm256_cvtepu8_epi16(_mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + i)), alpha));
+        const __m256i l = _mm256_cvtepu8_epi16(_mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + i)), alpha));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i),
+                            _mm256_add_epi16(_mm256_mullo_epi16(u, mu), _mm256_mullo_epi16(l, ml)));
+    }
+    if (i < count) BlendRows(upper + i, lower + i, opaque, wy, count - i, out + 4 * i);
+}
+
+// Two output pixels, one in each 128-bit lane: four 32-bit channels each, not yet packed.
+__attribute__((target("avx2"))) inline __m256i BlendPair(const uint16_t* blended, const ColumnTaps& a, const ColumnTaps& b)
+{
+    const __m128i pa = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(blended + a.left)),
+                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blended + a.right)));
+    const __m128i pb = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(blended + b.left)),
+                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blended + b.right)));
+    const __m256i w = _mm256_set_m128i(_mm_set1_epi32(b.weights), _mm_set1_epi32(a.weights));
+    return _mm256_srli_epi32(_mm256_madd_epi16(_mm256_set_m128i(pb, pa), w), 14);
+}
+
+__attribute__((target("avx2"))) void BlendColumnsWide(const uint16_t* blended, const ColumnTaps* taps, int count,
+                                                      uint32_t* out)
+{
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        // Lanes: (0 | 1), (2 | 3), (4 | 5), (6 | 7); packed in lane to 0 2 4 6 | 1 3 5 7.
+        const __m256i a = _mm256_packs_epi32(BlendPair(blended, taps[i], taps[i + 1]), BlendPair(blended, taps[i + 2], taps[i + 3]));
+        const __m256i b = _mm256_packs_epi32(BlendPair(blended, taps[i + 4], taps[i + 5]), BlendPair(blended, taps[i + 6], taps[i + 7]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_permutevar8x32_epi32(_mm256_packus_epi16(a, b), order));
+    }
+    if (i < count) BlendColumns(blended, taps + i, count - i, out + i);
+}
+
+#endif
+
+std::atomic<bool> g_wide{WideRegistersAvailable()};
+
 } // namespace
+
+bool UseWideRegisters(bool on)
+{
+    return g_wide.exchange(on && WideRegistersAvailable(), std::memory_order_relaxed);
+}
 
 bool ScaleHalftone(cairo_surface_t* target, const std::vector<RECT>& boxes, cairo_surface_t* source,
                    const cairo_matrix_t& matrix)
@@ -270,6 +332,7 @@ bool ScaleHalftone(cairo_surface_t* target, const std::vector<RECT>& boxes, cair
     uint8_t* to = cairo_image_surface_get_data(target);
     const ptrdiff_t toStride = cairo_image_surface_get_stride(target);
     const uint32_t opaque = sourceFormat == CAIRO_FORMAT_RGB24 ? 0xFF000000u : 0;
+    [[maybe_unused]] const bool wide = g_wide.load(std::memory_order_relaxed);
 
     const Bilinear columns = BilinearSamples(first[0], t.m[0][0], width, sourceWidth);
     const Bilinear rows = BilinearSamples(first[1], t.m[1][1], height, sourceHeight);
@@ -288,10 +351,17 @@ bool ScaleHalftone(cairo_surface_t* target, const std::vector<RECT>& boxes, cair
             const size_t row = size_t(y - extents.top);
             const auto* upper = reinterpret_cast<const uint32_t*>(from + rows.index[2 * row] * fromStride);
             const auto* lower = reinterpret_cast<const uint32_t*>(from + rows.index[2 * row + 1] * fromStride);
-            BlendRows(upper + spanFrom, lower + spanFrom, opaque, rows.weight[row], spanTo - spanFrom + 1,
-                      blended.data() + size_t(spanFrom - spanFirst) * 4);
-            BlendColumns(blended.data(), taps.data() + left, int(right - left),
-                         reinterpret_cast<uint32_t*>(to + y * toStride) + b.left);
+            uint16_t* blend = blended.data() + size_t(spanFrom - spanFirst) * 4;
+            uint32_t* line = reinterpret_cast<uint32_t*>(to + y * toStride) + b.left;
+#if defined(__x86_64__)
+            if (wide) {
+                BlendRowsWide(upper + spanFrom, lower + spanFrom, opaque, rows.weight[row], spanTo - spanFrom + 1, blend);
+                BlendColumnsWide(blended.data(), taps.data() + left, int(right - left), line);
+                continue;
+            }
+#endif
+            BlendRows(upper + spanFrom, lower + spanFrom, opaque, rows.weight[row], spanTo - spanFrom + 1, blend);
+            BlendColumns(blended.data(), taps.data() + left, int(right - left), line);
         }
         cairo_surface_mark_dirty_rectangle(target, b.left, b.top, b.right - b.left, b.bottom - b.top);
     }

@@ -21,4 +21,8 @@ namespace platform::gui {
 bool ScaleHalftone(cairo_surface_t* target, const std::vector<RECT>& boxes, cairo_surface_t* source,
                    const cairo_matrix_t& matrix);
 
+// Whether the 256-bit registers are used where the processor has them (they are by default);
+// returns the previous choice. For tests of the narrower form.
+bool UseWideRegisters(bool on);
+
 } // namespace platform::gui

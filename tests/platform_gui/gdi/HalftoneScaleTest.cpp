@@ -6,6 +6,8 @@
 #include <cairo.h>
 #include <cstdint>
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/gui/gdi/HalftoneScale.h"
@@ -13,6 +15,7 @@
 namespace {
 
 using platform::gui::ScaleHalftone;
+using platform::gui::UseWideRegisters;
 
 struct Case {
     const char* name;
@@ -39,9 +42,7 @@ cairo_surface_t* RandomSurface(int width, int height, cairo_format_t format, uns
                 const uint32_t a = p >> 24;
                 const uint32_t r = ((p >> 16) & 0xFF) * a / 255, g = ((p >> 8) & 0xFF) * a / 255, b = (p & 0xFF) * a / 255;
                 p = (a << 24) | (r << 16) | (g << 8) | b;
-            } else {
-                p |= 0xFF000000u;
-            }
+            }  // without alpha the fourth byte stays random: it must count as opaque
             reinterpret_cast<uint32_t*>(data + y * stride)[x] = p;
         }
     cairo_surface_mark_dirty(s);
@@ -98,6 +99,34 @@ void CairoScale(cairo_surface_t* target, cairo_surface_t* source, const Case& c)
     cairo_surface_flush(target);
 }
 
+// Where the row-by-row scaling differs from cairo for the case: empty when it does not.
+std::string DifferingPixels(const Case& c)
+{
+    cairo_surface_t* source = RandomSurface(c.sourceWidth, c.sourceHeight, c.sourceFormat, 7);
+    cairo_surface_t* expected = RandomSurface(kTargetWidth, kTargetHeight, c.targetFormat, 11);
+    cairo_surface_t* actual = RandomSurface(kTargetWidth, kTargetHeight, c.targetFormat, 11);
+    CairoScale(expected, source, c);
+    std::ostringstream result;
+    if (!ScaleHalftone(actual, Boxes(c), source, PatternMatrix(c))) result << "not handled";
+    cairo_surface_flush(actual);
+    const uint32_t mask = c.targetFormat == CAIRO_FORMAT_RGB24 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+    int differ = 0;
+    for (int y = 0; y < kTargetHeight; ++y)
+        for (int x = 0; x < kTargetWidth; ++x) {
+            const auto e = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(expected) +
+                                                             y * cairo_image_surface_get_stride(expected))[x];
+            const auto a = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(actual) +
+                                                             y * cairo_image_surface_get_stride(actual))[x];
+            if ((e & mask) != (a & mask) && differ++ == 0)
+                result << "first at " << x << "," << y << ": cairo " << std::hex << e << ", ours " << a << std::dec;
+        }
+    if (differ) result << " (" << differ << " pixels)";
+    cairo_surface_destroy(actual);
+    cairo_surface_destroy(expected);
+    cairo_surface_destroy(source);
+    return result.str();
+}
+
 TEST(HalftoneScale, GivesCairosPixels)
 {
     const cairo_format_t rgb = CAIRO_FORMAT_RGB24, argb = CAIRO_FORMAT_ARGB32;
@@ -113,34 +142,14 @@ TEST(HalftoneScale, GivesCairosPixels)
         {"partly outside the target", 200, 150, rgb, rgb, {0, 0, 200, 150}, {-50, 200, 350, 500}, {}},
         {"far from the origin", 128, 96, rgb, rgb, {0, 0, 128, 96}, {300, 250, 417, 329}, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        cairo_surface_t* source = RandomSurface(c.sourceWidth, c.sourceHeight, c.sourceFormat, 7);
-        cairo_surface_t* expected = RandomSurface(kTargetWidth, kTargetHeight, c.targetFormat, 11);
-        cairo_surface_t* actual = RandomSurface(kTargetWidth, kTargetHeight, c.targetFormat, 11);
-        CairoScale(expected, source, c);
-        EXPECT_TRUE(ScaleHalftone(actual, Boxes(c), source, PatternMatrix(c)));
-        cairo_surface_flush(actual);
-        const uint32_t mask = c.targetFormat == CAIRO_FORMAT_RGB24 ? 0x00FFFFFFu : 0xFFFFFFFFu;
-        int differ = 0, firstX = -1, firstY = -1;
-        uint32_t want = 0, got = 0;
-        for (int y = 0; y < kTargetHeight; ++y)
-            for (int x = 0; x < kTargetWidth; ++x) {
-                const auto e = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(expected) +
-                                                                 y * cairo_image_surface_get_stride(expected))[x];
-                const auto a = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(actual) +
-                                                                 y * cairo_image_surface_get_stride(actual))[x];
-                if ((e & mask) != (a & mask) && differ++ == 0) {
-                    firstX = x;
-                    firstY = y;
-                    want = e;
-                    got = a;
-                }
-            }
-        EXPECT_EQ(differ, 0) << "first at " << firstX << "," << firstY << ": cairo " << std::hex << want << ", ours " << got;
-        cairo_surface_destroy(actual);
-        cairo_surface_destroy(expected);
-        cairo_surface_destroy(source);
+    for (const bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "256-bit registers where there are" : "128-bit registers");
+        const bool was = UseWideRegisters(wide);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(DifferingPixels(c), "");
+        }
+        UseWideRegisters(was);
     }
 }
 
