@@ -69,7 +69,7 @@ bool HasUnityScale(const cairo_matrix_t& m)
 
 // The fixed-point transform for the matrix, agreeing with it at (xc, yc) as far as fixed point
 // allows.
-bool ToTransform(const cairo_matrix_t& matrix, double xc, double yc, Transform& t)
+void ToTransform(const cairo_matrix_t& matrix, double xc, double yc, Transform& t)
 {
     t.m[0][0] = FixedFromDouble(matrix.xx);
     t.m[0][1] = FixedFromDouble(matrix.xy);
@@ -80,13 +80,13 @@ bool ToTransform(const cairo_matrix_t& matrix, double xc, double yc, Transform& 
     t.m[2][0] = 0;
     t.m[2][1] = 0;
     t.m[2][2] = kFixedOne;
-    if (HasUnityScale(matrix)) return true;
+    if (HasUnityScale(matrix)) return;
     cairo_matrix_t inverse = matrix;
-    if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) return true;
+    if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) return;
     for (int iteration = 0; iteration < 5; ++iteration) {
         const Fixed in[3] = {FixedFromDouble(xc), FixedFromDouble(yc), kFixedOne};
         Fixed out[3];
-        if (!TransformPoint(t, in, out)) return true;
+        if (!TransformPoint(t, in, out)) return;
         double x = out[0] / 65536.0, y = out[1] / 65536.0;
         cairo_matrix_transform_point(&inverse, &x, &y);
         x -= xc;
@@ -95,9 +95,8 @@ bool ToTransform(const cairo_matrix_t& matrix, double xc, double yc, Transform& 
         const Fixed dx = FixedFromDouble(x), dy = FixedFromDouble(y);
         t.m[0][2] -= dx;
         t.m[1][2] -= dy;
-        if (dx == 0 && dy == 0) break;
+        if (dx == 0 && dy == 0) return;
     }
-    return true;
 }
 
 // The whole-pixel part of the matrix's translation taken out as an offset (the smallest
@@ -310,7 +309,7 @@ bool ScaleHalftone(cairo_surface_t* target, const std::vector<RECT>& boxes, cair
     int xOffset = 0, yOffset = 0;
     SplitOffset(m, xOffset, yOffset);
     Transform t;
-    if (!ToTransform(m, extents.left + width / 2., extents.top + height / 2., t)) return false;
+    ToTransform(m, extents.left + width / 2., extents.top + height / 2., t);
     const Fixed origin[3] = {Fixed(((extents.left + xOffset) << 16) + kFixedOne / 2),
                              Fixed(((extents.top + yOffset) << 16) + kFixedOne / 2), kFixedOne};
     Fixed first[3];
