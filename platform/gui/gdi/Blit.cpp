@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gui/gdi/DeviceContext.h"
+#include "platform/gui/gdi/HalftoneScale.h"
 #include "platform/gui/gdi/PixelRows.h"
 
 namespace platform::gui {
@@ -137,6 +138,46 @@ bool CopyUnscaled(DeviceContext& dest, int x, int y, int width, int height, cons
     return true;
 }
 
+// A HALFTONE copy into a surface in memory, scaled without mirroring into a rectangle of whole
+// pixels: the pixels Paint gives with CAIRO_FILTER_GOOD, computed by ScaleHalftone. False when
+// the blit is not of that kind; nothing is drawn then.
+bool ScaleHalftoneInMemory(DeviceContext& dest, int x, int y, int width, int height, const SourceArea& src)
+{
+    cairo_surface_t* target = TargetSurface(dest);
+    if (dest.external || !dest.pixels || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    double dx = x, dy = y;
+    ToDevice(dest, dx, dy);
+    const double dw = width * ScaleX(dest), dh = height * ScaleY(dest);
+    if (dw <= 0 || dh <= 0 || src.width <= 0 || src.height <= 0) return false;
+    if (dx != std::floor(dx) || dy != std::floor(dy) || dw != std::floor(dw) || dh != std::floor(dh)) return false;
+    if (std::fabs(dx) > kMaxSurfaceSide || std::fabs(dy) > kMaxSurfaceSide || dw > kMaxSurfaceSide || dh > kMaxSurfaceSide)
+        return false;
+    // The matrix as Paint sets it, then in the target's pixels as cairo composites with it.
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, src.x, src.y);
+    cairo_matrix_scale(&m, src.width / dw, src.height / dh);
+    cairo_matrix_translate(&m, -dx, -dy);
+    cairo_matrix_t toDevice;
+    cairo_matrix_init_translate(&toDevice, -dest.origin.x, -dest.origin.y);
+    cairo_matrix_multiply(&m, &toDevice, &m);
+
+    const RECT to{int(dx), int(dy), int(dx + dw), int(dy + dh)};
+    Region visible = EffectiveClip(dest);
+    visible.Intersect(Region(to));
+    visible.Intersect(Region(RECT{-dest.origin.x, -dest.origin.y, cairo_image_surface_get_width(target) - dest.origin.x,
+                                  cairo_image_surface_get_height(target) - dest.origin.y}));
+    std::vector<RECT> boxes;
+    boxes.reserve(size_t(visible.Count()));
+    for (int i = 0; i < visible.Count(); ++i) {
+        const RECT b = visible.At(i);
+        boxes.push_back(RECT{b.left + dest.origin.x, b.top + dest.origin.y, b.right + dest.origin.x, b.bottom + dest.origin.y});
+    }
+    if (dest.cr) cairo_surface_flush(target);
+    if (!ScaleHalftone(target, boxes, src.surface, m)) return false;
+    dest.pixels->Touch();
+    return true;
+}
+
 bool IsScaled(int w, int h, int sw, int sh)
 {
     return std::abs(w) != std::abs(sw) || std::abs(h) != std::abs(sh);
@@ -172,6 +213,8 @@ BOOL RasterBlt(HDC dest, int x, int y, int width, int height, HDC srcHandle, int
     default: break;
     }
     if (op == CAIRO_OPERATOR_SOURCE && filter == CAIRO_FILTER_NEAREST && CopyUnscaled(*d, x, y, width, height, area))
+        return TRUE;
+    if (op == CAIRO_OPERATOR_SOURCE && filter == CAIRO_FILTER_GOOD && ScaleHalftoneInMemory(*d, x, y, width, height, area))
         return TRUE;
     if (!Paint(dest, x, y, width, height, area, filter, op, 1.0)) return FALSE;
     if (rop == NOTSRCCOPY) {
