@@ -43,6 +43,26 @@ CString BlockLine(DWORD first, DWORD count)
     return text;
 }
 
+// The open file's size and whether it still has a name. Only these are asked for: a look at a
+// file's change times makes the kernel give its next write a time stamp of its own, which costs
+// every write after such a look an update of the file's inode.
+bool AskSizeAndLinks(int fd, ULONGLONG& size, bool& linked)
+{
+    struct statx status {};
+    constexpr unsigned kWanted = STATX_SIZE | STATX_NLINK;
+    if (::statx(fd, "", AT_EMPTY_PATH, kWanted, &status) == 0 && (status.stx_mask & kWanted) == kWanted) {
+        size = status.stx_size;
+        linked = status.stx_nlink > 0;
+        return true;
+    }
+    struct stat old {};
+    if (::fstat(fd, &old) != 0)
+        return false;
+    size = ULONGLONG(old.st_size);
+    linked = old.st_nlink > 0;
+    return true;
+}
+
 CString Line(const char* format, auto... values)
 {
     CString text;
@@ -108,7 +128,9 @@ CVarBase::~CVarBase() { CloseFile(); }
 
 // --- file ------------------------------------------------------------------------------------
 
-BOOL CVarBase::Open()
+BOOL CVarBase::Open() { return OpenFile(true); }
+
+BOOL CVarBase::OpenFile(bool takeReports)
 {
     OperationGuard guard(*this, "OPEN", 0);
     if (!guard)
@@ -117,7 +139,7 @@ BOOL CVarBase::Open()
         ++m_openCount;
         return TRUE;
     }
-    if (m_parked && ResumeParked()) {
+    if (m_parked && ResumeParked(takeReports)) {
         m_openCount = 1;
         return TRUE;
     }
@@ -130,50 +152,52 @@ BOOL CVarBase::Open()
         NoteFileError(error);
         return FALSE;
     }
-    // The watch before the size: whatever happens to the file after this fstat is reported.
+    // The watch before the size: whatever happens to the file after this look is reported.
     m_watch.Start(m_file.m_hFile);
-    struct stat status {};
-    m_canPark = m_sizeKnown = ::fstat(m_file.m_hFile, &status) == 0;
-    m_fileSize = ULONGLONG(status.st_size);
+    bool linked = false;
+    m_canPark = m_sizeKnown = AskSizeAndLinks(m_file.m_hFile, m_fileSize, linked);
     m_askFile = !m_sizeKnown;
+    m_ownReports = false;
     m_openCount = 1;
     return TRUE;
 }
 
-bool CVarBase::ResumeParked()
+bool CVarBase::ResumeParked(bool takeReports)
 {
     // The kept file is still the store's while it has a name (a terminal that deletes the store
     // unlinks it; a file put in its place by rename unlinks the old one) and its size is the one
-    // it had; asking the open file spares the walk along the path, half the cost of a load. Where
-    // the watch saw nothing happen to the file since it was parked, not even that is asked.
+    // it had (after this process's writes: the size they left); asking the open file spares the
+    // walk along the path, half the cost of a load. Where the watch saw nothing happen to the file
+    // since it was parked, not even that is asked.
     if (FileUnchanged()) {
         m_parked = false;
         m_sizeKnown = true;
         return true;
     }
     const ULONGLONG parkedSize = m_fileSize;
-    if (!AskFile() || m_fileSize != parkedSize)
+    if (!AskFile(takeReports) || m_fileSize != parkedSize)
         return false;
     m_parked = false;
     return true;
 }
 
-bool CVarBase::AskFile()
+bool CVarBase::AskFile(bool takeReports)
 {
     // What the watch reported is taken first: the answer then covers it. After this process's
-    // writes there is something to take, so it is taken without asking.
-    if (!m_sizeKnown) {
+    // writes there is something to take, so it is taken without asking. An operation that reads
+    // only under locks leaves it: the next load takes it before it reads.
+    if (takeReports && m_ownReports) {
         m_watch.TakeReports();
+        m_ownReports = false;
         ForgetRuns();
-    } else if (m_watch.IsActive() && !m_watch.Quiet()) {
+    } else if (takeReports && m_watch.IsActive() && !m_watch.Quiet()) {
         ForgetRuns();
     }
-    struct stat status {};
-    if (::fstat(m_file.m_hFile, &status) != 0 || status.st_nlink == 0)
+    bool linked = false;
+    if (!AskSizeAndLinks(m_file.m_hFile, m_fileSize, linked) || !linked)
         return false;
-    m_fileSize = ULONGLONG(status.st_size);
     m_sizeKnown = true;
-    m_askFile = false;
+    m_askFile = m_ownReports;
     return true;
 }
 
@@ -198,6 +222,7 @@ bool CVarBase::FileUnchanged()
         return m_unchanged;
     m_unchanged = m_watch.Quiet();
     if (!m_unchanged) {
+        m_ownReports = false;
         ForgetRuns();
         m_askFile = true;  // what was reported is gone from the watch: only the file can tell now
     }
@@ -251,9 +276,8 @@ void CVarBase::Close()
         return;
     if (--m_openCount == 0) {
         // Parked with no lock left; otherwise closed, which gives up every range lock of the file.
-        if (m_canPark && (!m_sizeKnown || m_askFile))
-            AskFile();
-        if (m_canPark && m_sizeKnown && !m_askFile && m_heldRanges.IsEmpty() && m_headerHolds == 0) {
+        // Whether it is still the store's is asked when it is taken up again.
+        if (m_canPark && m_heldRanges.IsEmpty() && m_headerHolds == 0) {
             m_parked = true;
             return;
         }
@@ -282,7 +306,7 @@ ULONGLONG CVarBase::GetFileLength()
         return 0;
     if (IsOpen()) {
         try {
-            return m_file.GetLength();
+            return FileLength();
         } catch (const CFileException& error) {
             NoteFileError(error);
             return 0;
@@ -312,6 +336,15 @@ BOOL CVarBase::DeleteStoreFile()
     return errno == ENOENT;
 }
 
+ULONGLONG CVarBase::FileLength()
+{
+    ULONGLONG size = 0;
+    bool linked = false;
+    if (!AskSizeAndLinks(m_file.m_hFile, size, linked))
+        CFileException::ThrowOsError(errno, m_fileName);
+    return size;
+}
+
 ULONGLONG CVarBase::ReadRaw(DWORD first, DWORD count, BYTE* buffer)
 {
     const size_t wanted = size_t(RunBytes(count));
@@ -332,9 +365,13 @@ ULONGLONG CVarBase::ReadRaw(DWORD first, DWORD count, BYTE* buffer)
 
 void CVarBase::WriteRaw(DWORD first, DWORD count, const BYTE* data)
 {
+    // The watch reports this write like any other: it can no longer vouch for the file.
     m_sizeKnown = false;
+    m_askFile = true;
+    m_ownReports = m_watch.IsActive();
     ForgetRuns();
     const size_t wanted = size_t(RunBytes(count));
+    m_fileSize = std::max<ULONGLONG>(m_fileSize, BlockOffset(first) + wanted);
     size_t done = 0;
     while (done < wanted) {
         const ssize_t n = ::pwrite(m_file.m_hFile, data + done, wanted - done, off_t(BlockOffset(first) + done));
@@ -611,7 +648,7 @@ BOOL CVarBase::BuildIndex()
         return FALSE;
     bool ok = true;
     try {
-        const ULONGLONG length = m_file.GetLength();
+        const ULONGLONG length = FileLength();
         const DWORD total = BlocksForLength(length);
         m_index.resize(total);
         for (DWORD at = 0; at < total && ok; at += kPieceBlocks) {
@@ -647,7 +684,7 @@ BOOL CVarBase::EnsureIndex()
     // A file that grew or shrank was changed by another terminal: the index is rebuilt.
     if (m_indexValid) {
         try {
-            if ((m_sizeKnown ? m_fileSize : m_file.GetLength()) == m_indexLength)
+            if ((m_sizeKnown ? m_fileSize : FileLength()) == m_indexLength)
                 return TRUE;
         } catch (const CFileException& error) {
             NoteFileError(error);
@@ -685,6 +722,8 @@ void CVarBase::ClearIndex()
 void CVarBase::IndexBlock(DWORD block, const IndexEntry& entry)
 {
     IndexEntry& old = m_index[block];
+    if (old == entry)
+        return;  // a run rewritten in place: its index entries and run starts stay as they are
     if (block > 0 && old.live && old.sequence == 0) {
         const auto [begin, end] = m_runStarts.equal_range(RunKey(old.type, old.id));
         for (auto at = begin; at != end; ++at)
@@ -980,7 +1019,7 @@ CVarBase::InsertResult CVarBase::InsertHeld(CVarData& record, BYTE* header, BOOL
 BOOL CVarBase::Insert(CVarData& record, BOOL assignNewId)
 {
     OperationGuard guard(*this, "INSERT", record.m_id);
-    if (!guard || !Open())
+    if (!guard || !OpenFile(false))
         return FALSE;
     BYTE header[kBlockSize];
     InsertResult result = InsertResult::failed;
@@ -1045,7 +1084,7 @@ BOOL CVarBase::MoveRecord(CVarData& record, const Run& held, const BYTE* blocks,
     return ok;
 }
 
-BOOL CVarBase::WriteRecord(CVarData& record, const Run& held)
+BOOL CVarBase::WriteRecord(CVarData& record, const Run& held, bool readWhole)
 {
     DWORD count = 0;
     const auto blocks = RecordBlocks(record, count, held.count);
@@ -1059,7 +1098,9 @@ BOOL CVarBase::WriteRecord(CVarData& record, const Run& held)
             std::memset(blocks.get(), 0, size_t(RunBytes(held.count)));
         else
             std::memset(blocks.get() + RunBytes(count), 0, size_t(RunBytes(held.count - count)));
-        if (!SaveRaw(held.first, held.count, blocks.get(), record.m_id)) {
+        // A run read whole under the lock held since carries only this record: no other writer
+        // touches its blocks, so they need no second look.
+        if (!SaveRaw(held.first, held.count, blocks.get(), readWhole ? 0 : record.m_id)) {
             InvalidateIndex();
             return FALSE;
         }
@@ -1083,7 +1124,7 @@ void CVarBase::LogTestBlockFailed(const CVarData& record, const BYTE* test)
 BOOL CVarBase::Save(CVarData& record)
 {
     OperationGuard guard(*this, "SAVE", record.m_id);
-    if (!guard || !Open())
+    if (!guard || !OpenFile(false))
         return FALSE;
     const Run held { record.m_firstBlock, record.m_blockCount };
     BYTE test[kBlockSize] {};
@@ -1107,7 +1148,7 @@ BOOL CVarBase::Save(CVarData& record)
         }
     }
     if (ok)
-        ok = WriteRecord(record, held);
+        ok = WriteRecord(record, held, false);
     UnlockRange(BlockOffset(held.first), RunBytes(held.count), TRUE);
     Close();
     return ok;
@@ -1116,7 +1157,7 @@ BOOL CVarBase::Save(CVarData& record)
 BOOL CVarBase::Update(CVarData& record, DWORD id, const std::function<bool()>& change)
 {
     OperationGuard guard(*this, "UPDATE", id);
-    if (!guard || !Open())
+    if (!guard || !OpenFile(false))
         return FALSE;
     BOOL ok = FALSE;
     bool declined = false;
@@ -1127,7 +1168,7 @@ BOOL CVarBase::Update(CVarData& record, DWORD id, const std::function<bool()>& c
             break;
         if (loaded == LoadResult::found) {
             declined = !change();
-            ok = !declined && WriteRecord(record, held);
+            ok = !declined && WriteRecord(record, held, true);
             UnlockRange(BlockOffset(held.first), RunBytes(held.count), TRUE);
             break;
         }

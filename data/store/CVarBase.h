@@ -129,6 +129,7 @@ private:
         BYTE type = 0;
         BYTE sequence = 0;
         BYTE count = 0;
+        bool operator==(const IndexEntry&) const = default;
     };
     struct Run {
         DWORD first = 0;
@@ -142,6 +143,8 @@ private:
     // Keeps a file error to be shown once the operation has let go of its locks.
     void NoteFileError(const CFileException& error);
 
+    // The open file's length; throws CFileException.
+    ULONGLONG FileLength();
     // Unlocked reads and writes; they throw CFileException. ReadRaw zero-fills what lies past the
     // end of the file and returns the bytes it read.
     ULONGLONG ReadRaw(DWORD first, DWORD count, BYTE* buffer);
@@ -173,8 +176,9 @@ private:
     RunRead ReadRun(CVarData& record, DWORD first, DWORD count, DWORD id, bool hold);
     // Looks the record up and loads it; with hold, the found run stays locked (forced).
     LoadResult FindAndLoad(CVarData& record, DWORD id, bool hold, Run& found);
-    // Writes the record over its held run (or moves it) and frees other copies of it.
-    BOOL WriteRecord(CVarData& record, const Run& held);
+    // Writes the record over its held run (or moves it) and frees other copies of it. readWhole:
+    // the whole run was read complete under the lock still held.
+    BOOL WriteRecord(CVarData& record, const Run& held, bool readWhole);
     // Writes the record's new blocks elsewhere, then frees the held run.
     BOOL MoveRecord(CVarData& record, const Run& held, const BYTE* blocks, DWORD count);
     // Frees every run of the record's type and id but keep, as far as its blocks carry the record.
@@ -194,9 +198,12 @@ private:
     int m_openCount { 0 };
     CFile m_file;
     // Between operations the file stays open (parked, holding no lock) and is taken up again while
-    // it still has a name and the size it had; otherwise it is opened anew. The size is known while
-    // nothing was written since it was read.
-    bool ResumeParked();
+    // it still has a name and the size it had (or its own writes left); otherwise it is opened anew.
+    // The size is known while nothing was written since it was read. takeReports: the operation may
+    // load kept runs, so what the watch holds is taken before it reads; Open takes them, the
+    // operations that read only under locks (insert, save, update) leave them.
+    BOOL OpenFile(bool takeReports);
+    bool ResumeParked(bool takeReports);
     void DropParked();
     // Closes the file and stops watching it.
     void CloseFile();
@@ -204,9 +211,11 @@ private:
     // opened or last asked; then the size is still m_fileSize and the kept runs are the file's.
     // Holds for the rest of the operation (m_unchanged), until this process writes.
     bool FileUnchanged();
-    // Asks the open file (after taking what the watch reported) for its size; false when it has
-    // no name any more. Until then, once the watch reported something, m_askFile is set.
-    bool AskFile();
+    // Asks the open file (with takeReports, after taking what the watch reported) for its size;
+    // false when it has no name any more. Until then, once the watch reported something or this
+    // process wrote, m_askFile is set; it stays set while this process's own reports wait in the
+    // watch (m_ownReports), so that the next load takes them without asking the watch first.
+    bool AskFile(bool takeReports);
     // Runs that loads read, kept while nothing happens to the file: a load of a kept run needs
     // neither its lock nor a read, as no writer has touched the file since the run was read under
     // its lock. Any change the watch reports, any write of this process and any other file drops
@@ -223,6 +232,7 @@ private:
     FileChangeWatch m_watch;
     bool m_unchanged { false };
     bool m_askFile { true };
+    bool m_ownReports { false };
     std::unordered_map<DWORD, KeptRun> m_keptRuns;
     size_t m_keptBytes { 0 };
     bool m_parked { false };

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "data/cloud/DriveSettings.h"
-#include "data/http/HttpSettings.h"
 #include "foundation/settings/CUniStammdaten.h"
 #include "platform/Clock.h"
 #include "tests/data/cloud/LiveChannelSimulator.h"
@@ -19,6 +18,7 @@
 #include "tests/support/Eventually.h"
 #include "tests/support/SteppingClock.h"
 #include "tests/support/TestCertificates.h"
+#include "tests/support/TrustedTestCa.h"
 
 class LiveChannelTest : public SettingsFolderTest {
 protected:
@@ -26,17 +26,13 @@ protected:
     {
         SettingsFolderTest::SetUp();
         ASSERT_TRUE(m_certs.Create(m_folder.string()));
-        m_savedHttp = GetHttpSettings();
-        HttpSettings http = m_savedHttp;
-        http.caFile = m_certs.caFile.c_str();
-        SetHttpSettings(http);
+        m_trustedCa.Trust(m_certs.caFile);
         ASSERT_TRUE(m_channel.Start(m_certs.serverCert, m_certs.serverKey));
         SetLiveHost(m_channel.Host());
     }
     void TearDown() override
     {
         m_channel.Stop();
-        SetHttpSettings(m_savedHttp);
         SettingsFolderTest::TearDown();
     }
 
@@ -71,6 +67,6 @@ protected:
     platform::ScopedClock m_useClock { m_clock };
     platform::ScopedFakeUi m_ui;
     TestCertificates m_certs;
-    HttpSettings m_savedHttp;
+    TrustedTestCa m_trustedCa;
     LiveChannelSimulator m_channel;
 };

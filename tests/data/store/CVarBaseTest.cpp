@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -137,8 +138,9 @@ TEST_F(StoreTest, RecordMovedByAnotherTerminalIsFoundThroughAStaleIndex)
 }
 
 // Between operations the store keeps its file open; whatever another terminal does to the file
-// in the meantime, the next load sees the file that is at the path now.
-TEST_F(StoreTest, TheNextLoadSeesWhatAnotherTerminalDidToTheFileMeanwhile)
+// in the meantime, the next load or update sees the file that is at the path now, whether this
+// terminal last read the file or wrote it (its own writes are reported like the other's).
+TEST_F(StoreTest, TheNextLoadOrUpdateSeesWhatAnotherTerminalDidToTheFileMeanwhile)
 {
     struct Case {
         const char* what;
@@ -169,22 +171,92 @@ TEST_F(StoreTest, TheNextLoadSeesWhatAnotherTerminalDidToTheFileMeanwhile)
         {"deleted the file", [](const std::string& path, CVarBase&) { ASSERT_EQ(std::remove(path.c_str()), 0); }, 0},
         {"emptied the file", [](const std::string& path, CVarBase&) { ASSERT_EQ(::truncate(path.c_str(), 0), 0); }, 0},
     };
-    for (const Case& c : cases) {
-        std::remove(StorePath().c_str());
-        store.SetFileName(StorePath().c_str());
-        SizedRecord record(store);
-        InsertSized(record, 5, 1, 1);
+    for (const Case& c : cases)
+        for (const bool wroteLast : { false, true })
+            for (const bool nextUpdates : { false, true }) {
+                const std::string what = std::string(c.what) + (wroteLast ? ", after our update" : ", after our load")
+                                       + (nextUpdates ? ", next our update" : ", next our load");
+                std::remove(StorePath().c_str());
+                store.SetFileName(StorePath().c_str());
+                SizedRecord record(store);
+                InsertSized(record, 5, 1, 1);
+                SizedRecord loaded(store);
+                ASSERT_EQ(loaded.LoadRecord(5), LoadResult::found) << what;
+                if (wroteLast) {
+                    ASSERT_TRUE(loaded.UpdateRecord(5, [&] { loaded.Fill(1, 1); return true; })) << what;
+                }
+                OtherTerminal terminal(StorePath());
+                c.change(StorePath(), terminal.store);
+                if (nextUpdates) {
+                    DWORD seen = 99;
+                    ASSERT_TRUE(loaded.UpdateRecord(5, [&] {
+                        seen = loaded.version;
+                        loaded.Fill(seen + 10, 1);
+                        return true;
+                    })) << what;
+                    EXPECT_EQ(seen, c.version) << what;
+                    OtherTerminal reader(StorePath());
+                    SizedRecord stored(reader.store);
+                    ASSERT_EQ(stored.LoadRecord(5), LoadResult::found) << what << ": the file at the path has it";
+                    EXPECT_EQ(stored.version, c.version + 10) << what;
+                    continue;
+                }
+                const LoadResult result = loaded.LoadRecord(5);
+                if (c.version == 0) {
+                    EXPECT_EQ(result, LoadResult::notFound) << what;
+                } else {
+                    ASSERT_EQ(result, LoadResult::found) << what;
+                    EXPECT_EQ(loaded.version, c.version) << what;
+                }
+            }
+}
+
+// This terminal's own writes are reported by the watch just like another terminal's; a write of
+// another terminal made while this terminal updates a record, or just after, is never taken for
+// one of its own: the next load of the record written by the other terminal reads it anew.
+TEST_F(StoreTest, AnotherTerminalsWriteBesideOurUpdateIsSeenByTheNextLoad)
+{
+    SizedRecord record(store);
+    InsertSized(record, 5, 1, 1);
+    SizedRecord other(store);
+    InsertSized(other, 6, 1, 1);
+    OtherTerminal terminal(StorePath());
+    DWORD version = 1;
+    const auto otherTerminalWrites = [&] {
+        SizedRecord r(terminal.store);
+        ASSERT_TRUE(r.UpdateRecord(6, [&] { r.Fill(++version, 1); return true; }));
+    };
+    const auto ourUpdate = [&](const std::function<void()>& meanwhile) {
+        ASSERT_TRUE(record.UpdateRecord(5, [&] {
+            meanwhile();
+            record.Fill(record.version + 1, 1);
+            return true;
+        }));
+    };
+    const std::function<void()> steps[] = {
+        [&] { ourUpdate(otherTerminalWrites); },
+        [&] { ourUpdate([] {}); otherTerminalWrites(); },
+        [&] {
+            ourUpdate([] {});
+            SizedRecord kept(store);
+            ASSERT_EQ(kept.LoadRecord(6), LoadResult::found);  // takes the reports of our update
+            otherTerminalWrites();
+        },
+        [&] {
+            otherTerminalWrites();
+            ourUpdate(otherTerminalWrites);
+        },
+    };
+    otherTerminalWrites();  // builds its index: it reads every block, which waits for our lock
+    int step = 0;
+    for (const auto& run : steps) {
+        SCOPED_TRACE("step " + std::to_string(step++));
         SizedRecord loaded(store);
-        ASSERT_EQ(loaded.LoadRecord(5), LoadResult::found) << c.what;
-        OtherTerminal terminal(StorePath());
-        c.change(StorePath(), terminal.store);
-        const LoadResult result = loaded.LoadRecord(5);
-        if (c.version == 0) {
-            EXPECT_EQ(result, LoadResult::notFound) << c.what;
-        } else {
-            ASSERT_EQ(result, LoadResult::found) << c.what;
-            EXPECT_EQ(loaded.version, c.version) << c.what;
-        }
+        ASSERT_EQ(loaded.LoadRecord(6), LoadResult::found);  // kept by the store
+        ASSERT_EQ(loaded.LoadRecord(6), LoadResult::found);
+        run();
+        ASSERT_EQ(loaded.LoadRecord(6), LoadResult::found);
+        EXPECT_EQ(loaded.version, version);
     }
 }
 

@@ -199,4 +199,77 @@ TEST_F(StoreTest, NewIdIsUsedUpBeforeItsRecordIsPlaced)
     EXPECT_EQ(store.GetNextId(), 2u);
 }
 
+// A terminal that loads records over and over while others update them (its loads keep what they
+// read) never sees a change undone and misses none; the updates lose no change. Each update adds one
+// to a record's version and makes it grow or shrink, so that records move; a missing record is inserted.
+TEST_F(StoreTest, LoadsBesideTerminalsUpdatingTheSameRecordsMissNoChange)
+{
+    constexpr int kWriters = 3;
+    constexpr DWORD kUpdatesEach = 20 * kRecords;
+    pid_t writers[kWriters] {};
+    for (int w = 0; w < kWriters; ++w) {
+        writers[w] = fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            CVarBase terminal;
+            terminal.SetFileName(StorePath().c_str());
+            for (DWORD n = 0; n < kUpdatesEach; ++n) {
+                const DWORD id = (DWORD(w) + n) % kRecords + 1;
+                SizedRecord record(terminal);
+                if (!record.UpdateRecord(id, [&] {
+                        record.Fill(record.version + 1, ValueCount(id, record.version + 1));
+                        return true;
+                    }))
+                    _exit(3);
+            }
+            _exit(0);
+        }
+    }
+    DWORD seen[kRecords + 1] {};
+    const auto loadAll = [&](bool final) {
+        for (DWORD id = 1; id <= kRecords; ++id) {
+            SizedRecord record(store);
+            const LoadResult result = record.LoadRecord(id);
+            if (result == LoadResult::failed && !final)
+                continue;  // a lock held past the retry time on a slow build
+            ASSERT_NE(result, LoadResult::failed) << "record " << id;
+            if (result == LoadResult::notFound) {
+                ASSERT_EQ(seen[id], 0u) << "record " << id << " vanished";
+                ASSERT_FALSE(final) << "record " << id;
+                continue;
+            }
+            ASSERT_TRUE(record.IsConsistent()) << "record " << id;
+            ASSERT_EQ(record.values.GetSize(), ValueCount(id, record.version)) << "record " << id;
+            ASSERT_GE(record.version, seen[id]) << "record " << id << " went back to an older version";
+            seen[id] = record.version;
+        }
+    };
+    int running = kWriters;
+    while (running > 0) {
+        loadAll(false);
+        int status = 0;
+        const pid_t ended = waitpid(-1, &status, WNOHANG);
+        if (ended > 0) {
+            --running;
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer status " << status;
+        }
+        if (HasFatalFailure()) {
+            for (pid_t writer : writers)
+                kill(writer, SIGKILL);
+            while (waitpid(-1, nullptr, 0) > 0) {
+            }
+            return;
+        }
+    }
+    loadAll(true);
+    for (DWORD id = 1; id <= kRecords; ++id)
+        EXPECT_EQ(seen[id], DWORD(kWriters) * kUpdatesEach / kRecords) << "record " << id;
+    SizedRecord listed(store);
+    int listedCount = 0;
+    while (listed.MoveNext())
+        ++listedCount;
+    EXPECT_EQ(listedCount, int(kRecords)) << "each record was inserted once";
+    EXPECT_EQ(LogText().find("DAMAGED"), std::string::npos) << LogText();
+}
+
 } // namespace

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "data/http/HttpSettings.h"
 #include "devices/webapi/ApiSession.h"
 #include "devices/live/AppCode.h"
 #include "devices/serial/Leser.h"
@@ -24,6 +23,7 @@
 #include "tests/platform/FakeUiServices.h"
 #include "tests/platform/TempDir.h"
 #include "tests/support/TestCertificates.h"
+#include "tests/support/TrustedTestCa.h"
 
 namespace {
 
@@ -47,10 +47,7 @@ protected:
         SettingsFolderTest::SetUp();
         ASSERT_TRUE(m_certs.Create(m_certFolder.Path()));
         ASSERT_TRUE(m_notifications.Start(m_certs.serverCert, m_certs.serverKey));
-        m_savedHttp = GetHttpSettings();
-        HttpSettings http = m_savedHttp;
-        http.caFile = m_certs.caFile.c_str();
-        SetHttpSettings(http);
+        m_trustedCa.Trust(m_certs.caFile);
         CUniStammdaten().WriteGlobal(kNotificationUrlKey, m_notifications.Url("/app/sendUserNotification"));
         GetApiSession().SetFields({"http://api.test", 42, "0123456789abcdef0123456789abcdef"});
         GetTerminalNfcId() = "04A1B2";
@@ -62,7 +59,6 @@ protected:
         GetUserNotificationSender().Stop();
         GetTerminalNfcId().Empty();
         GetApiSession().Clear();
-        SetHttpSettings(m_savedHttp);
         SettingsFolderTest::TearDown();
     }
 
@@ -95,7 +91,7 @@ protected:
     platform::TempDir m_certFolder;
     TestCertificates m_certs;
     LiveServiceSimulator m_notifications;
-    HttpSettings m_savedHttp;
+    TrustedTestCa m_trustedCa;
     platform::ScopedFakeUi m_ui;
 };
 

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "data/http/HttpSettings.h"
 #include "devices/live/LiveServiceSettings.h"
 #include "foundation/settings/CUniStammdaten.h"
 #include "foundation/json/JsonValue.h"
@@ -14,6 +13,7 @@
 #include "tests/platform/TempDir.h"
 #include "tests/support/SimulatorProcess.h"
 #include "tests/support/TestCertificates.h"
+#include "tests/support/TrustedTestCa.h"
 
 namespace {
 
@@ -27,21 +27,15 @@ protected:
         SettingsFolderTest::SetUp();
         ASSERT_TRUE(m_certs.Create(m_certFolder.Path()));
         ASSERT_TRUE(m_server.Start("https_test_server.py", {"--cert", m_certs.serverCert, "--key", m_certs.serverKey}));
-        HttpSettings http;
-        http.caFile = m_certs.caFile.c_str();
-        SetHttpSettings(http);
+        m_trustedCa.Trust(m_certs.caFile);
         const std::string url = "https://127.0.0.1:" + std::to_string(m_server.Port()) + "/silent";
         CUniStammdaten().WriteGlobal(kNotificationUrlKey, url.c_str());
-    }
-    void TearDown() override
-    {
-        SetHttpSettings(HttpSettings());
-        SettingsFolderTest::TearDown();
     }
 
     platform::TempDir m_certFolder;
     TestCertificates m_certs;
     SimulatorProcess m_server;
+    TrustedTestCa m_trustedCa;
 };
 
 TEST_F(SilentNotificationTest, StopAbortsTheSendUnderWayAndDropsTheQueue)

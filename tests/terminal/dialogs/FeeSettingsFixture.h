@@ -5,7 +5,6 @@
 // logged in, which records every "setopt.php" and serves "groups.php".
 #include <string>
 
-#include "data/http/HttpSettings.h"
 #include "devices/Stammdaten.h"
 #include "devices/webapi/ApiLogin.h"
 #include "devices/webapi/ApiSession.h"
@@ -14,6 +13,7 @@
 #include "terminal/dialogs/GetraenkRelaisDlg.h"
 #include "tests/devices/MemberServiceFixture.h"
 #include "tests/terminal/dialogs/DeviceControlFixture.h"
+#include "tests/support/TrustedTestCa.h"
 
 namespace dialogtest {
 
@@ -36,9 +36,7 @@ protected:
     void StartService(const std::vector<std::pair<CString, CString>>& options = {})
     {
         ASSERT_TRUE(service.Start(folder.Path()));
-        HttpSettings http;
-        http.caFile = service.CaFile().c_str();
-        SetHttpSettings(http);
+        trustedCa.Trust(service.CaFile());
         Stammdaten().WriteGlobal(kMakerHostKey, service.Host());
         ASSERT_TRUE(service.AddAccount("studio", "geheim", 4711));
         if (!options.empty()) ASSERT_TRUE(service.SetOptions(options));
@@ -58,6 +56,7 @@ protected:
     static CString Setting(const char* key) { return Stammdaten().ReadGlobal(key, "(none)"); }
 
     MemberService service;
+    TrustedTestCa trustedCa;
 };
 
 } // namespace dialogtest

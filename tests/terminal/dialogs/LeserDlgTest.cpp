@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "data/http/HttpSettings.h"
 #include "devices/Stammdaten.h"
 #include "devices/live/AppCheckIn.h"
 #include "devices/live/LiveServiceSettings.h"
@@ -23,6 +22,7 @@
 #include "tests/platform/TempDir.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestCertificates.h"
+#include "tests/support/TrustedTestCa.h"
 #include "ui/dialogs/factory/ControlFactory.h"
 #include "tests/terminal/dialogs/SettingsDialogFixture.h"
 #include "ui/text/CHtmlTextCtrl.h"
@@ -241,16 +241,12 @@ protected:
     {
         EXPECT_TRUE(m_certs.Create(m_certFolder.Path()));
         EXPECT_TRUE(m_notifications.Start(m_certs.serverCert, m_certs.serverKey));
-        m_savedHttp = GetHttpSettings();
-        HttpSettings http = m_savedHttp;
-        http.caFile = m_certs.caFile.c_str();
-        SetHttpSettings(http);
+        m_trustedCa.Trust(m_certs.caFile);
         CUniStammdaten().WriteGlobal(kNotificationUrlKey, m_notifications.Url("/app/sendUserNotification"));
     }
     ~LeserDlgLiveTest() override
     {
         GetUserNotificationSender().Stop();
-        SetHttpSettings(m_savedHttp);
     }
 
     // An event of the live service, handed to the main window's handler as it arrives.
@@ -269,7 +265,7 @@ protected:
     platform::TempDir m_certFolder;
     TestCertificates m_certs;
     LiveServiceSimulator m_notifications;
-    HttpSettings m_savedHttp;
+    TrustedTestCa m_trustedCa;
 };
 
 TEST_F(LeserDlgLiveTest, AnNfcEventFillsTheTagAndOkMakesItTheTerminals)

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "data/store/CVarBase.h"
-#include "data/http/HttpSettings.h"
 #include "devices/members/MemberDirectory.h"
 #include "devices/members/VekDaten.h"
 #include "devices/webapi/ApiLogin.h"
@@ -25,9 +24,7 @@ TerminalPageTest::TerminalPageTest()
     SetComputerNameForTesting("KASSE-1");
     VekDaten().GetStore().SetFileName((folder / "daten/vek.vdt").c_str());
     EXPECT_TRUE(service.Start(folder.Path()));
-    HttpSettings http;
-    http.caFile = service.CaFile().c_str();
-    SetHttpSettings(http);
+    trustedCa.Trust(service.CaFile());
     CUniStammdaten().WriteGlobal(kMakerHostKey, service.Host());
     EXPECT_TRUE(service.AddAccount("studio", "geheim", 4711));
     InstallCloudOfflineNotice(&offlineNotice);
@@ -50,7 +47,6 @@ TerminalPageTest::~TerminalPageTest()
     StopApiPingThread();  // a failed booking starts it; it reaches the fake user interface
     InstallCloudOfflineNotice(nullptr);
     GetApiSession().Clear();
-    SetHttpSettings(HttpSettings());
     service.Stop();
     SetComputerNameForTesting("");
     SetCurrentFolderForTesting("");

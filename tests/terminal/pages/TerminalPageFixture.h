@@ -14,6 +14,7 @@
 #include "tests/devices/MemberServiceFixture.h"
 #include "tests/platform/TempDir.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/TrustedTestCa.h"
 #include "tests/ui/UiTestSupport.h"
 
 namespace pagetest {
@@ -46,6 +47,7 @@ protected:
 
     platform::TempDir folder;  // the program folder, with "daten"
     MemberService service;
+    TrustedTestCa trustedCa;
     platform::ScopedFakeUi ui;
     RecordingOfflineNotice offlineNotice;
     guitest::ProbeWnd window;

@@ -16,7 +16,6 @@
 #include "data/cloud/CloudTableService.h"
 #include "data/cloud/DriveClient.h"
 #include "data/cloud/DriveSettings.h"
-#include "data/http/HttpSettings.h"
 #include "foundation/settings/CUniStammdaten.h"
 #include "foundation/system/ComputerName.h"
 #include "foundation/system/Folders.h"
@@ -24,6 +23,7 @@
 #include "tests/data/cloud/CloudDriveFixture.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/TestCertificates.h"
+#include "tests/support/TrustedTestCa.h"
 #include "tests/ui/app/FrameTestSupport.h"
 #include "ui/app/WorkerStop.h"
 
@@ -95,10 +95,7 @@ protected:
         SetCurrentFolderForTesting(m_folder.c_str());
         SetComputerNameForTesting("KASSE-1");
         ASSERT_TRUE(m_certs.Create(m_folder.string()));
-        m_savedHttp = GetHttpSettings();
-        HttpSettings http = m_savedHttp;
-        http.caFile = m_certs.caFile.c_str();
-        SetHttpSettings(http);
+        m_trustedCa.Trust(m_certs.caFile);
         ASSERT_TRUE(drive.Start(m_certs));
         CUniStammdaten settings;
         ASSERT_TRUE(settings.WriteGlobal(kDriveServiceHostKey, drive.Host()));
@@ -126,7 +123,6 @@ protected:
         GetCloudTableService().SetPassword(CString());
         GetCloudTableService().Reset();
         drive.Stop();
-        SetHttpSettings(m_savedHttp);
         SetComputerNameForTesting("");
         SetCurrentFolderForTesting("");
         std::error_code ignored;
@@ -180,7 +176,7 @@ protected:
 private:
     std::filesystem::path m_folder;
     TestCertificates m_certs;
-    HttpSettings m_savedHttp;
+    TrustedTestCa m_trustedCa;
     std::shared_ptr<XCloudBar::Worker> m_worker;
 };
 

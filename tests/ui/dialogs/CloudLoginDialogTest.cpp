@@ -16,7 +16,6 @@
 #include "data/cloud/CloudTableService.h"
 #include "data/cloud/DriveSettings.h"
 #include "data/cloud/service/CloudLoginDialog.h"
-#include "data/http/HttpSettings.h"
 #include "foundation/bytes/Md5.h"
 #include "foundation/settings/Branding.h"
 #include "foundation/settings/CUniStammdaten.h"
@@ -32,6 +31,7 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/ShellOpenStub.h"
 #include "tests/support/TestCertificates.h"
+#include "tests/support/TrustedTestCa.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/controls/CNewCheckBox.h"
 #include "ui/dialogs/CUniBoxDlg.h"
@@ -103,10 +103,7 @@ protected:
         SetCurrentFolderForTesting(folder.Path().c_str());
         SetComputerNameForTesting("KASSE-1");
         ASSERT_TRUE(certs.Create(folder.Path()));
-        savedHttp = GetHttpSettings();
-        HttpSettings http = savedHttp;
-        http.caFile = certs.caFile.c_str();
-        SetHttpSettings(http);
+        trustedCa.Trust(certs.caFile);
         ASSERT_TRUE(database.Start(certs));
         SetCloudLoginAddress(database.LoginAddress());
         SetCloudTlsSwitch(1);
@@ -125,7 +122,6 @@ protected:
         SetCloudLoginAddress(CString());
         drive.Stop();
         database.Stop();
-        SetHttpSettings(savedHttp);
         SetComputerNameForTesting("");
         SetCurrentFolderForTesting("");
     }
@@ -157,7 +153,7 @@ protected:
 
     platform::TempDir folder;
     TestCertificates certs;
-    HttpSettings savedHttp;
+    TrustedTestCa trustedCa;
     CloudDatabase database;
     CloudDrive drive;
     guitest::ProbeWnd owner;
