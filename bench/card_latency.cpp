@@ -10,11 +10,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <termios.h>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -109,12 +111,16 @@ public:
         tcgetattr(m_fd, &line);
         cfmakeraw(&line);
         tcsetattr(m_fd, TCSANOW, &line);
+        m_stop = eventfd(0, EFD_CLOEXEC);
         m_thread = std::thread([this] { Run(); });
     }
     ~RawReader()
     {
-        m_running = false;
+        const uint64_t one = 1;
+        if (::write(m_stop, &one, sizeof one) != sizeof one)
+            std::abort(); // an eventfd takes one write; the thread would never end
         m_thread.join();
+        ::close(m_stop);
         ::close(m_fd);
     }
     bool Write(const std::string& bytes) { return ::write(m_fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()); }
@@ -123,10 +129,14 @@ public:
 private:
     void Run()
     {
-        while (m_running) {
-            pollfd in {m_fd, POLLIN, 0};
-            if (poll(&in, 1, 50) <= 0)
+        // Sleeps until bytes come, as the port's reader thread does: a timer waking it between
+        // cards would keep it readier than ours.
+        for (;;) {
+            pollfd in[2] = {{m_fd, POLLIN, 0}, {m_stop, POLLIN, 0}};
+            if (poll(in, 2, -1) <= 0)
                 continue;
+            if (in[1].revents)
+                return;
             char chunk[256];
             const ssize_t n = ::read(m_fd, chunk, sizeof chunk);
             if (n <= 0)
@@ -144,7 +154,7 @@ private:
     Framing m_framing;
     std::string m_bytes;
     int m_fd = -1;
-    std::atomic<bool> m_running {true};
+    int m_stop = -1;
     std::thread m_thread;
 };
 
