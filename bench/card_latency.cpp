@@ -1,16 +1,24 @@
 // Time from the last byte of a card's line (text reader) or reply frame (binary reader) on a
 // pseudo-terminal to WM_CARD_ID at the main window. The peer is a bare poll()/read() loop on a
-// second pseudo-terminal that waits for the same bytes: the least any reader can take.
+// second pseudo-terminal that waits for the same bytes at the same pace: the least any reader can
+// take. Text lines come back to back; the binary reader's card comes in the reply to a poll, one
+// every 400 ms, so its peer polls the same simulated device at the same interval from a thread of
+// its own.
 // Counters: median_us; for the binary reader also card_to_post_median_us, from the card being
 // laid on the reader, which the 400 ms poll interval bounds.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <termios.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "bench/RatioReporter.h"
@@ -73,43 +81,80 @@ public:
     Arrivals posts;
 };
 
-// The peer: a raw reader of a pseudo-terminal's slave that notes each chunk with the end byte.
+// How the peer splits what it reads: the length of the complete line or frame at the start of
+// `bytes` (0 while it is incomplete), and whether it carries a card.
+using Framing = size_t (*)(const std::string& bytes, bool& card);
+
+size_t TextLineFraming(const std::string& bytes, bool& card)
+{
+    const size_t end = bytes.find('\r');
+    card = true;
+    return end == std::string::npos ? 0 : end + 1;
+}
+
+// AA 00 L data(L) check BB; a card's reply has status 0 as its first data byte.
+size_t ReplyFraming(const std::string& bytes, bool& card)
+{
+    if (bytes.size() < 4 || bytes.size() < size_t(uint8_t(bytes[2])) + 5)
+        return 0;
+    card = bytes[3] == 0;
+    return size_t(uint8_t(bytes[2])) + 5;
+}
+
+// The peer: a raw reader of a pseudo-terminal's slave that notes each line or frame with a card.
 class RawReader {
 public:
-    RawReader(const std::string& path, uint8_t endByte) : m_endByte(endByte)
+    RawReader(const std::string& path, Framing framing) : m_framing(framing)
     {
         m_fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         termios line {};
         tcgetattr(m_fd, &line);
         cfmakeraw(&line);
         tcsetattr(m_fd, TCSANOW, &line);
+        m_stop = eventfd(0, EFD_CLOEXEC);
         m_thread = std::thread([this] { Run(); });
     }
     ~RawReader()
     {
-        m_running = false;
+        const uint64_t one = 1;
+        if (::write(m_stop, &one, sizeof one) != sizeof one)
+            std::abort(); // an eventfd takes one write; the thread would never end
         m_thread.join();
+        ::close(m_stop);
         ::close(m_fd);
     }
+    bool Write(const std::string& bytes) { return ::write(m_fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()); }
     Arrivals ends;
 
 private:
     void Run()
     {
-        while (m_running) {
-            pollfd in {m_fd, POLLIN, 0};
-            if (poll(&in, 1, 50) <= 0)
+        // Sleeps until bytes come, as the port's reader thread does: a timer waking it between
+        // cards would keep it readier than ours.
+        for (;;) {
+            pollfd in[2] = {{m_fd, POLLIN, 0}, {m_stop, POLLIN, 0}};
+            if (poll(in, 2, -1) <= 0)
                 continue;
-            uint8_t chunk[256];
+            if (in[1].revents)
+                return;
+            char chunk[256];
             const ssize_t n = ::read(m_fd, chunk, sizeof chunk);
-            if (n > 0 && std::find(chunk, chunk + n, m_endByte) != chunk + n)
-                ends.Note();
+            if (n <= 0)
+                continue;
+            m_bytes.append(chunk, size_t(n));
+            bool card = false;
+            while (const size_t length = m_framing(m_bytes, card)) {
+                m_bytes.erase(0, length);
+                if (card)
+                    ends.Note();
+            }
         }
     }
 
-    uint8_t m_endByte;
+    Framing m_framing;
+    std::string m_bytes;
     int m_fd = -1;
-    std::atomic<bool> m_running {true};
+    int m_stop = -1;
     std::thread m_thread;
 };
 
@@ -168,31 +213,46 @@ void TextReaderOurs(benchmark::State& state)
     state.counters["median_us"] = Median(us);
 }
 
-// Sends what the reader under test gets, on a pseudo-terminal read without any reader code.
-void RawPeer(benchmark::State& state, uint8_t endByte, std::string (*bytes)(int))
+// Sends the text reader's lines, back to back as ours gets them, to a bare reader.
+void TextRawPeer(benchmark::State& state)
 {
     platform::TempDir dir;
     PtyPeer device(dir / "ttyPeer");
-    RawReader peer(device.Link(), endByte);
+    RawReader peer(device.Link(), TextLineFraming);
     std::vector<double> us;
     int count = 0;
     for (auto _ : state) {
-        const std::string data = bytes(++count);
+        const std::string data = TextLine(++count);
         if (!Measure(state, peer.ends, count, [&] { device.Send(data); }, us))
             break;
     }
     state.counters["median_us"] = Median(us);
 }
 
-void BinaryReaderOurs(benchmark::State& state)
-{
-    Rig rig;
-    // The simulated reader answers each poll with the armed card once, noting when the reply
-    // went out (in one write); no card otherwise.
-    std::mutex lock;
-    std::string armed;
-    Clock::time_point replied;
-    rig.device.SetResponder([&](std::string& pending) {
+// The simulated binary reader: answers the probe, and each poll with the armed card once (noting
+// when that reply went out, in one write), with the no-card reply otherwise.
+class PolledDevice {
+public:
+    explicit PolledDevice(PtyPeer& device) : m_device(device)
+    {
+        device.SetResponder([this](std::string& pending) { Respond(pending); });
+    }
+    ~PolledDevice() { m_device.SetResponder(nullptr); }
+
+    void Arm(std::string reply)
+    {
+        std::lock_guard guard(m_lock);
+        m_armed = std::move(reply);
+    }
+    Clock::time_point Replied()
+    {
+        std::lock_guard guard(m_lock);
+        return m_replied;
+    }
+
+private:
+    void Respond(std::string& pending)
+    {
         for (;;) {
             const size_t probe = pending.find(sim::ProbeRequest);
             const size_t poll = pending.find(sim::PollRequest);
@@ -200,50 +260,85 @@ void BinaryReaderOurs(benchmark::State& state)
                 return;
             if (probe < poll) {
                 pending.erase(0, probe + sim::ProbeRequest.size());
-                rig.device.Send(sim::Frame({0x00, 'I', 'D', 'T'}));
+                m_device.Send(sim::Frame({0x00, 'I', 'D', 'T'}));
                 continue;
             }
             pending.erase(0, poll + sim::PollRequest.size());
-            std::lock_guard guard(lock);
-            if (armed.empty()) {
-                rig.device.Send(sim::Frame({0x01, 0x83}));
+            std::lock_guard guard(m_lock);
+            if (m_armed.empty()) {
+                m_device.Send(sim::Frame({0x01, 0x83}));
                 continue;
             }
-            replied = Clock::now();
-            rig.device.Send(armed);
-            armed.clear();
+            m_replied = Clock::now();
+            m_device.Send(m_armed);
+            m_armed.clear();
         }
-    });
-    Leser reader;
-    if (!reader.Open(ReaderPort, true) || reader.GetProtocol() != Leser::BinaryReader) {
-        state.SkipWithError("binary reader not detected");
-        return;
     }
+
+    PtyPeer& m_device;
+    std::mutex m_lock;
+    std::string m_armed;
+    Clock::time_point m_replied;
+};
+
+// One card per iteration: armed, polled for, the time from its reply's write to its arrival.
+void MeasureCards(benchmark::State& state, PolledDevice& device, Arrivals& arrivals)
+{
     std::vector<double> us, cardUs;
     int cards = 0;
     for (auto _ : state) {
         ++cards;
         const auto laid = Clock::now();
-        {
-            std::lock_guard guard(lock);
-            armed = CardFrame(cards);
-        }
-        Clock::time_point posted;
-        if (!rig.ui.posts.WaitFor(cards, posted)) {
-            state.SkipWithError("no WM_CARD_ID");
+        device.Arm(CardFrame(cards));
+        Clock::time_point arrived;
+        if (!arrivals.WaitFor(cards, arrived)) {
+            state.SkipWithError("no card arrived");
             break;
         }
-        std::chrono::duration<double> took;
-        {
-            std::lock_guard guard(lock);
-            took = posted - replied;
-        }
+        const std::chrono::duration<double> took = arrived - device.Replied();
         state.SetIterationTime(took.count());
         us.push_back(took.count() * 1e6);
-        cardUs.push_back(std::chrono::duration<double, std::micro>(posted - laid).count());
+        cardUs.push_back(std::chrono::duration<double, std::micro>(arrived - laid).count());
     }
     state.counters["median_us"] = Median(us);
     state.counters["card_to_post_median_us"] = Median(cardUs);
+}
+
+void BinaryReaderOurs(benchmark::State& state)
+{
+    Rig rig;
+    PolledDevice device(rig.device);
+    Leser reader;
+    if (!reader.Open(ReaderPort, true) || reader.GetProtocol() != Leser::BinaryReader) {
+        state.SkipWithError("binary reader not detected");
+        return;
+    }
+    MeasureCards(state, device, rig.ui.posts);
+}
+
+// The peer of the binary reader: the same device polled at the same interval, one thread writing
+// the polls and a bare poll()/read() loop noting each reply that carries a card. Between two
+// cards both sides idle the same way, which a comparison against a reader fed back to back would
+// not show: a thread woken after a long sleep is slower to run than one woken moments after
+// its last wake-up.
+void BinaryRawPeer(benchmark::State& state)
+{
+    platform::TempDir dir;
+    PtyPeer device(dir / "ttyPeer");
+    PolledDevice reader(device);
+    RawReader peer(device.Link(), ReplyFraming);
+    std::atomic<bool> polling {true};
+    std::thread poller([&] {
+        auto next = Clock::now();
+        while (polling) {
+            peer.Write(sim::PollRequest);
+            next += std::chrono::milliseconds(Leser::PollIntervalMs);
+            std::this_thread::sleep_until(next);
+        }
+    });
+    MeasureCards(state, reader, peer.ends);
+    polling = false;
+    poller.join();
 }
 
 } // namespace
@@ -254,19 +349,18 @@ int main(int argc, char** argv)
     const struct {
         const char* name;
         void (*ours)(benchmark::State&);
-        uint8_t endByte;
-        std::string (*bytes)(int);
+        void (*peer)(benchmark::State&);
         int rounds;
     } readers[] = {
-        {"card latency text reader", TextReaderOurs, '\r', TextLine, 2000},
-        {"card latency binary reader", BinaryReaderOurs, 0xBB, CardFrame, 50},
+        {"card latency text reader", TextReaderOurs, TextRawPeer, 2000},
+        {"card latency binary reader", BinaryReaderOurs, BinaryRawPeer, 50},
     };
     for (const auto& r : readers) {
         benchmark::RegisterBenchmark((std::string(r.name) + " [ours]").c_str(), r.ours)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond)
             ->Iterations(r.rounds);
-        benchmark::RegisterBenchmark((std::string(r.name) + " [peer]").c_str(), RawPeer, r.endByte, r.bytes)
+        benchmark::RegisterBenchmark((std::string(r.name) + " [peer]").c_str(), r.peer)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond)
             ->Iterations(r.rounds);

@@ -250,6 +250,9 @@ bool CNewCommport::ReceiveFrom(int fd)
             if (n > 0) {
                 m_ring.Append(chunk, size_t(n));
                 received = true;
+                // A short read took everything there was: what comes later wakes the poll.
+                if (size_t(n) < sizeof chunk)
+                    break;
                 continue;
             }
             if (n == 0 || (errno != EAGAIN && errno != EINTR))

@@ -151,7 +151,7 @@ void Leser::PollThread(platform::StoppableThread& self)
             continue;
         }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(PollIntervalMs);
-        PollOnce();
+        SendPoll();
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (left > 0 && self.WaitForStop(DWORD(left)))
@@ -159,20 +159,17 @@ void Leser::PollThread(platform::StoppableThread& self)
     }
 }
 
-void Leser::PollOnce()
+void Leser::SendPoll()
 {
     using namespace CardFrames;
-    std::unique_lock guard(m_receiveLock);
-    // A reply that came after its poll had given up is not the answer to this one.
-    DiscardInput();
-    m_awaitingReply = true;
-    guard.unlock();
-    WriteBytes(*this, PollRequest, sizeof PollRequest);
-    guard.lock();
-    if (!m_replyDecoded.wait_for(guard, std::chrono::milliseconds(PollIntervalMs), [this] { return !m_awaitingReply; })) {
-        m_awaitingReply = false;
-        DiscardInput(); // a reply cut short must not run into the next one
+    {
+        std::lock_guard guard(m_receiveLock);
+        // Unread bytes belong to no reply this poll can get: a reply cut short, or one that came
+        // a whole poll interval late.
+        DiscardInput();
+        m_awaitingReply = true;
     }
+    WriteBytes(*this, PollRequest, sizeof PollRequest);
 }
 
 void Leser::ReceivePollReply()
@@ -187,7 +184,6 @@ void Leser::ReceivePollReply()
     const CString id = TakePollReply(ReceiveBuffer());
     DiscardInput();
     m_awaitingReply = false;
-    m_replyDecoded.notify_one();
     if (id.IsEmpty())
         return;
     const ULONGLONG now = GetTickCount64();

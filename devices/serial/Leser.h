@@ -11,7 +11,6 @@
 // while the port is open: it polls a binary reader and probes the device again after it came
 // back from being unplugged. GetLastCardId/SetLastCardId may be called from any thread.
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
 
 #include "devices/serial/CNewCommport.h"
@@ -48,8 +47,10 @@ public:
 
 private:
     void PollThread(platform::StoppableThread& self);
-    // Sends a poll and waits for OnReceive to have decoded the reply (at most a poll interval).
-    void PollOnce();
+    // Sends a poll; OnReceive decodes its reply, which may come until the next poll. Nothing waits
+    // for the reply: the card goes to the main window from the reader thread, and the poll thread
+    // sleeps until the next poll is due without being woken for it.
+    void SendPoll();
     // A binary reader's reply in the ring (reader thread, under m_receiveLock).
     void ReceivePollReply();
     // DetectProtocol, and the protocol and notify flag after its verdict.
@@ -66,7 +67,6 @@ private:
     // Under m_receiveLock: a poll was sent and its reply not yet decoded; the card of the last
     // reply and its tick (the repeat check of a binary reader).
     bool m_awaitingReply = false;
-    std::condition_variable m_replyDecoded;
     CString m_polledId;
     ULONGLONG m_polledTime = 0;
     int m_partialBytes = 0;       // unread bytes of a line without CR after the last OnReceive
