@@ -44,7 +44,7 @@ struct WatchedFile {
     {
         TempFolder::WriteBytes(path, "0123456789");
         fd = ::open(path.c_str(), O_RDWR);
-        watching = fd >= 0 && watch.Start(fd);
+        watching = watch.Start(fd);
     }
     ~WatchedFile()
     {
@@ -64,6 +64,7 @@ TEST(FileChangeWatchTest, ReportsEveryChangeOfTheOpenFileOnceAndNothingElse)
 {
     for (const Change& change : kChanges) {
         WatchedFile file;
+        ASSERT_GE(file.fd, 0);
         if (!file.watching)
             GTEST_SKIP() << "the test folder is not on a local file system";
         EXPECT_TRUE(file.watch.Quiet()) << change.what;
@@ -90,6 +91,7 @@ TEST(FileChangeWatchTest, WithoutAWatchNothingIsEverQuiet)
 TEST(FileChangeWatchTest, ChildMadeByForkTakesNoReportOfTheParent)
 {
     WatchedFile file;
+    ASSERT_GE(file.fd, 0);
     if (!file.watching)
         GTEST_SKIP() << "the test folder is not on a local file system";
     const pid_t child = ::fork();
