@@ -87,7 +87,6 @@ void TouchCtrl::ReleasePicture()
     m_pictureSize = SIZE{0, 0};
     m_kept.clear();
     m_whole.Free();
-    m_backgroundSize = SIZE{0, 0};
     m_frameValid = false;
 }
 
@@ -206,6 +205,7 @@ void TouchCtrl::DrawItem(LPDRAWITEMSTRUCT item)
     RECT clip = reached;
     ::OffsetRect(&clip, -item->rcItem.left, -item->rcItem.top);
     PrepareFrame(dc, width, height, keep, platform::gui::PaintFindsWindowPixels(m_hWnd, item->hDC), clip);
+    m_drawnOver.insert(m_drawnOver.end(), keep.begin(), keep.end());
     TEXTMETRIC bar{};
     CFont* previous = dc.SelectObject(&FontOfSize(dc, kBarFontSize));
     dc.GetTextMetrics(&bar);
@@ -224,11 +224,10 @@ void TouchCtrl::PrepareFrame(CDC& target, int width, int height, const std::vect
 {
     const RECT client{0, 0, width, height};
     const bool resized = m_paintedSize.cx != width || m_paintedSize.cy != height;
-    const bool newBackground = HasPicture() && (m_backgroundSize.cx != width || m_backgroundSize.cy != height);
     std::vector<RECT> restore;
     std::vector<RECT> stillDrawn;  // drawn over by the last paint and left outside this one's clip
     const std::vector<RECT> drawnBefore = m_drawnOver;
-    const bool restoreAll = !pixelsKept || !m_frameValid || resized || newBackground;
+    const bool restoreAll = !pixelsKept || !m_frameValid || resized;
     if (restoreAll) {
         restore.push_back(client);  // as far as this paint's clip reaches
     } else {
@@ -254,7 +253,7 @@ void TouchCtrl::PrepareFrame(CDC& target, int width, int height, const std::vect
     };
     const std::vector<RECT> wanted = inside(keep);
     auto kept = [this](const RECT& r) { return Kept(r); };
-    if (HasPicture() && !newBackground && !restoreAll) {
+    if (HasPicture() && !restoreAll) {
         const std::vector<RECT> back = inside(restore);
         if (std::all_of(back.begin(), back.end(), kept)) {
             for (const RECT& r : back) RestoreKept(target, r);
@@ -278,7 +277,6 @@ void TouchCtrl::PrepareFrame(CDC& target, int width, int height, const std::vect
         piece.pixels.Create(&target, r.right - r.left, r.bottom - r.top);
         CopyWhole(piece.pixels, POINT{0, 0}, r);
     }
-    m_backgroundSize = SIZE{width, height};
     // No paint needs all of it again until one that does reads the picture anew; its pages go
     // back to the system now rather than when the thread next waits.
     m_whole.Free();
@@ -371,7 +369,6 @@ bool TouchCtrl::RestoreKept(CDC& dc, const RECT& r)
 void TouchCtrl::DrawTile(CDC& dc, const TouchTile& tile, bool pressed, int barHeight)
 {
     CPen outline(PS_SOLID, 1, m_textColor);
-    m_drawnOver.push_back(tile.rect);
     const int saved = dc.SaveDC();
     const COLORREF color = pressed ? AdjustBrightness(tile.color, kPressedBrighter) : tile.color;
     const RECT& rect = tile.rect;
@@ -454,7 +451,6 @@ RECT TouchCtrl::NoticeDrawn(const RECT& box) const
 
 void TouchCtrl::DrawBigText(CDC& dc, const RECT& box)
 {
-    m_drawnOver.push_back(NoticeDrawn(box));
     const int saved = dc.SaveDC();
     dc.SelectObject(&FontOfSize(dc, m_noticeFit.size));
     dc.SetBkMode(TRANSPARENT);

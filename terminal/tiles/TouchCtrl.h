@@ -158,7 +158,6 @@ private:
         CBitmapDC pixels;
     };
     std::list<KeptBackground> m_kept;
-    SIZE m_backgroundSize{0, 0};
     CBitmapDC m_whole;  // the scaled picture, during a paint that needs all of the background
     SIZE m_paintedSize{0, 0};
     bool m_frameValid = false;       // the control shows the background but where m_drawnOver names
