@@ -281,15 +281,19 @@ bool CloudClient::Login(const CString& user, const CString& password, CSqlItem& 
     return false;
 }
 
+CString CloudClient::ErrorBoxText(const CString& text)
+{
+    return FormatString("<h1><red>%s</red></h1><br><br>%s", LoadBrandedText(kErrorTitleText).GetString(),
+                        text.GetString());
+}
+
 CString CloudClient::GetErrorText(bool plain) const
 {
     if (m_resultCode == kUnspecifiedError || m_resultCode == kSuccess)
         return CString();
     const int code = std::clamp(m_resultCode, 0, kLastResultCode);
     const CString text = LoadBrandedText(kResultTextBase + UINT(code));
-    CString shown = plain ? text
-                          : FormatString("<h1><red>%s</red></h1><br><br>%s", LoadBrandedText(kErrorTitleText).GetString(),
-                                         text.GetString());
+    CString shown = plain ? text : ErrorBoxText(text);
     if (!m_errorMessage.IsEmpty())
         shown += "<br><br>" + m_errorMessage;
     return shown;

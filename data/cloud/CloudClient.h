@@ -71,6 +71,8 @@ public:
     // The text of the last result code, empty for 0 and 1; plain without the heading. The
     // server's error message follows it.
     CString GetErrorText(bool plain) const;
+    // A box text: the cloud's error title as its heading over text.
+    static CString ErrorBoxText(const CString& text);
     // While logged in, a result code above 1 in an information box.
     void ShowError();
 

@@ -274,9 +274,15 @@ int DriveClient::ShowErrorBox(int status, bool noAnswer)
 
 int DriveClient::ShowNoConnectionBox()
 {
+    DriveRequestLock::Released whileAsking(m_requestLock);
+    return AskNoConnection();
+}
+
+int DriveClient::AskNoConnection()
+{
     CString text;
     LoadText(text, kNoConnectionBoxText);
-    return ShowBox(text, kBoxStyle, 0);
+    return ShowMessageBoxButtonsById(text, kBoxCaptions, kBoxStyle, 0);
 }
 
 int DriveClient::ShowBox(const CString& text, UINT style, int autoCloseSeconds)

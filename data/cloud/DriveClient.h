@@ -45,6 +45,8 @@ public:
     static constexpr int kStatusNoConnection = 501;  // no answer: the connect failed or timed out
     static constexpr int kStatusOk = 200;
     static constexpr int kStatusLoginExpired = 408;
+    static constexpr int kStatusUnauthorized = 401;  // the account is not known or its password wrong
+    static constexpr int kStatusNotFound = 404;
 
     static constexpr UINT kErrorBoxText = 29262;         // box A, "[NUMBER]" the status
     static constexpr UINT kNoConnectionBoxText = 29226;  // box B
@@ -104,8 +106,9 @@ public:
     // The names of the files in the folder (GET "files/<folder>"), after emptying names; false
     // when offline or for a status other than 200.
     bool ListFiles(const CString& folder, CStringArray& names);
-    // Downloads folder "/" UrlEncode(name) into localPath, which is replaced as a whole (a crash
-    // leaves the old or the new file), then SetFileTimeFromStamp with the answer's "stamp". A
+    // Downloads folder "/" name (escaped as one piece of the path, "/" and a name of dots only
+    // too) into localPath, which is replaced as a whole (a crash leaves the old or the new
+    // file), then SetFileTimeFromStamp with the answer's "stamp". A
     // name answered 404 is not asked for again in this process (logged as "-- 404 <name>"). False
     // when offline, for any status but 200, for an answer without "data64" or with one that is
     // not Base64, and when the file cannot be written.
@@ -153,6 +156,9 @@ public:
     // The base of every drive request, ending with "/".
     CString GetDriveUrl() const;
     XLiveSocket& GetLiveChannel() { return m_liveChannel; }
+    // Box B ("Wiederholen" IDYES, "Offline starten" IDNO, "Abbrechen"), for a caller that holds no
+    // request of the client's.
+    static int AskNoConnection();
 
 private:
     struct Account {

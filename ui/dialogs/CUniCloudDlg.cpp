@@ -27,9 +27,7 @@ void ShowRefusal(const CString& errorText)
         ShowBox(errorText, MB_ICONEXCLAMATION);
         return;
     }
-    ShowBox(FormatString("<h1><red>%s</red></h1><br><br>%s", LoadBrandedText(CloudClient::kErrorTitleText).GetString(),
-                         LoadBrandedText(kUnknownErrorText).GetString()),
-            MB_ICONEXCLAMATION);
+    ShowBox(CloudClient::ErrorBoxText(LoadBrandedText(kUnknownErrorText)), MB_ICONEXCLAMATION);
 }
 
 } // namespace
@@ -147,7 +145,7 @@ bool CUniCloudDlg::CheckWithDrive()
     DriveClient probe;
     if (probe.SetCredentialsAndLogin(m_user, m_password)) return true;
     const int status = probe.GetLastStatus();
-    if (status == 401 || status == 404) ShowBox(LoadBrandedText(kWrongAccountText), MB_ICONEXCLAMATION);
+    if (status == DriveClient::kStatusUnauthorized || status == DriveClient::kStatusNotFound) ShowBox(LoadBrandedText(kWrongAccountText), MB_ICONEXCLAMATION);
     else ShowRefusal(probe.GetErrorText());
     return false;
 }

@@ -3,15 +3,7 @@
 
 #include "data/cloud/DriveOfflineBar.h"
 #include "foundation/system/MessageBoxes.h"
-#include "foundation/translation/Translation.h"
 #include "platform/UiServices.h"
-
-namespace {
-
-constexpr int kStatusUnauthorized = 401;
-constexpr int kStatusNotFound = 404;
-
-} // namespace
 
 bool CloudTableService::ConnectTables()
 {
@@ -36,9 +28,7 @@ bool CloudTableService::HandleConnectError()
 {
     const int status = m_client.GetLastStatus();
     if (status == DriveClient::kStatusNoAnswer || status == DriveClient::kStatusNoConnection) {
-        CString text;
-        LoadText(text, DriveClient::kNoConnectionBoxText);
-        switch (ShowMessageBoxButtonsById(text, DriveClient::kBoxCaptions, MB_YESNOCANCEL | MB_ICONEXCLAMATION, 0)) {
+        switch (DriveClient::AskNoConnection()) {
         case IDYES:  // "Wiederholen"
             return true;
         case IDNO:  // "Offline starten"
@@ -48,7 +38,7 @@ bool CloudTableService::HandleConnectError()
             return false;
         }
     }
-    if (status == kStatusUnauthorized || status == kStatusNotFound) {
+    if (status == DriveClient::kStatusUnauthorized || status == DriveClient::kStatusNotFound) {
         ShowMessageBoxById(kWrongLoginText, MB_ICONEXCLAMATION, 0);
         if (!EditLogin(nullptr))
             return false;
