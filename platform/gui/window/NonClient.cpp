@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/gui/controls/ControlInternals.h"
+#include "platform/gui/gdi/DeviceContext.h"
 #include "platform/gui/WinGdi.h"
 #include "platform/gui/window/WindowInternals.h"
 #include "platform/gui/window/WindowRecord.h"
@@ -118,7 +119,8 @@ void PaintNonClient(WindowRecord& w)
 {
     const Frame f = FrameOf(w);
     if (!f.border && !f.caption && !f.menu && !f.edge && !f.vscroll && !f.hscroll) return;
-    HDC dc = GetWindowDC(w.handle);
+    // The frame lies outside every client area: its DC leaves the windows' own pixels as they are.
+    HDC dc = CreateWindowDeviceContext(w.handle, true, nullptr);
     if (!dc) return;
     const RECT whole{0, 0, w.window.right - w.window.left, w.window.bottom - w.window.top};
     if (f.border) {

@@ -143,9 +143,7 @@ namespace {
 void MarkLostUnder(WindowRecord& w, const WindowRecord& painter, const RECT& screenArea)
 {
     if (&w != &painter && (w.style & WS_VISIBLE)) {
-        const POINT origin = WindowOriginOnScreen(w);
-        const RECT onScreen{origin.x, origin.y, origin.x + (w.window.right - w.window.left),
-                            origin.y + (w.window.bottom - w.window.top)};
+        const RECT onScreen = WindowRectOnScreen(w);
         RECT common;
         if (IntersectRect(&common, &onScreen, &screenArea)) w.pixelsLost = true;
     }
@@ -159,6 +157,15 @@ void MarkLostUnderDC(WindowRecord& painter, HDC dc)
     WindowRecord* top = TopLevelOf(&painter);
     if (!context || !top || IsRectEmpty(&context->screenArea)) return;
     MarkLostUnder(*top, painter, context->screenArea);
+}
+
+// Every DC that may draw into a window's pixels comes from here: the other windows it reaches
+// can no longer count on theirs.
+HDC DeviceContextOver(WindowRecord& w, bool wholeWindow, const RECT* clipClient)
+{
+    HDC dc = CreateWindowDeviceContext(w.handle, wholeWindow, clipClient);
+    MarkLostUnderDC(w, dc);
+    return dc;
 }
 
 } // namespace
@@ -189,10 +196,9 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
         PaintStateChanged(*w, before);
     }
     paint->rcPaint = update;
-    paint->hdc = CreateWindowDeviceContext(hwnd, false, &update);
+    paint->hdc = DeviceContextOver(*w, false, &update);
     w->keptPaint = w->pixelsLost ? nullptr : paint->hdc;
     w->pixelsLost = false;
-    MarkLostUnderDC(*w, paint->hdc);
     if (erase && paint->hdc) {
         const LRESULT erased = SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0);
         paint->fErase = erased ? FALSE : TRUE;
@@ -263,7 +269,7 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase)
     const BOOL any = IsRectEmpty(&w->update) ? FALSE : TRUE;
     if (any && erase && w->erase) {
         w->erase = false;
-        HDC dc = CreateWindowDeviceContext(hwnd, false, &w->update);
+        HDC dc = DeviceContextOver(*w, false, &w->update);
         w->pixelsLost = true;  // erased ahead of the paint
         if (dc) {
             SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
@@ -330,12 +336,10 @@ namespace {
 // A DC outside a paint draws over the window's own pixels too.
 HDC WindowDCOutsidePaint(HWND hwnd, bool wholeWindow)
 {
-    HDC dc = CreateWindowDeviceContext(hwnd, wholeWindow, nullptr);
     WindowRecord* w = hwnd == GetDesktopWindow() ? nullptr : Lookup(hwnd);
-    if (dc && w) {
-        w->pixelsLost = true;
-        MarkLostUnderDC(*w, dc);
-    }
+    if (!w) return CreateWindowDeviceContext(hwnd, wholeWindow, nullptr);
+    HDC dc = DeviceContextOver(*w, wholeWindow, nullptr);
+    if (dc) w->pixelsLost = true;
     return dc;
 }
 } // namespace

@@ -93,12 +93,6 @@ bool IsVisibleChain(const WindowRecord* w)
     return false;
 }
 
-RECT WindowRectOnScreen(const WindowRecord& w)
-{
-    POINT o = WindowOriginOnScreen(w);
-    return RectOf(o.x, o.y, Width(w.window), Height(w.window));
-}
-
 void DestroyTree(HWND hwnd);
 
 } // namespace
@@ -205,6 +199,12 @@ POINT WindowOriginOnScreen(const WindowRecord& w)
     const WindowRecord* parent = Lookup(w.parent);
     POINT origin = parent ? ClientOriginOnScreen(*parent) : POINT{};
     return POINT{origin.x + w.window.left, origin.y + w.window.top};
+}
+
+RECT WindowRectOnScreen(const WindowRecord& w)
+{
+    POINT o = WindowOriginOnScreen(w);
+    return RectOf(o.x, o.y, Width(w.window), Height(w.window));
 }
 
 POINT ClientOriginOnScreen(const WindowRecord& w)

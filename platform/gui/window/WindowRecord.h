@@ -98,6 +98,8 @@ WindowRecord* Lookup(HWND hwnd);
 // Client rectangle offset in screen coordinates: where client (0, 0) lies on the screen.
 POINT ClientOriginOnScreen(const WindowRecord& w);
 POINT WindowOriginOnScreen(const WindowRecord& w);
+// The whole window's rectangle in screen coordinates.
+RECT WindowRectOnScreen(const WindowRecord& w);
 // The top-level window that holds hwnd (hwnd itself for a top-level window).
 WindowRecord* TopLevelOf(WindowRecord* w);
 // Offset of the window's top-left corner within its top-level window.

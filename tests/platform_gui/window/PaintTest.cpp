@@ -207,6 +207,25 @@ TEST_F(PaintTest, APaintFindsTheWindowsOwnPixelsOnlyWhereNothingElseCouldDrawOve
     }
 }
 
+// Its frame (here a scroll bar moved) lies outside every client area: drawing it keeps the pixels.
+TEST_F(PaintTest, AWindowWhoseFrameIsRedrawnFindsItsOwnPixels)
+{
+    SolidWnd top(RGB(0, 0, 255)), child(RGB(255, 0, 0));
+    top.CreateEx(0, nullptr, "p", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr);
+    child.CreateEx(0, nullptr, "c", WS_CHILD | WS_VISIBLE | WS_VSCROLL, RECT{10, 10, 80, 80}, &top, 1);
+    child.SetScrollRange(SB_VERT, 0, 10, FALSE);
+    host.Pump();
+    child.Invalidate(FALSE);
+    host.Pump();
+    ASSERT_TRUE(child.foundOwnPixels);
+    const int paints = child.paints;
+    child.SetScrollPos(SB_VERT, 5);
+    child.Invalidate(FALSE);
+    host.Pump();
+    ASSERT_GT(child.paints, paints);
+    EXPECT_TRUE(child.foundOwnPixels);
+}
+
 TEST_F(PaintTest, AWindowDcWhoseHandleComesBackAfterReleaseDcDrawsAgain)
 {
     SolidWnd window(RGB(0, 0, 255));
