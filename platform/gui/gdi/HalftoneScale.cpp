@@ -215,6 +215,7 @@ void BlendColumns(const uint16_t* blended, const ColumnTaps* taps, int count, ui
 bool WideRegistersAvailable()
 {
 #if defined(__x86_64__)
+    __builtin_cpu_init();  // called from a static initialiser, perhaps before libgcc's own
     return __builtin_cpu_supports("avx2");
 #else
     return false;

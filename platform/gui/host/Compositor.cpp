@@ -130,9 +130,6 @@ void CopyBoxes(cairo_surface_t* screen, PixelSurface& source, POINT origin, cons
 
 } // namespace
 
-// Top to bottom, each window gets the part of the damage that no opaque window above it hides;
-// the desktop colour goes only where no opaque window lies. Then bottom to top, opaque windows
-// are copied into their part and the others blended over what lies below.
 std::shared_ptr<WindowRecord> Compositor::SoleWindow(DWORD threadId, const RECT& damage, bool& alone) const
 {
     std::shared_ptr<WindowRecord> sole;
@@ -167,6 +164,9 @@ bool Compositor::Compose(DWORD threadId, const RECT& damage)
     return true;
 }
 
+// Top to bottom, each window gets the part of the damage that no opaque window above it hides;
+// the desktop colour goes only where no opaque window lies. Then bottom to top, opaque windows
+// are copied into their part and the others blended over what lies below.
 void Compositor::ComposeInto(cairo_surface_t* screen, DWORD threadId, const RECT& damage)
 {
     std::vector<Layer> layers;

@@ -165,9 +165,14 @@ X11ShmPresenter::~X11ShmPresenter()
     XFreeGC(m_state->display, m_state->gc);
     XSync(m_state->display, False);
     // Pixels that outlive the presenter only leave this process; the server lets go of their
-    // segments when the connection closes.
-    std::lock_guard<std::mutex> guard(m_state->lock);
-    m_state->display = nullptr;
+    // segments when the connection closes. Those freed elsewhere meanwhile are still ours to drop.
+    std::vector<Segment*> late;
+    {
+        std::lock_guard<std::mutex> guard(m_state->lock);
+        m_state->display = nullptr;
+        late.swap(m_state->freedElsewhere);
+    }
+    for (Segment* segment : late) DestroySegment(segment, false);
 }
 
 std::shared_ptr<PixelSurface> X11ShmPresenter::MakePixels(int width, int height)
