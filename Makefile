@@ -8,7 +8,8 @@ ASAN := build/asan
 TSAN := build/tsan
 REL := build/release
 # The address and the thread sanitizer build run at the same time, each with half the jobs: first
-# both compile, then both run their tests. Each one's output is shown whole when it is done.
+# both compile, then both run their tests. Each one's output is shown whole when it is done; when a test
+# fails, the end of the log names it again with the end of its output.
 HALF := $(shell echo $$(( $(JOBS) > 1 ? $(JOBS) / 2 : 1 )))
 BOTH := $(MAKE) --no-print-directory -j2 --output-sync=target JOBS=$(HALF)
 
@@ -25,7 +26,7 @@ $(TSAN)/build.ninja: | deps
 
 test: deps $(ASAN)/build.ninja $(TSAN)/build.ninja
 	$(BOTH) build-asan build-tsan
-	$(BOTH) test-asan test-tsan
+	$(BOTH) -k test-asan test-tsan || { bash scripts/show-failed-tests.sh $(ASAN) $(TSAN); exit 1; }
 
 build-asan build-tsan: build-%:
 	cmake --build build/$* -j $(JOBS)

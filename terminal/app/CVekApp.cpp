@@ -136,6 +136,7 @@ int CVekApp::ExitInstance()
     if (m_pMainWnd)
         m_pMainWnd->DestroyWindow();
     StopTerminalServices();
+    EndPicturePrefetch();  // a start that ended early may not have taken it
     InstallCloudOfflineNotice(nullptr);
     platform::InstallUiServices(nullptr);
     m_uiServices.reset();  // on the UI thread, while the window system is still there

@@ -64,3 +64,10 @@ HBITMAP TakePrefetchedPicture(const CString& path)
     }
     return pending.bitmap.get();
 }
+
+void EndPicturePrefetch()
+{
+    Prefetch& pending = Pending();
+    std::lock_guard<std::mutex> guard(pending.lock);
+    Drop(pending.bitmap);
+}

@@ -596,7 +596,7 @@ TEST_F(TouchTilesTest, TapsTheFocusAndADialogAboveRepaintFromTheKeptBackground)
 
 // A picture decoded ahead on another thread paints as the control's own load of the file does,
 // turned as its EXIF orientation says; a prefetch of another file or of a picture with transparent
-// pixels is not taken, and the control loads the file itself.
+// pixels is not taken, and the control loads the file itself; nor is one whose prefetch was ended.
 TEST_F(TouchTilesTest, APrefetchedPictureShowsAsTheControlsOwnLoad)
 {
     platform::TempDir folder;
@@ -633,6 +633,10 @@ TEST_F(TouchTilesTest, APrefetchedPictureShowsAsTheControlsOwnLoad)
     cairo_surface_destroy(square);
     PrefetchPicture(translucent.c_str());
     EXPECT_EQ(TakePrefetchedPicture(translucent.c_str()), nullptr) << "transparent pixels";
+
+    PrefetchPicture(sky.c_str());
+    EndPicturePrefetch();
+    EXPECT_EQ(TakePrefetchedPicture(sky.c_str()), nullptr) << "ended before it was taken";
 }
 
 // The background is put back only where the last paint drew, unless something else painted
