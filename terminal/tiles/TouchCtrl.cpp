@@ -215,6 +215,7 @@ void TouchCtrl::DrawItem(LPDRAWITEMSTRUCT item)
     if (m_cancel.enabled) DrawTile(dc, m_cancel, m_hot == CANCEL_TILE, bar.tmHeight / 3);
     if (!m_bigText.IsEmpty()) DrawBigText(dc, noticeBox);
     dc.RestoreDC(saved);
+    m_scratch.Free();
     if (paintsAll)
         m_shown = ShownState{true, m_tiles, m_cancel, m_bigText, m_textColor, m_hot, m_fontsLanguage, SIZE{width, height}};
 }
@@ -274,8 +275,9 @@ void TouchCtrl::PrepareFrame(CDC& target, int width, int height, const std::vect
         if (Kept(r)) continue;
         KeptBackground& piece = m_kept.emplace_back();
         piece.rect = r;
-        piece.pixels.Create(&target, r.right - r.left, r.bottom - r.top);
-        CopyWhole(piece.pixels, POINT{0, 0}, r);
+        if (!piece.pixels.TakeDrawn(m_scratch, target, r.right - r.left, r.bottom - r.top,
+                                    [&](CDC& into) { CopyWhole(into, POINT{0, 0}, r); }))
+            m_kept.pop_back();  // no memory for it: the next paint over it reads the picture again
     }
     // No paint needs all of it again until one that does reads the picture anew; its pages go
     // back to the system now rather than when the thread next waits.
@@ -303,8 +305,7 @@ bool TouchCtrl::TakeFromPixels(CDC& target, const std::vector<RECT>& wanted, con
     for (const RECT& r : missing) {
         KeptBackground& piece = m_kept.emplace_back();
         piece.rect = r;
-        piece.pixels.Create(&target, r.right - r.left, r.bottom - r.top);
-        piece.pixels.BitBlt(0, 0, r.right - r.left, r.bottom - r.top, &target, r.left, r.top, SRCCOPY);
+        if (!piece.pixels.Take(m_scratch, target, r.left, r.top, r.right - r.left, r.bottom - r.top)) m_kept.pop_back();
     }
     // What no coming paint draws over is background on the screen now and needs no copy.
     m_kept.remove_if([&wanted](const KeptBackground& k) {
@@ -358,8 +359,8 @@ bool TouchCtrl::RestoreKept(CDC& dc, const RECT& r)
 {
     for (KeptBackground& k : m_kept) {
         if (Holds(k.rect, r)) {
-            dc.BitBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, &k.pixels, r.left - k.rect.left,
-                      r.top - k.rect.top, SRCCOPY);
+            k.pixels.Put(m_scratch, dc, r.left, r.top,
+                         RECT{r.left - k.rect.left, r.top - k.rect.top, r.right - k.rect.left, r.bottom - k.rect.top});
             return true;
         }
     }

@@ -9,8 +9,8 @@
 //
 // Painting goes straight into the control's pixels. The background (the picture scaled to cover
 // the control) is kept between paints only where the last paint drew over it: under the tiles and
-// the notice as they stand. A paint that finds the control's pixels as the last paint left them
-// (Redraw's, a press's, a change of the focus, a dialog above the page:
+// the notice as they stand, three bytes a pixel. A paint that finds the control's pixels as the
+// last paint left them (Redraw's, a press's, a change of the focus, a dialog above the page:
 // platform::gui::PaintFindsWindowPixels) puts the background back from those pieces, after which
 // the control shows the background everywhere, so that a place drawn over for the first time
 // (a tile shown, a longer notice) is kept from the control's own pixels; pieces no tile or notice
@@ -31,6 +31,7 @@
 #include "foundation/gui/CXFont.h"
 #include "platform/CString.h"
 #include "platform/gui/controls/CButton.h"
+#include "terminal/tiles/PackedPixels.h"
 #include "terminal/tiles/TileLayout.h"
 #include "terminal/tiles/TranslucentFill.h"
 #include "ui/theme/CNewImage.h"
@@ -155,9 +156,10 @@ private:
     // The background where paints draw over it, for the client size it was cut for.
     struct KeptBackground {
         RECT rect{};
-        CBitmapDC pixels;
+        PackedPixels pixels;
     };
     std::list<KeptBackground> m_kept;
+    PackedPixels::Scratch m_scratch;  // for taking and putting back pieces, during one paint
     CBitmapDC m_whole;  // the scaled picture, during a paint that needs all of the background
     SIZE m_paintedSize{0, 0};
     bool m_frameValid = false;       // the control shows the background but where m_drawnOver names

@@ -1,0 +1,127 @@
+#include "terminal/tiles/PackedPixels.h"
+
+#include <algorithm>
+#include <new>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+void PackedPixels::Scratch::Free()
+{
+    if (m_previous) m_memory.SelectObject(m_previous);
+    if (m_bitmap) ::DeleteObject(m_bitmap);
+    if (m_memory.m_hDC) m_memory.DeleteDC();
+    m_previous = nullptr;
+    m_bitmap = nullptr;
+    m_bits = nullptr;
+    m_width = m_height = 0;
+}
+
+bool PackedPixels::Scratch::Fit(CDC& dc, int width, int height)
+{
+    if (width <= 0 || height <= 0) return false;
+    if (m_bits && width <= m_width && height <= m_height) return true;
+    const int newWidth = std::max(width, m_width), newHeight = std::max(height, m_height);
+    Free();
+    if (!m_memory.CreateCompatibleDC(&dc)) return false;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = newWidth;
+    info.bmiHeader.biHeight = -newHeight;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* pixels = nullptr;
+    m_bitmap = ::CreateDIBSection(m_memory.m_hDC, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    if (!m_bitmap) {
+        Free();
+        return false;
+    }
+    m_previous = m_memory.SelectObject(m_bitmap);
+    m_bits = static_cast<uint32_t*>(pixels);
+    m_width = newWidth;
+    m_height = newHeight;
+    return true;
+}
+
+bool PackedPixels::Take(Scratch& scratch, CDC& dc, int x, int y, int width, int height)
+{
+    return TakeDrawn(scratch, dc, width, height,
+                     [&](CDC& into) { into.BitBlt(0, 0, width, height, &dc, x, y, SRCCOPY); });
+}
+
+bool PackedPixels::Pack(const Scratch& scratch, int width, int height)
+{
+    m_bytes.clear();
+    m_width = m_height = 0;
+    try {
+        m_bytes.resize(size_t(width) * size_t(height) * 3);
+    } catch (const std::bad_alloc&) {
+        m_bytes = {};
+        return false;
+    }
+    uint8_t* to = m_bytes.data();
+    for (int row = 0; row < height; ++row) {
+        const uint32_t* from = scratch.m_bits + size_t(row) * size_t(scratch.m_width);
+        for (int column = 0; column < width; ++column, to += 3) {
+            const uint32_t pixel = from[column];
+            to[0] = static_cast<uint8_t>(pixel);
+            to[1] = static_cast<uint8_t>(pixel >> 8);
+            to[2] = static_cast<uint8_t>(pixel >> 16);
+        }
+    }
+    m_width = width;
+    m_height = height;
+    return true;
+}
+
+namespace {
+
+// count pixels of three bytes each to 32-bit pixels, opaque.
+void UnpackRowPlain(const uint8_t* from, uint32_t* to, int count)
+{
+    for (int i = 0; i < count; ++i, from += 3)
+        to[i] = 0xFF000000u | uint32_t(from[2]) << 16 | uint32_t(from[1]) << 8 | from[0];
+}
+
+#if defined(__x86_64__)
+// Four pixels from each 12 bytes with one shuffle; the last loads read 4 bytes past the four
+// pixels they take, so the tail of a row that ends the buffer goes through the plain loop.
+__attribute__((target("ssse3"))) void UnpackRowShuffled(const uint8_t* from, uint32_t* to, int count)
+{
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 5 < count; i += 4, from += 12) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(_mm_shuffle_epi8(bytes, spread), opaque));
+    }
+    UnpackRowPlain(from, to + i, count - i);
+}
+
+const bool kHasShuffle = __builtin_cpu_supports("ssse3");
+#endif
+
+void UnpackRow(const uint8_t* from, uint32_t* to, int count)
+{
+#if defined(__x86_64__)
+    if (kHasShuffle) return UnpackRowShuffled(from, to, count);
+#endif
+    UnpackRowPlain(from, to, count);
+}
+
+} // namespace
+
+void PackedPixels::Put(Scratch& scratch, CDC& dc, int x, int y, const RECT& part) const
+{
+    const RECT inside{std::max<LONG>(part.left, 0), std::max<LONG>(part.top, 0), std::min<LONG>(part.right, m_width),
+                      std::min<LONG>(part.bottom, m_height)};
+    const int width = inside.right - inside.left, height = inside.bottom - inside.top;
+    if (width <= 0 || height <= 0 || !scratch.Fit(dc, width, height)) return;
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* from = m_bytes.data() + (size_t(inside.top + row) * size_t(m_width) + size_t(inside.left)) * 3;
+        UnpackRow(from, scratch.m_bits + size_t(row) * size_t(scratch.m_width), width);
+    }
+    dc.BitBlt(x + int(inside.left - part.left), y + int(inside.top - part.top), width, height, &scratch.m_memory, 0, 0,
+              SRCCOPY);
+}
