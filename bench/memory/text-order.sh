@@ -48,7 +48,10 @@ screen --run "$build" "$work/idle.out" 0 25
 # names a function once in full and by its number afterwards, and marks recursion with 'N.
 /usr/bin/python3 - "$work/card.out" "$work/idle.out" > "$source_dir/cmake/vek-text-order.txt" <<'EOF'
 import re, sys
-seen = set()
+# The C runtime's start and end code runs before callgrind names functions.
+runtime = ['_start', 'deregister_tm_clones', 'register_tm_clones', '__do_global_dtors_aux', 'frame_dummy']
+seen = set(runtime)
+print('\n'.join(runtime))
 for path in sys.argv[1:]:
     objects, functions, current = {}, {}, None
     for line in open(path, errors='replace'):

@@ -27,7 +27,7 @@ constexpr int kSizeStep = 10;
 constexpr int kBigTextMinimum = 160;
 constexpr int kBarFontSize = 100;  // the bar is a third of this font's height
 
-// Pixels below the notice's last line that a glyph may still reach.
+// Pixels below the notice's last line, or right of its widest, that a glyph may still reach.
 constexpr int kGlyphSlack = 8;
 
 constexpr int kBarDarker = 30;
@@ -433,21 +433,24 @@ void TouchCtrl::FitNotice(CDC& dc, const RECT& client, const RECT& box)
     const int room = (client.bottom - client.top) / 4 - (client.top + border.top);
     const SIZE fit{box.right - box.left, room};
     if (m_noticeFit.text == m_bigText && m_noticeFit.room.cx == fit.cx && m_noticeFit.room.cy == fit.cy) return;
-    int size = m_bigTextSize + kSizeStep, height = 0;
+    int size = m_bigTextSize + kSizeStep, height = 0, width = 0;
     for (;; size -= kSizeStep) {
         CFont* previous = dc.SelectObject(&FontOfSize(dc, size));
         RECT measured{box.left, box.top, box.right, box.top};
         dc.DrawText(m_bigText, &measured, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
         dc.SelectObject(previous);
         height = measured.bottom - measured.top;
+        width = measured.right - measured.left;
         if (height <= room || size - kSizeStep < kBigTextMinimum) break;
     }
-    m_noticeFit = FittedNotice{m_bigText, fit, size, height};
+    m_noticeFit = FittedNotice{m_bigText, fit, size, height, width};
 }
 
 RECT TouchCtrl::NoticeDrawn(const RECT& box) const
 {
-    return RECT{box.left, box.top, box.right, std::min<LONG>(box.bottom, box.top + m_noticeFit.height + kGlyphSlack)};
+    // Lines start at the left edge: nothing is drawn right of the widest one.
+    return RECT{box.left, box.top, std::min<LONG>(box.right, box.left + m_noticeFit.width + kGlyphSlack),
+                std::min<LONG>(box.bottom, box.top + m_noticeFit.height + kGlyphSlack)};
 }
 
 void TouchCtrl::DrawBigText(CDC& dc, const RECT& box)

@@ -189,5 +189,6 @@ private:
         SIZE room{-1, -1};
         int size = 0;
         int height = 0;  // of the wrapped lines at that size
+        int width = 0;   // of the widest of them
     } m_noticeFit;
 };
