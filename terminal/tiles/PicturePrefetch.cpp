@@ -24,9 +24,9 @@ Prefetch& Pending()
 
 HBITMAP Decode(const std::string& nativePath)
 {
-    platform::gui::DecodedImage picture;
-    if (platform::gui::LoadUprightPictureFile(nativePath, picture) != platform::gui::PictureFileLoad::Ok || picture.HasAlpha())
-        return nullptr;
+    using namespace platform::gui;
+    DecodedImage picture;
+    if (LoadUprightPictureFile(nativePath, picture) != PictureFileLoad::Ok || picture.HasAlpha()) return nullptr;
     return picture.DetachBitmap();
 }
 

@@ -10,8 +10,8 @@
 using platform::gui::DecodedImage;
 using platform::gui::Graphics;
 using platform::gui::GraphicsPath;
-using platform::gui::LoadUprightPictureFile;
 using platform::gui::GraphicsStatus;
+using platform::gui::LoadUprightPictureFile;
 using platform::gui::PictureFileLoad;
 
 GdipCanvas::GdipCanvas(CDC* dc) : m_pDC(dc)
