@@ -66,7 +66,7 @@ for path in sys.argv[1:]:
             current = objects[ident]
         elif kind == 'fn' and current and current.endswith('/terminal/vek'):
             function = re.sub(r"'\d+$", '', functions[ident])
-            if not function.startswith('0x') and function not in seen:
+            if not function.startswith(('0x', '(')) and function not in seen:
                 seen.add(function)
                 print(function)
 EOF
