@@ -20,8 +20,11 @@ void PackedPixels::Scratch::Free()
 bool PackedPixels::Scratch::Fit(CDC& dc, int width, int height)
 {
     if (width <= 0 || height <= 0) return false;
-    if (m_bits && width <= m_width && height <= m_height) return true;
-    const int newWidth = std::max(width, m_width), newHeight = std::max(height, m_height);
+    // Reused while it holds the piece without much room to spare: a wide notice and tall tiles
+    // each get a section of their own shape rather than one spanning both.
+    const size_t area = size_t(width) * size_t(height), held = size_t(m_width) * size_t(m_height);
+    if (m_bits && width <= m_width && height <= m_height && held <= 2 * area) return true;
+    const int newWidth = width, newHeight = height;
     Free();
     if (!m_memory.CreateCompatibleDC(&dc)) return false;
     BITMAPINFO info{};

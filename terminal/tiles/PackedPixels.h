@@ -11,7 +11,8 @@
 
 class PackedPixels {
 public:
-    // A 32-bit section in a memory DC, grown as pieces need it; Free gives its memory back.
+    // A 32-bit section in a memory DC, made anew for a piece it does not fit well; Free gives its
+    // memory back.
     class Scratch {
     public:
         Scratch() = default;
