@@ -24,13 +24,12 @@ bool PackedPixels::Scratch::Fit(CDC& dc, int width, int height)
     // each get a section of their own shape rather than one spanning both.
     const size_t area = size_t(width) * size_t(height), held = size_t(m_width) * size_t(m_height);
     if (m_bits && width <= m_width && height <= m_height && held <= 2 * area) return true;
-    const int newWidth = width, newHeight = height;
     Free();
     if (!m_memory.CreateCompatibleDC(&dc)) return false;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = newWidth;
-    info.bmiHeader.biHeight = -newHeight;  // top-down
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -42,8 +41,8 @@ bool PackedPixels::Scratch::Fit(CDC& dc, int width, int height)
     }
     m_previous = m_memory.SelectObject(m_bitmap);
     m_bits = static_cast<uint32_t*>(pixels);
-    m_width = newWidth;
-    m_height = newHeight;
+    m_width = width;
+    m_height = height;
     return true;
 }
 
