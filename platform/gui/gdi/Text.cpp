@@ -28,17 +28,7 @@ PangoContext* ThreadContext()
     // Pango's font maps are per thread; so is this context.
     struct Holder {
         PangoContext* context;
-        Holder()
-        {
-            context = pango_font_map_create_context(ThreadFontMap());
-            cairo_font_options_t* options = cairo_font_options_create();
-            cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-            cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-            cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-            pango_cairo_context_set_font_options(context, options);
-            cairo_font_options_destroy(options);
-            pango_cairo_context_set_resolution(context, 96.0);
-        }
+        Holder() : context(NewTextContext()) {}
         ~Holder() { g_object_unref(context); }
     };
     thread_local Holder holder;

@@ -38,17 +38,7 @@ struct Case {
 
 class TextMaskCacheTest : public ::testing::Test {
 protected:
-    TextMaskCacheTest() : context(pango_font_map_create_context(platform::gui::ThreadFontMap()))
-    {
-        // The window system's text options.
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-        pango_cairo_context_set_font_options(context, options);
-        cairo_font_options_destroy(options);
-        pango_cairo_context_set_resolution(context, 96.0);
-    }
+    TextMaskCacheTest() : context(platform::gui::NewTextContext()) {}
     ~TextMaskCacheTest() override { g_object_unref(context); }
 
     PangoLayout* Layout(const char* font, const char* text)
