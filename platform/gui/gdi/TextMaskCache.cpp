@@ -15,6 +15,7 @@ namespace platform::gui {
 struct TextMaskCache::LayoutMasks {
     TextMaskCache* cache;
     PangoLayout* layout;
+    unsigned serial;  // the layout's, when its lines were counted
     std::vector<LineMask> lines;
     std::list<LayoutMasks*>::iterator entry;
 };
@@ -101,11 +102,17 @@ void TextMaskCache::Drop(LineMask& mask)
 const LineMask* TextMaskCache::Find(PangoLayout* layout, int line)
 {
     auto* masks = static_cast<LayoutMasks*>(g_object_get_qdata(G_OBJECT(layout), MasksQuark()));
+    const unsigned serial = pango_layout_get_serial(layout);
     if (!masks) {
-        masks = new LayoutMasks{this, layout, std::vector<LineMask>(size_t(pango_layout_get_line_count(layout))), {}};
+        masks = new LayoutMasks{this, layout, serial, std::vector<LineMask>(size_t(pango_layout_get_line_count(layout))), {}};
         m_layouts.push_front(masks);
         masks->entry = m_layouts.begin();
         g_object_set_qdata_full(G_OBJECT(layout), MasksQuark(), masks, &TextMaskCache::Forget);
+    } else if (masks->serial != serial) {
+        // Shared layouts are not changed once made; should one be, its old lines are no guide.
+        for (LineMask& m : masks->lines) Drop(m);
+        masks->lines = std::vector<LineMask>(size_t(pango_layout_get_line_count(layout)));
+        masks->serial = serial;
     }
     if (line < 0 || size_t(line) >= masks->lines.size()) return nullptr;
     LineMask& mask = masks->lines[size_t(line)];
@@ -220,20 +227,22 @@ bool MaskedText::Prepare()
     cairo_matrix_t m;
     cairo_get_matrix(m_cr, &m);
     if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0) return false;
+    const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
     cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(m_cr);
     bool whole = clip->status == CAIRO_STATUS_SUCCESS;
     for (int i = 0; whole && i < clip->num_rectangles; ++i) {
         const cairo_rectangle_t& r = clip->rectangles[i];
         const double left = r.x + m.x0, top = r.y + m.y0, right = left + r.width, bottom = top + r.height;
         whole = Whole(left) && Whole(top) && Whole(right) && Whole(bottom);
-        if (whole) m_clip.push_back(RECT{LONG(left), LONG(top), LONG(right), LONG(bottom)});
+        if (whole)
+            m_clip.push_back(RECT{std::max(LONG(0), LONG(left)), std::max(LONG(0), LONG(top)), std::min(LONG(width), LONG(right)),
+                                  std::min(LONG(height), LONG(bottom))});
     }
     cairo_rectangle_list_destroy(clip);
     if (!whole) return false;
 
     cairo_surface_flush(target);
-    m_pixels = pixman_image_create_bits_no_clear(format == CAIRO_FORMAT_RGB24 ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8,
-                                                 cairo_image_surface_get_width(target), cairo_image_surface_get_height(target),
+    m_pixels = pixman_image_create_bits_no_clear(format == CAIRO_FORMAT_RGB24 ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, width, height,
                                                  reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target)),
                                                  cairo_image_surface_get_stride(target));
     if (!m_pixels) return false;

@@ -171,6 +171,19 @@ TEST_F(TextMaskCacheTest, GivesCairosPixels)
     }
 }
 
+TEST_F(TextMaskCacheTest, ALayoutChangedAfterItsMaskWasMadeDrawsItsNewText)
+{
+    const Case c{"changed", "Liberation Sans 18px", "", CAIRO_FORMAT_RGB24, 10, 40, 0, 0, {}, RGB(0, 0, 0)};
+    PangoLayout* layout = Layout(c.font, "Kabine 1");
+    bool fromMask = false;
+    EXPECT_EQ(Compare(c, layout, &fromMask), 0);
+    EXPECT_TRUE(fromMask);
+    pango_layout_set_text(layout, "Kabine 2 ist frei", -1);
+    EXPECT_EQ(Compare(c, layout, &fromMask), 0);
+    EXPECT_TRUE(fromMask);
+    g_object_unref(layout);
+}
+
 TEST_F(TextMaskCacheTest, LeavesToCairoWhatAMaskCannotGive)
 {
     PangoLayout* underlined = Layout("Liberation Sans 16px", "unterstrichen");
