@@ -3,8 +3,9 @@
 // captions and lines frame after frame; cairo then looks up, places and composites every glyph
 // again. A line drawn a second time has its coverage (8-bit alpha, as cairo sums the glyphs of a
 // run) drawn once by cairo into a mask of its own, and from then on the line is one composite of
-// the text colour through that mask, with pixman's own OVER, which is the very operation cairo
-// ends with: the same pixels.
+// the text colour through that mask with pixman's OVER (MaskOver.h where the processor has the
+// registers, pixman itself otherwise), which is the very operation cairo ends with: the same
+// pixels.
 //
 // A mask belongs to its shaped layout (TextLayoutCache.h) and goes with it (the font map
 // changed, the layout dropped); the masks of a thread together stay within kBudget bytes, the
@@ -85,6 +86,7 @@ private:
     enum class Readiness { Unknown, Ready, Unfit };
     cairo_t* m_cr;
     Readiness m_readiness = Readiness::Unknown;
+    bool m_wide = false;  // MaskOver.h composites, else pixman
     cairo_surface_t* m_target = nullptr;
     pixman_image_t* m_pixels = nullptr;
     pixman_image_t* m_colour = nullptr;

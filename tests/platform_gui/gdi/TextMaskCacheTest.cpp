@@ -16,6 +16,7 @@
 
 #include "platform/gui/gdi/CDC.h"
 #include "platform/gui/gdi/FontMap.h"
+#include "platform/gui/gdi/MaskOver.h"
 #include "platform/gui/gdi/TextMaskCache.h"
 
 using platform::gui::MaskedText;
@@ -162,12 +163,17 @@ TEST_F(TextMaskCacheTest, GivesCairosPixels)
          {}, RGB(200, 20, 20)},
         {"nothing to draw", "Liberation Sans 16px", "   ", CAIRO_FORMAT_RGB24, 10, 40, 0, 0, {}, RGB(0, 0, 0)},
     };
-    for (const Case& c : cases) {
-        PangoLayout* layout = Layout(c.font, c.text);
-        bool fromMask = false;
-        EXPECT_EQ(Compare(c, layout, &fromMask), 0) << c.name;
-        EXPECT_TRUE(fromMask) << c.name;
-        g_object_unref(layout);
+    // With the wide registers and with pixman's own composite.
+    for (const bool wide : {true, false}) {
+        const bool before = platform::gui::UseMaskOver(wide);
+        for (const Case& c : cases) {
+            PangoLayout* layout = Layout(c.font, c.text);
+            bool fromMask = false;
+            EXPECT_EQ(Compare(c, layout, &fromMask), 0) << c.name << (wide ? ", wide" : ", pixman");
+            EXPECT_TRUE(fromMask) << c.name;
+            g_object_unref(layout);
+        }
+        platform::gui::UseMaskOver(before);
     }
 }
 
