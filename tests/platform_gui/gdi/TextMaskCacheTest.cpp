@@ -245,7 +245,6 @@ TEST_F(TextMaskCacheTest, LeavesToCairoWhatAMaskCannotGive)
 TEST_F(TextMaskCacheTest, MasksStayWithinTheirBudgetAndGoWithTheirLayouts)
 {
     TextMaskCache& cache = TextMaskCache::ForThread();
-    const size_t before = cache.Bytes();
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
     std::vector<PangoLayout*> layouts;
     size_t largest = 0;
@@ -263,8 +262,11 @@ TEST_F(TextMaskCacheTest, MasksStayWithinTheirBudgetAndGoWithTheirLayouts)
     }
     EXPECT_LE(largest, TextMaskCache::kBudget);
     EXPECT_GT(largest, TextMaskCache::kBudget / 2);
+    // The lines drew many times the budget, so the masks of earlier tests have given way to
+    // them; with the layouts gone nothing is left.
     for (PangoLayout* l : layouts) g_object_unref(l);
-    EXPECT_EQ(cache.Bytes(), before);
+    EXPECT_EQ(cache.Bytes(), 0u);
+    EXPECT_EQ(cache.Kept(), 0u);
     cairo_surface_destroy(image);
 }
 
