@@ -216,7 +216,7 @@ MaskedText::~MaskedText()
 bool MaskedText::Prepare()
 {
     m_readiness = Readiness::Unfit;
-    if (cairo_get_operator(m_cr) != CAIRO_OPERATOR_OVER) return false;
+    if (!m_cr || cairo_get_operator(m_cr) != CAIRO_OPERATOR_OVER) return false;
     cairo_surface_t* target = cairo_get_target(m_cr);
     if (cairo_get_group_target(m_cr) != target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
     const cairo_format_t format = cairo_image_surface_get_format(target);
