@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "foundation/system/Folders.h"
+
 namespace {
 
 std::atomic<int> g_terminalType { kSunbedTerminal };
@@ -17,4 +19,9 @@ CString GetDefaultBackground() { return GetDefaultBackground(GetTerminalType());
 CString GetDefaultBackground(int terminalType)
 {
     return terminalType != kSunbedTerminal ? "orangejuice.jpg" : "vek_sky.jpg";
+}
+
+CString GetBackgroundPicturePath(const CString& pictureName, int terminalType)
+{
+    return GetPicturePath(pictureName.IsEmpty() ? GetDefaultBackground(terminalType) : pictureName);
 }

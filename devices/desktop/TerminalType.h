@@ -17,3 +17,6 @@ void SetTerminalType(int type);
 CString GetDefaultBackground();
 // The same for a terminal of the type (kSunbedTerminal ...), before the type is set.
 CString GetDefaultBackground(int terminalType);
+// The file of the picture the terminal page shows: pictureName (the setting "JpgName") in the
+// picture folder, or the default picture of a terminal of the type when the name is empty.
+CString GetBackgroundPicturePath(const CString& pictureName, int terminalType);

@@ -7,7 +7,6 @@
 #include "devices/desktop/TerminalType.h"
 #include "devices/webapi/CloudOffline.h"
 #include "foundation/settings/ProductDescriptor.h"
-#include "foundation/system/Folders.h"
 #include "foundation/translation/Translation.h"
 #include "platform/UiServices.h"
 #include "platform/gui/WindowSystem.h"
@@ -31,9 +30,7 @@ constexpr UINT kAppNameString = 57344;  // "Vek": the profile's section
 void PrefetchTerminalPicture()
 {
     Stammdaten settings;
-    CString name = settings.GetJpgName();
-    if (name.IsEmpty()) name = GetDefaultBackground(settings.GetTerminalTyp());
-    PrefetchPicture(GetPicturePath(name));
+    PrefetchPicture(GetBackgroundPicturePath(settings.GetJpgName(), settings.GetTerminalTyp()));
 }
 
 } // namespace

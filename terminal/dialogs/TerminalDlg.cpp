@@ -2,7 +2,6 @@
 
 #include "devices/desktop/TerminalType.h"
 #include "foundation/system/FileDialogs.h"
-#include "foundation/system/Folders.h"
 #include "foundation/translation/Translation.h"
 #include "platform/gui/dialogs/CDataExchange.h"
 #include "terminal/dialogs/PictureFolderCopy.h"
@@ -51,7 +50,7 @@ BOOL TerminalDlg::OnInitDialog()
 
 void TerminalDlg::ShowPreview()
 {
-    const CString path = GetPicturePath(m_pictureName.IsEmpty() ? GetDefaultBackground() : m_pictureName);
+    const CString path = GetBackgroundPicturePath(m_pictureName, GetTerminalType());
     if (!m_preview.m_image.LoadPicture(path, m_preview.m_background)) return;
     if (m_preview.m_hWnd) {
         m_preview.Invalidate();

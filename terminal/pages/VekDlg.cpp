@@ -10,7 +10,6 @@
 #include "devices/members/UnrecordedUses.h"
 #include "devices/members/VekDaten.h"
 #include "devices/serial/Leser.h"
-#include "foundation/system/Folders.h"
 #include "foundation/text/MoneyText.h"
 #include "foundation/translation/Translation.h"
 #include "platform/Clock.h"
@@ -108,9 +107,7 @@ BOOL VekDlg::OnInitDialog()
 
 void VekDlg::LoadBackgroundPicture()
 {
-    CString name = Stammdaten().GetJpgName();
-    if (name.IsEmpty()) name = GetDefaultBackground();
-    m_tiles.LoadPicture(GetPicturePath(name));
+    m_tiles.LoadPicture(GetBackgroundPicturePath(Stammdaten().GetJpgName(), GetTerminalType()));
 }
 
 void VekDlg::SetNotice(int mode, const CString& text, DWORD milliseconds)

@@ -5,13 +5,10 @@
 #include <string>
 
 #include "platform/files/NativePath.h"
-#include "platform/files/WholeFile.h"
 #include "platform/gui/WinGdi.h"
 #include "platform/gui/gdi/DecodedImage.h"
 
 namespace {
-
-constexpr size_t kMostPictureBytes = 256u * 1024 * 1024;  // as the page's own load allows
 
 struct Prefetch {
     std::mutex lock;
@@ -27,12 +24,9 @@ Prefetch& Pending()
 
 HBITMAP Decode(const std::string& nativePath)
 {
-    std::string bytes;
-    if (platform::ReadWholeFile(nativePath, bytes, kMostPictureBytes) != platform::ReadResult::Ok) return nullptr;
-    platform::gui::DecodedImage picture;
-    if (!picture.Load(bytes.data(), bytes.size())) return nullptr;
-    if (picture.HasAlpha()) return nullptr;
-    picture.ApplyExifOrientation();
+    using namespace platform::gui;
+    DecodedImage picture;
+    if (LoadUprightPictureFile(nativePath, picture) != PictureFileLoad::Ok || picture.HasAlpha()) return nullptr;
     return picture.DetachBitmap();
 }
 

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <thread>
 
-#include "data/http/HttpSettings.h"
 #include "data/http/MyHttp.h"
 #include "devices/webapi/ApiLogin.h"
 #include "devices/webapi/ApiPingThread.h"
@@ -229,9 +228,7 @@ void MemberServiceTest::SetUp()
 {
     SettingsFolderTest::SetUp();
     ASSERT_TRUE(service.Start(m_folder.string()));
-    HttpSettings settings;
-    settings.caFile = service.CaFile().c_str();
-    SetHttpSettings(settings);
+    trustedCa.Trust(service.CaFile());
     CUniStammdaten().WriteGlobal(kMakerHostKey, service.Host());
     ASSERT_TRUE(service.AddAccount(kUserName, kPassword, kUserId));
     InstallCloudOfflineNotice(&offlineNotice);
@@ -243,7 +240,6 @@ void MemberServiceTest::TearDown()
     InstallCloudOfflineNotice(nullptr);
     GetApiSession().Clear();
     CloseKeptApiConnections();
-    SetHttpSettings(HttpSettings());
     service.Stop();
     SettingsFolderTest::TearDown();
 }

@@ -30,6 +30,7 @@
 #include "tests/platform/FakeUiServices.h"
 #include "tests/support/SimulatorProcess.h"
 #include "tests/support/TestCertificates.h"
+#include "tests/support/TrustedTestCa.h"
 
 class MemberService {
 public:
@@ -134,6 +135,7 @@ protected:
     void StoreAccount(const CString& userName = kUserName, const CString& password = kPassword);
 
     MemberService service;
+    TrustedTestCa trustedCa;
     platform::ScopedFakeUi ui;
     RecordingOfflineNotice offlineNotice;
 };

@@ -1,11 +1,9 @@
 #include "ui/theme/GdipCanvas.h"
 
 #include <algorithm>
-#include <string>
 
 #include "foundation/gui/CBitmapDC.h"
 #include "platform/files/NativePath.h"
-#include "platform/files/WholeFile.h"
 #include "platform/gui/gdi/DecodedImage.h"
 #include "ui/theme/ParentBackground.h"
 
@@ -13,14 +11,8 @@ using platform::gui::DecodedImage;
 using platform::gui::Graphics;
 using platform::gui::GraphicsPath;
 using platform::gui::GraphicsStatus;
-
-namespace {
-
-// Picture files come from the settings; a file beyond this is not read at all, so that a
-// wrong name (a disk image, a video) cannot exhaust the terminal's memory.
-constexpr size_t kMaxPictureFileBytes = 256u * 1024 * 1024;
-
-} // namespace
+using platform::gui::LoadUprightPictureFile;
+using platform::gui::PictureFileLoad;
 
 GdipCanvas::GdipCanvas(CDC* dc) : m_pDC(dc)
 {
@@ -64,29 +56,20 @@ void GdipCanvas::RoundRect(int left, int top, int right, int bottom)
 
 HBITMAP GdipCanvas::LoadImageFile(LPCSTR path, COLORREF background)
 {
-    std::string raw;
-    const platform::ReadResult read =
-        path ? platform::ReadWholeFile(platform::ToNativePath(path), raw, kMaxPictureFileBytes)
-             : platform::ReadResult::Missing;
-    if (read != platform::ReadResult::Ok) {
-        Record(read == platform::ReadResult::Missing ? GraphicsStatus::FileNotFound : GraphicsStatus::Win32Error);
-        return nullptr;
+    DecodedImage picture;
+    const PictureFileLoad load =
+        path ? LoadUprightPictureFile(platform::ToNativePath(path), picture) : PictureFileLoad::Missing;
+    switch (load) {
+    case PictureFileLoad::Ok: return OnBackground(picture, background);
+    case PictureFileLoad::Missing: Record(GraphicsStatus::FileNotFound); break;
+    case PictureFileLoad::Unreadable: Record(GraphicsStatus::Win32Error); break;
+    case PictureFileLoad::Undecodable: Record(GraphicsStatus::UnknownImageFormat); break;
     }
-    ByteArray bytes;
-    bytes.Vector().assign(raw.begin(), raw.end());
-    raw = std::string();
-    return LoadImageBytes(bytes, background);
+    return nullptr;
 }
 
-HBITMAP GdipCanvas::LoadImageBytes(const ByteArray& bytes, COLORREF background)
+HBITMAP GdipCanvas::OnBackground(DecodedImage& picture, COLORREF background)
 {
-    DecodedImage picture;
-    if (!picture.Load(bytes.GetData(), static_cast<size_t>(bytes.GetCount()))) {
-        Record(GraphicsStatus::UnknownImageFormat);
-        return nullptr;
-    }
-    // The decoder records the orientation but leaves the pixels as stored: turned here, once.
-    picture.RotateFlip(platform::gui::RotateFlipForExifOrientation(picture.ExifOrientation()));
     // An opaque picture covers its whole bitmap: drawn on any ground it gives its own pixels.
     if (!picture.HasAlpha()) {
         HBITMAP bitmap = picture.DetachBitmap();

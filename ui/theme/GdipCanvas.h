@@ -6,8 +6,8 @@
 // the DC exists.
 #include <memory>
 
-#include "foundation/bytes/ByteArray.h"
 #include "platform/gui/gdi/CDC.h"
+#include "platform/gui/gdi/DecodedImage.h"
 #include "platform/gui/gdi/Graphics.h"
 
 class GdipCanvas {
@@ -28,8 +28,6 @@ public:
     // orientation, on the background colour (NO_COLOR: not filled, so pixels the picture leaves
     // transparent stay black). Null for a file that cannot be read or decoded.
     HBITMAP LoadImageFile(LPCSTR path, COLORREF background);
-    // The same for a file's bytes.
-    HBITMAP LoadImageBytes(const ByteArray& bytes, COLORREF background);
 
     std::unique_ptr<platform::gui::Graphics> m_graphics;  // on the DC, anti-aliased
     platform::gui::GraphicsStatus m_lastStatus = platform::gui::GraphicsStatus::Ok;  // the last one not Ok
@@ -42,6 +40,8 @@ public:
 
 private:
     void Record(platform::gui::GraphicsStatus status);
+    // The decoded picture as a new bitmap on the background; the picture is used up.
+    HBITMAP OnBackground(platform::gui::DecodedImage& picture, COLORREF background);
 };
 
 // An anti-aliased filled circle of diameter min(width, height), centred horizontally and

@@ -62,6 +62,44 @@ bool ResolveSource(DeviceContext& src, DeviceContext& dest, int x, int y, int w,
     return true;
 }
 
+// The pattern matrix that maps the destination rectangle (dx, dy, dw, dh; device coordinates)
+// onto the source area.
+cairo_matrix_t PatternMatrix(const SourceArea& src, double dx, double dy, double dw, double dh)
+{
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, src.x, src.y);
+    cairo_matrix_scale(&m, src.width / dw, src.height / dh);
+    cairo_matrix_translate(&m, -dx, -dy);
+    return m;
+}
+
+// The image surface a blit may write straight into: the pixels of a bitmap or window in memory;
+// null for an external surface (a PDF or print page).
+cairo_surface_t* MemoryTarget(DeviceContext& dest)
+{
+    cairo_surface_t* target = TargetSurface(dest);
+    if (dest.external || !dest.pixels || !target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+        return nullptr;
+    return target;
+}
+
+// The boxes of the rectangle to (device coordinates) that a drawing on dest reaches, inside its
+// clip and its surface, in the surface's pixels.
+std::vector<RECT> VisibleBoxes(const DeviceContext& dest, cairo_surface_t* target, const RECT& to)
+{
+    Region visible = EffectiveClip(dest);
+    visible.Intersect(Region(to));
+    visible.Intersect(Region(RECT{-dest.origin.x, -dest.origin.y, cairo_image_surface_get_width(target) - dest.origin.x,
+                                  cairo_image_surface_get_height(target) - dest.origin.y}));
+    std::vector<RECT> boxes;
+    boxes.reserve(size_t(visible.Count()));
+    for (int i = 0; i < visible.Count(); ++i) {
+        const RECT b = visible.At(i);
+        boxes.push_back(RECT{b.left + dest.origin.x, b.top + dest.origin.y, b.right + dest.origin.x, b.bottom + dest.origin.y});
+    }
+    return boxes;
+}
+
 // Paints the source area into the destination rectangle (logical coordinates of dest).
 BOOL Paint(HDC destHandle, int x, int y, int width, int height, const SourceArea& src, cairo_filter_t filter,
            cairo_operator_t op, double alpha)
@@ -79,10 +117,7 @@ BOOL Paint(HDC destHandle, int x, int y, int width, int height, const SourceArea
     cairo_rectangle(cr, std::min(dx, dx + dw), std::min(dy, dy + dh), std::abs(dw), std::abs(dh));
     cairo_clip(cr);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(src.surface);
-    cairo_matrix_t m;
-    cairo_matrix_init_translate(&m, src.x, src.y);
-    cairo_matrix_scale(&m, src.width / dw, src.height / dh);
-    cairo_matrix_translate(&m, -dx, -dy);
+    const cairo_matrix_t m = PatternMatrix(src, dx, dy, dw, dh);
     cairo_pattern_set_matrix(pattern, &m);
     cairo_pattern_set_filter(pattern, filter);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
@@ -101,8 +136,8 @@ BOOL Paint(HDC destHandle, int x, int y, int width, int height, const SourceArea
 // does, without its overhead). False when the blit is not of that kind; nothing is drawn then.
 bool CopyUnscaled(DeviceContext& dest, int x, int y, int width, int height, const SourceArea& src)
 {
-    cairo_surface_t* target = TargetSurface(dest);
-    if (dest.external || !dest.pixels || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    cairo_surface_t* target = MemoryTarget(dest);
+    if (!target) return false;
     if (cairo_surface_get_type(src.surface) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(src.surface) != cairo_image_surface_get_format(target))
         return false;
@@ -113,26 +148,22 @@ bool CopyUnscaled(DeviceContext& dest, int x, int y, int width, int height, cons
         sy + height > cairo_image_surface_get_height(src.surface))
         return false;
     const POINT at = ToDevicePoint(dest, x, y);
-    const RECT to{at.x, at.y, at.x + width, at.y + height};
-    Region visible = EffectiveClip(dest);
-    visible.Intersect(Region(to));
-    visible.Intersect(Region(RECT{-dest.origin.x, -dest.origin.y, cairo_image_surface_get_width(target) - dest.origin.x,
-                                  cairo_image_surface_get_height(target) - dest.origin.y}));
+    const std::vector<RECT> boxes = VisibleBoxes(dest, target, RECT{at.x, at.y, at.x + width, at.y + height});
+    // Where the source area's first pixel lands in the target's pixels.
+    const int left = at.x + dest.origin.x, top = at.y + dest.origin.y;
     if (dest.cr) cairo_surface_flush(target);
     cairo_surface_flush(src.surface);
     uint8_t* data = cairo_image_surface_get_data(target);
     const ptrdiff_t stride = cairo_image_surface_get_stride(target);
     const uint8_t* from = cairo_image_surface_get_data(src.surface);
     const ptrdiff_t fromStride = cairo_image_surface_get_stride(src.surface);
-    for (int i = 0; i < visible.Count(); ++i) {
-        const RECT b = visible.At(i);
+    for (const RECT& b : boxes) {
         for (int row = b.top; row < b.bottom; ++row) {
-            const auto* in = reinterpret_cast<const uint32_t*>(from + (sy + row - to.top) * fromStride) + (sx + b.left - to.left);
-            auto* out = reinterpret_cast<uint32_t*>(data + (row + dest.origin.y) * stride) + (b.left + dest.origin.x);
+            const auto* in = reinterpret_cast<const uint32_t*>(from + (sy + row - top) * fromStride) + (sx + b.left - left);
+            auto* out = reinterpret_cast<uint32_t*>(data + row * stride) + b.left;
             CopyPixels(out, in, size_t(b.right - b.left));
         }
-        cairo_surface_mark_dirty_rectangle(target, b.left + dest.origin.x, b.top + dest.origin.y, b.right - b.left,
-                                           b.bottom - b.top);
+        cairo_surface_mark_dirty_rectangle(target, b.left, b.top, b.right - b.left, b.bottom - b.top);
     }
     dest.pixels->Touch();
     return true;
@@ -143,8 +174,8 @@ bool CopyUnscaled(DeviceContext& dest, int x, int y, int width, int height, cons
 // the blit is not of that kind; nothing is drawn then.
 bool ScaleHalftoneInMemory(DeviceContext& dest, int x, int y, int width, int height, const SourceArea& src)
 {
-    cairo_surface_t* target = TargetSurface(dest);
-    if (dest.external || !dest.pixels || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    cairo_surface_t* target = MemoryTarget(dest);
+    if (!target) return false;
     double dx = x, dy = y;
     ToDevice(dest, dx, dy);
     const double dw = width * ScaleX(dest), dh = height * ScaleY(dest);
@@ -153,25 +184,11 @@ bool ScaleHalftoneInMemory(DeviceContext& dest, int x, int y, int width, int hei
     if (std::fabs(dx) > kMaxSurfaceSide || std::fabs(dy) > kMaxSurfaceSide || dw > kMaxSurfaceSide || dh > kMaxSurfaceSide)
         return false;
     // The matrix as Paint sets it, then in the target's pixels as cairo composites with it.
-    cairo_matrix_t m;
-    cairo_matrix_init_translate(&m, src.x, src.y);
-    cairo_matrix_scale(&m, src.width / dw, src.height / dh);
-    cairo_matrix_translate(&m, -dx, -dy);
+    cairo_matrix_t m = PatternMatrix(src, dx, dy, dw, dh);
     cairo_matrix_t toDevice;
     cairo_matrix_init_translate(&toDevice, -dest.origin.x, -dest.origin.y);
     cairo_matrix_multiply(&m, &toDevice, &m);
-
-    const RECT to{int(dx), int(dy), int(dx + dw), int(dy + dh)};
-    Region visible = EffectiveClip(dest);
-    visible.Intersect(Region(to));
-    visible.Intersect(Region(RECT{-dest.origin.x, -dest.origin.y, cairo_image_surface_get_width(target) - dest.origin.x,
-                                  cairo_image_surface_get_height(target) - dest.origin.y}));
-    std::vector<RECT> boxes;
-    boxes.reserve(size_t(visible.Count()));
-    for (int i = 0; i < visible.Count(); ++i) {
-        const RECT b = visible.At(i);
-        boxes.push_back(RECT{b.left + dest.origin.x, b.top + dest.origin.y, b.right + dest.origin.x, b.bottom + dest.origin.y});
-    }
+    const std::vector<RECT> boxes = VisibleBoxes(dest, target, RECT{int(dx), int(dy), int(dx + dw), int(dy + dh)});
     if (dest.cr) cairo_surface_flush(target);
     if (!ScaleHalftone(target, boxes, src.surface, m)) return false;
     dest.pixels->Touch();

@@ -213,6 +213,19 @@ bool DecodedImage::LoadFile(const std::string& utf8Path, std::string* error)
     return Load(bytes.data(), bytes.size(), error);
 }
 
+PictureFileLoad LoadUprightPictureFile(const std::string& utf8Path, DecodedImage& picture)
+{
+    constexpr size_t kMostPictureFileBytes = 256u * 1024 * 1024;
+    std::string bytes;
+    const platform::ReadResult read = platform::ReadWholeFile(utf8Path, bytes, kMostPictureFileBytes);
+    if (read != platform::ReadResult::Ok)
+        return read == platform::ReadResult::Missing ? PictureFileLoad::Missing : PictureFileLoad::Unreadable;
+    if (!picture.Load(bytes.data(), bytes.size())) return PictureFileLoad::Undecodable;
+    // The decoder records the orientation but leaves the pixels as stored: turned here, once.
+    picture.ApplyExifOrientation();
+    return PictureFileLoad::Ok;
+}
+
 int DecodedImage::Width() const
 {
     return m_pixels ? m_pixels->Width() : 0;

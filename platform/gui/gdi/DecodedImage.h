@@ -78,4 +78,13 @@ private:
     int m_exifOrientation = 1;
 };
 
+// What became of a picture file's load.
+enum class PictureFileLoad { Ok, Missing, Unreadable, Undecodable };
+
+// A picture file the settings name (a UTF-8 system path): read whole, decoded and turned upright
+// by its EXIF orientation into picture, which stays as it was unless the result is Ok. A file
+// above 256 MiB is not read at all (Unreadable, as a file that cannot be opened or read), so
+// that a wrong name (a disk image, a video) cannot exhaust the terminal's memory.
+PictureFileLoad LoadUprightPictureFile(const std::string& utf8Path, DecodedImage& picture);
+
 } // namespace platform::gui

@@ -1,7 +1,6 @@
 #include "tests/data/cloud/CloudDatabaseFixture.h"
 
 #include "data/cloud/CloudClientSettings.h"
-#include "data/http/HttpSettings.h"
 #include "foundation/json/XJsonValue.h"
 
 CString CloudDatabase::LoginAddress() const
@@ -35,9 +34,7 @@ void CloudDatabaseTest::SetUp()
 {
     SettingsFolderTest::SetUp();
     ASSERT_TRUE(database.Start(m_folder.string()));
-    HttpSettings settings;
-    settings.caFile = database.CaFile().c_str();
-    SetHttpSettings(settings);
+    trustedCa.Trust(database.CaFile());
     SetCloudLoginAddress(database.LoginAddress());
     SetCloudTlsSwitch(1);
     ResetCloudClientForTesting();
@@ -47,7 +44,6 @@ void CloudDatabaseTest::TearDown()
 {
     ResetCloudClientForTesting();
     SetCloudLoginAddress(CString());
-    SetHttpSettings(HttpSettings());
     database.Stop();
     SettingsFolderTest::TearDown();
 }

@@ -26,6 +26,7 @@
 #include "tests/data/cloud/CloudSimulator.h"
 #include "tests/foundation/SettingsFolder.h"
 #include "tests/platform/FakeUiServices.h"
+#include "tests/support/TrustedTestCa.h"
 
 class CloudDatabase : public CloudSimulator {
 public:
@@ -48,6 +49,7 @@ protected:
     void TearDown() override;
 
     CloudDatabase database;
+    TrustedTestCa trustedCa;
     platform::ScopedFakeUi ui;
     CloudClient& client = GetCloudClient();
 };

@@ -33,7 +33,6 @@ void UpdateServerTest::TearDown()
 {
     server.Stop();
     tlsServer.Stop();
-    SetHttpSettings(HttpSettings());
     GetProductDescriptor() = ProductDescriptor();
     SetProgramFolder("");
     unsetenv("FAKE_INSTALLER_RECORD");
@@ -49,9 +48,7 @@ CString UpdateServerTest::StartTlsServer()
         || !tlsServer.Start("update_server.py",
                             {"--root", Path("server"), "--cert", certs.serverCert, "--key", certs.serverKey}))
         return CString();
-    HttpSettings settings;
-    settings.caFile = certs.caFile.c_str();
-    SetHttpSettings(settings);
+    trustedCa.Trust(certs.caFile);
     return ("https://127.0.0.1:" + std::to_string(tlsServer.Port())).c_str();
 }
 

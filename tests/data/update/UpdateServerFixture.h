@@ -18,6 +18,7 @@
 #include "tests/foundation/SettingsFolder.h"
 #include "tests/support/SimulatorProcess.h"
 #include "tests/support/TestCertificates.h"
+#include "tests/support/TrustedTestCa.h"
 
 class UpdateServerTest : public SettingsFolderTest {
 protected:
@@ -56,4 +57,5 @@ protected:
     SimulatorProcess server;
     SimulatorProcess tlsServer;
     TestCertificates certs;
+    TrustedTestCa trustedCa;
 };

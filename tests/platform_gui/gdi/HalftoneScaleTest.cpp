@@ -1,6 +1,7 @@
 // The row-by-row HALFTONE scaling against cairo's own compositing of the same pattern: every
 // pixel must be the same, for enlargements, reductions below 4/3, parts of a source near its
-// edges, pictures with alpha and clips of several boxes.
+// edges, pictures with alpha and clips of several boxes; and a HALFTONE StretchBlt into a child
+// window's clipped DC against cairo's compositing of the same blit.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/gui/gdi/HalftoneScale.h"
+#include "tests/support/GuiTestSupport.h"
 
 namespace {
 
@@ -76,9 +78,12 @@ std::vector<RECT> Boxes(const Case& c)
     return boxes;
 }
 
-void CairoScale(cairo_surface_t* target, cairo_surface_t* source, const Case& c)
+// The case drawn by cairo; origin: where the case's coordinates start in the target (a child
+// window's client area in its top-level window's pixels).
+void CairoScale(cairo_surface_t* target, cairo_surface_t* source, const Case& c, POINT origin = POINT{0, 0})
 {
     cairo_t* cr = cairo_create(target);
+    cairo_translate(cr, origin.x, origin.y);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     if (!c.clip.empty()) {
         for (const RECT& k : c.clip) cairo_rectangle(cr, k.left, k.top, k.right - k.left, k.bottom - k.top);
@@ -168,6 +173,91 @@ TEST(HalftoneScale, LeavesLargerReductionsRotationAndMirroringToCairo)
     cairo_matrix_init_rotate(&rotated, 0.3);
     EXPECT_FALSE(ScaleHalftone(target, boxes, source, rotated));
     cairo_surface_destroy(target);
+    cairo_surface_destroy(source);
+}
+
+// A child window lies inside its top-level window's pixels at an offset, and its DC clips to
+// the child and to a region of two boxes, one reaching out of the child: the blit scaled in
+// memory must give the pixels cairo's compositing of the same blit gives, and leave every pixel
+// outside the clip alone, the parent's too.
+class HalftoneBlit : public guitest::GuiTest {};
+
+TEST_F(HalftoneBlit, IntoAChildWindowsClippedDcGivesCairosPixels)
+{
+    constexpr int kTopWidth = 300, kTopHeight = 220;
+    constexpr RECT kChild{37, 23, 267, 193};  // in the top-level window's client area
+    guitest::ProbeWnd top, child;
+    top.CreateTop(RECT{40, 30, 40 + kTopWidth, 30 + kTopHeight});
+    child.CreateChild(&top, kChild, 1);
+    host.Pump();
+    const RECT region[] = {{0, 0, 120, 90}, {140, 60, 260, 200}};  // in the child's client area
+    // The blit, reaching out of the child on three sides, and what the child lets through of the region.
+    const Case c{"", 200, 150, CAIRO_FORMAT_RGB24, CAIRO_FORMAT_RGB24, {0, 0, 200, 150}, {-12, 9, 248, 189},
+                 {{0, 0, 120, 90}, {140, 60, 230, 170}}};
+
+    // The source: random opaque pixels, in a bitmap and in a cairo surface alike.
+    cairo_surface_t* source = RandomSurface(c.sourceWidth, c.sourceHeight, c.sourceFormat, 5);
+    const int sourceStride = cairo_image_surface_get_stride(source);
+    std::vector<uint32_t> bits;
+    for (int y = 0; y < c.sourceHeight; ++y)
+        for (int x = 0; x < c.sourceWidth; ++x) {
+            auto& p = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(source) + y * sourceStride)[x];
+            p |= 0xFF000000u;
+            bits.push_back(p);
+        }
+    cairo_surface_mark_dirty(source);
+    CDC sourceDC;
+    sourceDC.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&sourceDC, c.sourceWidth, c.sourceHeight);
+    bitmap.SetBitmapBits(static_cast<DWORD>(bits.size() * 4), bits.data());
+    CBitmap* old = sourceDC.SelectObject(&bitmap);
+
+    // Stripes over both windows, which every pixel outside the clip must keep.
+    CDC* topDC = top.GetDC();
+    CDC* dc = child.GetDC();
+    ASSERT_TRUE(topDC && dc);
+    for (int y = 0; y < kTopHeight; y += 10) topDC->FillSolidRect(0, y, kTopWidth, 5, RGB(y, 90, 255 - y));
+    for (int y = 0; y < kChild.bottom - kChild.top; y += 10)
+        dc->FillSolidRect(0, y, kChild.right - kChild.left, 5, RGB(y, 255 - y, 90));
+    const auto rgb = [](COLORREF p) { return uint32_t(GetRValue(p)) << 16 | uint32_t(GetGValue(p)) << 8 | GetBValue(p); };
+    const auto windowPixel = [&](int x, int y) {  // in the top-level window's client area
+        const bool inChild = x >= kChild.left && x < kChild.right && y >= kChild.top && y < kChild.bottom;
+        return rgb(inChild ? dc->GetPixel(x - kChild.left, y - kChild.top) : topDC->GetPixel(x, y));
+    };
+    // Cairo draws into the top-level window's pixels (the borderless window's client area).
+    cairo_surface_t* expected = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kTopWidth, kTopHeight);
+    const int stride = cairo_image_surface_get_stride(expected);
+    const auto expectedAt = [&](int x, int y) -> uint32_t& {
+        return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(expected) + y * stride)[x];
+    };
+    for (int y = 0; y < kTopHeight; ++y)
+        for (int x = 0; x < kTopWidth; ++x) expectedAt(x, y) = windowPixel(x, y);
+    cairo_surface_mark_dirty(expected);
+    CairoScale(expected, source, c, POINT{kChild.left, kChild.top});
+    cairo_surface_flush(expected);
+
+    CRgn clip, second;
+    clip.CreateRectRgn(region[0].left, region[0].top, region[0].right, region[0].bottom);
+    second.CreateRectRgn(region[1].left, region[1].top, region[1].right, region[1].bottom);
+    clip.CombineRgn(&clip, &second, RGN_OR);
+    dc->SelectClipRgn(&clip);
+    dc->SetStretchBltMode(HALFTONE);
+    ASSERT_TRUE(dc->StretchBlt(c.to.left, c.to.top, c.to.right - c.to.left, c.to.bottom - c.to.top, &sourceDC, 0, 0,
+                               c.sourceWidth, c.sourceHeight, SRCCOPY));
+    dc->SelectClipRgn(nullptr);
+    int differ = 0;
+    std::ostringstream first;
+    for (int y = 0; y < kTopHeight; ++y)
+        for (int x = 0; x < kTopWidth; ++x) {
+            const uint32_t e = expectedAt(x, y) & 0xFFFFFFu, a = windowPixel(x, y);
+            if (e != a && differ++ == 0) first << "first at " << x << "," << y << ": cairo " << std::hex << e << ", ours " << a;
+        }
+    EXPECT_EQ(differ, 0) << first.str();
+    child.ReleaseDC(dc);
+    top.ReleaseDC(topDC);
+    sourceDC.SelectObject(old);
+    cairo_surface_destroy(expected);
     cairo_surface_destroy(source);
 }
 

@@ -3,7 +3,6 @@
 // and the options page's account command. web-api-account-dialog.png in the build folder.
 #include "terminal/dialogs/ClouddriveDlg.h"
 
-#include "data/http/HttpSettings.h"
 #include "devices/Stammdaten.h"
 #include "devices/webapi/ApiSession.h"
 #include "foundation/bytes/Scrambler.h"
@@ -13,6 +12,7 @@
 #include "platform/gui/host/Snapshot.h"
 #include "terminal/dialogs/CloudAccountDialog.h"
 #include "tests/devices/MemberServiceFixture.h"
+#include "tests/support/TrustedTestCa.h"
 #include "ui/dialogs/factory/ControlFactory.h"
 #include "tests/terminal/dialogs/SettingsDialogFixture.h"
 
@@ -31,16 +31,13 @@ protected:
         InstallControlFactory();
         InstallCloudAccountDialog();
         EXPECT_TRUE(service.Start(m_folder.string()));
-        HttpSettings settings;
-        settings.caFile = service.CaFile().c_str();
-        SetHttpSettings(settings);
+        trustedCa.Trust(service.CaFile());
         CUniStammdaten().WriteGlobal(kMakerHostKey, service.Host());
         EXPECT_TRUE(service.AddAccount(kUser, kPassword, 4711));
     }
     ~ClouddriveDlgTest() override
     {
         GetApiSession().Clear();
-        SetHttpSettings(HttpSettings());
         service.Stop();
         SetCloudAccountDialog(nullptr);
         SetControlFactory(nullptr);
@@ -74,6 +71,7 @@ protected:
     size_t Logins() { return service.Requests("apilogin.php").size(); }
 
     MemberService service;
+    TrustedTestCa trustedCa;
 };
 
 TEST_F(ClouddriveDlgTest, AFailedLoginKeepsTheDialogOpenAndStoresNothing)
