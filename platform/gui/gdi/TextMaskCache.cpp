@@ -30,6 +30,13 @@ GQuark MasksQuark()
     return quark;
 }
 
+// The mark of a one-line layout drawn once.
+void* SeenOnce()
+{
+    static char mark;
+    return &mark;
+}
+
 // Free space kept around a line's extents while it is drawn into its mask; coverage that reaches
 // the outermost pixels would mean the extents were no bound, and the line is left to cairo.
 constexpr int kMargin = 4;
@@ -103,10 +110,19 @@ void TextMaskCache::Drop(LineMask& mask)
 
 const LineMask* TextMaskCache::Find(PangoLayout* layout, int line)
 {
-    auto* masks = static_cast<LayoutMasks*>(g_object_get_qdata(G_OBJECT(layout), MasksQuark()));
+    void* data = g_object_get_qdata(G_OBJECT(layout), MasksQuark());
+    const int lines = pango_layout_get_line_count(layout);
+    if (!data && lines == 1) {
+        // Most texts are one line, and many are drawn only once (a scrolled list, a countdown):
+        // such a layout carries only a mark until it is drawn again.
+        g_object_set_qdata(G_OBJECT(layout), MasksQuark(), SeenOnce());
+        return nullptr;
+    }
+    auto* masks = static_cast<LayoutMasks*>(data);
     const unsigned serial = pango_layout_get_serial(layout);
-    if (!masks) {
-        masks = new LayoutMasks{this, layout, serial, std::vector<LineMask>(size_t(pango_layout_get_line_count(layout))), {}};
+    if (!data || data == SeenOnce()) {
+        masks = new LayoutMasks{this, layout, serial, std::vector<LineMask>(size_t(lines)), {}};
+        if (data) masks->lines[0].state = LineMask::State::Seen;
         m_layouts.push_front(masks);
         masks->entry = m_layouts.begin();
         g_object_set_qdata_full(G_OBJECT(layout), MasksQuark(), masks, &TextMaskCache::Forget);
