@@ -15,6 +15,7 @@
 #include "platform/gui/gdi/FontMap.h"
 #include "platform/gui/gdi/FontMapping.h"
 #include "platform/gui/gdi/TextLayoutCache.h"
+#include "platform/gui/gdi/TextMaskCache.h"
 
 namespace platform::gui {
 
@@ -27,17 +28,7 @@ PangoContext* ThreadContext()
     // Pango's font maps are per thread; so is this context.
     struct Holder {
         PangoContext* context;
-        Holder()
-        {
-            context = pango_font_map_create_context(ThreadFontMap());
-            cairo_font_options_t* options = cairo_font_options_create();
-            cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-            cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-            cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-            pango_cairo_context_set_font_options(context, options);
-            cairo_font_options_destroy(options);
-            pango_cairo_context_set_resolution(context, 96.0);
-        }
+        Holder() : context(NewTextContext()) {}
         ~Holder() { g_object_unref(context); }
     };
     thread_local Holder holder;
@@ -255,7 +246,7 @@ void ShowLine(cairo_t* cr, PangoLayoutLine* line, double x, double baseline)
 
 class TextDrawing {
 public:
-    explicit TextDrawing(DeviceContext& dc) : m_dc(dc), m_cr(PrepareCairo(dc))
+    explicit TextDrawing(DeviceContext& dc) : m_dc(dc), m_cr(PrepareCairo(dc)), m_masked(m_cr)
     {
         if (m_cr) cairo_save(m_cr);
     }
@@ -267,9 +258,18 @@ public:
     }
     cairo_t* cr() const { return m_cr; }
 
+    // Draws a layout's line in color (the source already set to it) from its kept mask where
+    // one serves, else through cairo.
+    void Show(PangoLayout* layout, int line, double x, double baseline, COLORREF color)
+    {
+        if (!m_masked.Draw(layout, line, x, baseline, color))
+            ShowLine(m_cr, pango_layout_get_line_readonly(layout, line), x, baseline);
+    }
+
 private:
     DeviceContext& m_dc;
     cairo_t* m_cr;
+    MaskedText m_masked;
 };
 
 void FillBackground(cairo_t* cr, double x, double y, double w, double h, COLORREF color)
@@ -339,6 +339,7 @@ std::vector<std::string> SplitParagraphs(const std::string& text, bool singleLin
 struct LaidLine {
     PangoLayout* layout;  // shared by the lines of one paragraph; owned by the vector below
     PangoLayoutLine* line;
+    int index;  // of the line in its layout
     int width;
 };
 
@@ -507,13 +508,13 @@ BOOL ExtTextOut(HDC handle, int x, int y, UINT options, const RECT* rect, LPCSTR
         FillBackground(cr, left, baseline - tm.tmAscent, width, tm.tmHeight, dc->state.bkColor);
     SetSourceColor(cr, dc->state.textColor);
     if (!dx) {
-        ShowLine(cr, pango_layout_get_line_readonly(layout, 0), left, baseline);
+        drawing.Show(layout, 0, left, baseline, dc->state.textColor);
     } else {
         double pen = left;
         for (UINT i = 0; i < length; ++i) {
             const std::string one = utf8.substr(static_cast<size_t>(offsets[i]), static_cast<size_t>(offsets[i + 1] - offsets[i]));
             PangoLayout* glyph = SharedLayout(face, one);
-            ShowLine(cr, pango_layout_get_line_readonly(glyph, 0), pen, baseline);
+            drawing.Show(glyph, 0, pen, baseline, dc->state.textColor);
             g_object_unref(glyph);
             pen += ToDeviceLength(*dc, dx[i]);
         }
@@ -614,7 +615,7 @@ int DrawText(HDC handle, LPCSTR text, int length, RECT* rect, UINT format)
             PangoLayoutLine* line = pango_layout_get_line_readonly(layout, i);
             PangoRectangle logical;
             pango_layout_line_get_extents(line, nullptr, &logical);
-            lines.push_back(LaidLine{layout, line, PANGO_PIXELS(logical.width)});
+            lines.push_back(LaidLine{layout, line, i, PANGO_PIXELS(logical.width)});
         }
     }
 
@@ -654,7 +655,7 @@ int DrawText(HDC handle, LPCSTR text, int length, RECT* rect, UINT format)
                 const double lineTop = top + static_cast<double>(i) * lineHeight;
                 if (dc->state.bkMode == OPAQUE) FillBackground(cr, x, lineTop, l.width, lineHeight, dc->state.bkColor);
                 SetSourceColor(cr, dc->state.textColor);
-                ShowLine(cr, l.line, x, lineTop + tm.tmAscent);
+                drawing.Show(l.layout, l.index, x, lineTop + tm.tmAscent, dc->state.textColor);
             }
         }
     }
