@@ -1,9 +1,13 @@
 #pragma once
 // The text peers' kept pango layouts, as a careful pango program keeps the layouts of what it
 // draws again: one pango context for the run, a layout found by its font, width and text, up to
-// 512 of them (as many as the window system keeps), the least recently used dropped.
+// 512 of them (as many as the window system keeps), the least recently used dropped. And what
+// such a program keeps of the text it draws again: PeerShowLayout draws a layout's coverage once
+// into an 8-bit mask kept with the layout, then composites the source through it.
 #include <pango/pangocairo.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <list>
 #include <string>
@@ -61,3 +65,42 @@ private:
     std::list<Entry> m_order;  // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> m_entries;
 };
+
+// Draws the layout at the current point as pango_cairo_show_layout does: its glyphs drawn once by
+// cairo into an 8-bit mask (added up as cairo adds up the glyphs of a line) that goes with the
+// layout, then the current source through that mask. A point off whole pixels or a transformed
+// context is drawn by pango each time.
+inline void PeerShowLayout(cairo_t* cr, PangoLayout* layout)
+{
+    struct Mask {
+        cairo_surface_t* surface;
+        int left, top;
+    };
+    static const char* const kKey = "peer-text-mask";
+    double x = 0, y = 0;
+    cairo_get_current_point(cr, &x, &y);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || x + m.x0 != std::floor(x + m.x0) ||
+        y + m.y0 != std::floor(y + m.y0)) {
+        pango_cairo_show_layout(cr, layout);
+        return;
+    }
+    auto* kept = static_cast<Mask*>(g_object_get_data(G_OBJECT(layout), kKey));
+    if (!kept) {
+        PangoRectangle ink, logical;
+        pango_layout_get_pixel_extents(layout, &ink, &logical);
+        kept = new Mask{cairo_image_surface_create(CAIRO_FORMAT_A8, std::max(ink.width, 1), std::max(ink.height, 1)),
+                        ink.x, ink.y};
+        cairo_t* into = cairo_create(kept->surface);
+        cairo_set_operator(into, CAIRO_OPERATOR_ADD);
+        cairo_move_to(into, -ink.x, -ink.y);
+        pango_cairo_show_layout(into, layout);
+        cairo_destroy(into);
+        g_object_set_data_full(G_OBJECT(layout), kKey, kept, [](gpointer p) {
+            cairo_surface_destroy(static_cast<Mask*>(p)->surface);
+            delete static_cast<Mask*>(p);
+        });
+    }
+    cairo_mask_surface(cr, kept->surface, x + kept->left, y + kept->top);
+}

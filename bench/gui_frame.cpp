@@ -182,7 +182,7 @@ void PeerText(cairo_t* cr, PeerLayouts& texts, PangoFontDescription* font, const
     const double x = centre ? box.left + (box.right - box.left - w) / 2 : box.left;
     const double y = vcentre ? box.top + (box.bottom - box.top - h) / 2 : box.top;
     cairo_move_to(cr, x, y);
-    pango_cairo_show_layout(cr, layout);
+    PeerShowLayout(cr, layout);
 }
 
 // The picture scaled into its rectangle only (clipped), edges padded, with the filter of a

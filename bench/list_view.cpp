@@ -14,6 +14,7 @@
 #include <string>
 #include <tuple>
 
+#include "bench/PeerLayouts.h"
 #include "bench/PeerScreen.h"
 #include "bench/RatioReporter.h"
 #include "platform/CodePage.h"
@@ -174,7 +175,7 @@ public:
         int w = 0, h = 0;
         pango_layout_get_pixel_size(layout, &w, &h);
         cairo_move_to(cr, left, top + (height - h) / 2);
-        pango_cairo_show_layout(cr, layout);
+        PeerShowLayout(cr, layout);
     }
 
 private:

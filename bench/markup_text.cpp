@@ -157,7 +157,7 @@ void Peer(benchmark::State& state, const std::vector<std::vector<std::string>>& 
         for (const std::string& text : texts[next++ % texts.size()]) {
             PangoLayout* layout = layouts.Layout(font, text, width - 8, true);
             cairo_move_to(cr, 4, top);
-            pango_cairo_show_layout(cr, layout);
+            PeerShowLayout(cr, layout);
             int w = 0, h = 0;
             pango_layout_get_pixel_size(layout, &w, &h);
             top += h;

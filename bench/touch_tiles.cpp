@@ -168,7 +168,7 @@ void PeerLine(cairo_t* cr, PeerLayouts& layouts, PangoFontDescription* font, con
     cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
     cairo_clip(cr);
     cairo_move_to(cr, box.left + (box.right - box.left - w) / 2, bottom ? box.bottom - h : box.top);
-    pango_cairo_show_layout(cr, layout);
+    PeerShowLayout(cr, layout);
     cairo_restore(cr);
 }
 
@@ -252,7 +252,7 @@ void Peer(benchmark::State& state, const std::string& path)
         PangoLayout* layout = layouts.Layout(noticeFont, notice, cancel.left - 120);
         SetColor(cr, 0xFFFFFF);
         cairo_move_to(cr, 120, 50);
-        pango_cairo_show_layout(cr, layout);
+        PeerShowLayout(cr, layout);
         cairo_destroy(cr);
         PresentPeerFrame(frame, screen);
     }
