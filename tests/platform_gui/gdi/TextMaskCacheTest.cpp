@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <pango/pangocairo.h>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "platform/gui/gdi/FontMap.h"
 #include "platform/gui/gdi/MaskOver.h"
 #include "platform/gui/gdi/TextMaskCache.h"
+#include "tests/platform_gui/gdi/RandomSurface.h"
 
 using platform::gui::MaskedText;
 using platform::gui::TextMaskCache;
@@ -52,26 +52,6 @@ protected:
         return layout;
     }
 
-    static cairo_surface_t* RandomImage(cairo_format_t format, unsigned seed)
-    {
-        cairo_surface_t* s = cairo_image_surface_create(format, kWidth, kHeight);
-        std::mt19937 random(seed);
-        auto* data = cairo_image_surface_get_data(s);
-        const int stride = cairo_image_surface_get_stride(s);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                uint32_t p = random();
-                if (format == CAIRO_FORMAT_ARGB32) {
-                    const uint32_t a = p >> 24;
-                    p = (a << 24) | ((((p >> 16) & 0xFF) * a / 255) << 16) | ((((p >> 8) & 0xFF) * a / 255) << 8) |
-                        ((p & 0xFF) * a / 255);
-                }
-                reinterpret_cast<uint32_t*>(data + y * stride)[x] = p;
-            }
-        cairo_surface_mark_dirty(s);
-        return s;
-    }
-
     static cairo_t* Context(cairo_surface_t* s, const Case& c)
     {
         cairo_t* cr = cairo_create(s);
@@ -93,12 +73,12 @@ protected:
     // Returns the number of differing pixels.
     int Compare(const Case& c, PangoLayout* layout, bool* fromMask)
     {
-        cairo_surface_t* expected = RandomImage(c.format, 7);
+        cairo_surface_t* expected = guitest::RandomSurface(kWidth, kHeight, c.format, 7);
         cairo_t* cr = Context(expected, c);
         CairoLine(cr, layout, c.x, c.baseline);
         cairo_destroy(cr);
 
-        cairo_surface_t* first = RandomImage(c.format, 7);
+        cairo_surface_t* first = guitest::RandomSurface(kWidth, kHeight, c.format, 7);
         cr = Context(first, c);
         {
             MaskedText masked(cr);
@@ -107,7 +87,7 @@ protected:
         }
         cairo_destroy(cr);
 
-        cairo_surface_t* second = RandomImage(c.format, 7);
+        cairo_surface_t* second = guitest::RandomSurface(kWidth, kHeight, c.format, 7);
         cr = Context(second, c);
         {
             MaskedText masked(cr);
