@@ -68,25 +68,25 @@ private:
 
 // Draws the layout at the current point as pango_cairo_show_layout does: its glyphs drawn once by
 // cairo into an 8-bit mask (added up as cairo adds up the glyphs of a line) that goes with the
-// layout, then the current source through that mask. A point off whole pixels or a transformed
-// context is drawn by pango each time.
+// layout, then the current source through that mask. A layout with attributes (markup: colours a
+// mask cannot carry), a point off whole pixels or a transformed context is drawn by pango each time.
 inline void PeerShowLayout(cairo_t* cr, PangoLayout* layout)
 {
     struct Mask {
         cairo_surface_t* surface;
         int left, top;
     };
-    static const char* const kKey = "peer-text-mask";
+    static const GQuark kKey = g_quark_from_static_string("peer-text-mask");
     double x = 0, y = 0;
     cairo_get_current_point(cr, &x, &y);
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
-    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || x + m.x0 != std::floor(x + m.x0) ||
-        y + m.y0 != std::floor(y + m.y0)) {
+    if (pango_layout_get_attributes(layout) || m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 ||
+        x + m.x0 != std::floor(x + m.x0) || y + m.y0 != std::floor(y + m.y0)) {
         pango_cairo_show_layout(cr, layout);
         return;
     }
-    auto* kept = static_cast<Mask*>(g_object_get_data(G_OBJECT(layout), kKey));
+    auto* kept = static_cast<Mask*>(g_object_get_qdata(G_OBJECT(layout), kKey));
     if (!kept) {
         PangoRectangle ink, logical;
         pango_layout_get_pixel_extents(layout, &ink, &logical);
@@ -97,7 +97,7 @@ inline void PeerShowLayout(cairo_t* cr, PangoLayout* layout)
         cairo_move_to(into, -ink.x, -ink.y);
         pango_cairo_show_layout(into, layout);
         cairo_destroy(into);
-        g_object_set_data_full(G_OBJECT(layout), kKey, kept, [](gpointer p) {
+        g_object_set_qdata_full(G_OBJECT(layout), kKey, kept, [](gpointer p) {
             cairo_surface_destroy(static_cast<Mask*>(p)->surface);
             delete static_cast<Mask*>(p);
         });

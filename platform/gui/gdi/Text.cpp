@@ -258,11 +258,11 @@ public:
     }
     cairo_t* cr() const { return m_cr; }
 
-    // Draws a layout's line in color (the source already set to it) from its kept mask where
-    // one serves, else through cairo.
-    void Show(PangoLayout* layout, int line, double x, double baseline, COLORREF color)
+    // Draws a layout's line in the DC's text colour (the source already set to it) from its kept
+    // mask where one serves, else through cairo.
+    void Show(PangoLayout* layout, int line, double x, double baseline)
     {
-        if (!m_masked.Draw(layout, line, x, baseline, color))
+        if (!m_masked.Draw(layout, line, x, baseline, m_dc.state.textColor))
             ShowLine(m_cr, pango_layout_get_line_readonly(layout, line), x, baseline);
     }
 
@@ -338,7 +338,6 @@ std::vector<std::string> SplitParagraphs(const std::string& text, bool singleLin
 
 struct LaidLine {
     PangoLayout* layout;  // shared by the lines of one paragraph; owned by the vector below
-    PangoLayoutLine* line;
     int index;  // of the line in its layout
     int width;
 };
@@ -508,13 +507,13 @@ BOOL ExtTextOut(HDC handle, int x, int y, UINT options, const RECT* rect, LPCSTR
         FillBackground(cr, left, baseline - tm.tmAscent, width, tm.tmHeight, dc->state.bkColor);
     SetSourceColor(cr, dc->state.textColor);
     if (!dx) {
-        drawing.Show(layout, 0, left, baseline, dc->state.textColor);
+        drawing.Show(layout, 0, left, baseline);
     } else {
         double pen = left;
         for (UINT i = 0; i < length; ++i) {
             const std::string one = utf8.substr(static_cast<size_t>(offsets[i]), static_cast<size_t>(offsets[i + 1] - offsets[i]));
             PangoLayout* glyph = SharedLayout(face, one);
-            drawing.Show(glyph, 0, pen, baseline, dc->state.textColor);
+            drawing.Show(glyph, 0, pen, baseline);
             g_object_unref(glyph);
             pen += ToDeviceLength(*dc, dx[i]);
         }
@@ -615,7 +614,7 @@ int DrawText(HDC handle, LPCSTR text, int length, RECT* rect, UINT format)
             PangoLayoutLine* line = pango_layout_get_line_readonly(layout, i);
             PangoRectangle logical;
             pango_layout_line_get_extents(line, nullptr, &logical);
-            lines.push_back(LaidLine{layout, line, i, PANGO_PIXELS(logical.width)});
+            lines.push_back(LaidLine{layout, i, PANGO_PIXELS(logical.width)});
         }
     }
 
@@ -655,7 +654,7 @@ int DrawText(HDC handle, LPCSTR text, int length, RECT* rect, UINT format)
                 const double lineTop = top + static_cast<double>(i) * lineHeight;
                 if (dc->state.bkMode == OPAQUE) FillBackground(cr, x, lineTop, l.width, lineHeight, dc->state.bkColor);
                 SetSourceColor(cr, dc->state.textColor);
-                drawing.Show(l.layout, l.index, x, lineTop + tm.tmAscent, dc->state.textColor);
+                drawing.Show(l.layout, l.index, x, lineTop + tm.tmAscent);
             }
         }
     }

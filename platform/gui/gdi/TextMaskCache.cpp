@@ -1,5 +1,6 @@
 #include "platform/gui/gdi/TextMaskCache.h"
 
+#include "platform/WinGeometry.h"
 #include "platform/gui/gdi/MaskOver.h"
 
 #include <algorithm>
@@ -129,7 +130,7 @@ const LineMask* TextMaskCache::Find(PangoLayout* layout, int line)
     } else if (masks->serial != serial) {
         // Shared layouts are not changed once made; should one be, its old lines are no guide.
         for (LineMask& m : masks->lines) Drop(m);
-        masks->lines = std::vector<LineMask>(size_t(pango_layout_get_line_count(layout)));
+        masks->lines = std::vector<LineMask>(size_t(lines));
         masks->serial = serial;
     }
     if (line < 0 || size_t(line) >= masks->lines.size()) return nullptr;
@@ -260,8 +261,7 @@ bool MaskedText::Prepare()
     if (!whole) return false;
 
     cairo_surface_flush(target);
-    m_wide = MaskOverAvailable();
-    if (!m_wide) {
+    if (!MaskOverAvailable()) {
         m_pixels = pixman_image_create_bits_no_clear(format == CAIRO_FORMAT_RGB24 ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, width,
                                                      height, reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target)),
                                                      cairo_image_surface_get_stride(target));
@@ -286,24 +286,9 @@ bool MaskedText::Draw(PangoLayout* layout, int line, double x, double baseline, 
 
     const int left = int(ox) + mask->left, top = int(oy) + mask->top;
     const RECT all{left, top, left + mask->width, top + mask->height};
-    if (m_wide) {
-        const uint32_t colour = 0xFF000000u | (uint32_t(GetRValue(color)) << 16) | (uint32_t(GetGValue(color)) << 8) | GetBValue(color);
-        auto* pixels = cairo_image_surface_get_data(m_target);
-        const size_t stride = size_t(cairo_image_surface_get_stride(m_target));
-        const auto* coverage = reinterpret_cast<const uint8_t*>(pixman_image_get_data(mask->image));
-        const size_t coverageStride = size_t(pixman_image_get_stride(mask->image));
-        for (const RECT& box : m_clip) {
-            const RECT r{std::max(all.left, box.left), std::max(all.top, box.top), std::min(all.right, box.right),
-                         std::min(all.bottom, box.bottom)};
-            if (r.left >= r.right || r.top >= r.bottom) continue;
-            for (LONG y = r.top; y < r.bottom; ++y)
-                MaskOverRow(reinterpret_cast<uint32_t*>(pixels + size_t(y) * stride) + r.left,
-                            coverage + size_t(y - top) * coverageStride + size_t(r.left - left), int(r.right - r.left), colour);
-            cairo_surface_mark_dirty_rectangle(m_target, r.left, r.top, r.right - r.left, r.bottom - r.top);
-        }
-        return true;
-    }
-    if (!m_colour || color != m_colourOf) {
+    // Without pixman's image of the target the rows go through MaskOver.h (Prepare chose).
+    const uint32_t colour = 0xFF000000u | (uint32_t(GetRValue(color)) << 16) | (uint32_t(GetGValue(color)) << 8) | GetBValue(color);
+    if (m_pixels && (!m_colour || color != m_colourOf)) {
         if (m_colour) pixman_image_unref(m_colour);
         // As cairo hands an opaque colour to pixman: 16 bits a channel, the 8 bits repeated.
         const pixman_color_t c{uint16_t(GetRValue(color) * 257), uint16_t(GetGValue(color) * 257),
@@ -312,12 +297,21 @@ bool MaskedText::Draw(PangoLayout* layout, int line, double x, double baseline, 
         m_colourOf = color;
         if (!m_colour) return false;
     }
+    auto* pixels = cairo_image_surface_get_data(m_target);
+    const size_t stride = size_t(cairo_image_surface_get_stride(m_target));
+    const auto* coverage = reinterpret_cast<const uint8_t*>(pixman_image_get_data(mask->image));
+    const size_t coverageStride = size_t(pixman_image_get_stride(mask->image));
     for (const RECT& box : m_clip) {
-        const RECT r{std::max(all.left, box.left), std::max(all.top, box.top), std::min(all.right, box.right),
-                     std::min(all.bottom, box.bottom)};
-        if (r.left >= r.right || r.top >= r.bottom) continue;
-        pixman_image_composite32(PIXMAN_OP_OVER, m_colour, mask->image, m_pixels, 0, 0, r.left - left, r.top - top,
-                                 r.left, r.top, r.right - r.left, r.bottom - r.top);
+        RECT r;
+        if (!IntersectRect(&r, &all, &box)) continue;
+        if (m_pixels) {
+            pixman_image_composite32(PIXMAN_OP_OVER, m_colour, mask->image, m_pixels, 0, 0, r.left - left, r.top - top,
+                                     r.left, r.top, r.right - r.left, r.bottom - r.top);
+        } else {
+            for (LONG y = r.top; y < r.bottom; ++y)
+                MaskOverRow(reinterpret_cast<uint32_t*>(pixels + size_t(y) * stride) + r.left,
+                            coverage + size_t(y - top) * coverageStride + size_t(r.left - left), int(r.right - r.left), colour);
+        }
         cairo_surface_mark_dirty_rectangle(m_target, r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
     return true;

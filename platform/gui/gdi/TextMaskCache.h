@@ -86,9 +86,8 @@ private:
     enum class Readiness { Unknown, Ready, Unfit };
     cairo_t* m_cr;
     Readiness m_readiness = Readiness::Unknown;
-    bool m_wide = false;  // MaskOver.h composites, else pixman
     cairo_surface_t* m_target = nullptr;
-    pixman_image_t* m_pixels = nullptr;
+    pixman_image_t* m_pixels = nullptr;  // the target for pixman's composite; null: MaskOver.h's
     pixman_image_t* m_colour = nullptr;
     COLORREF m_colourOf = 0;
     std::vector<RECT> m_clip;  // device pixels
