@@ -4,13 +4,13 @@
 # cmake/vek-text-order.txt (mangled names, one a line; bench/memory/text-order.sh writes it anew
 # from a run of the program). A name no longer in the program is passed over, a new function
 # lands behind the listed ones: a list gone stale costs resident memory, never correctness.
-# Needs every function in a section of its own and lld's symbol ordering; not in the sanitizer
-# builds, whose code is instrumented anyway.
+# Needs every function in a section of its own and lld's symbol ordering; only in the optimised
+# builds (the sanitizer, fuzz and debug builds run other code anyway).
 option(VEK_TEXT_ORDER "Group the code run at start-up at the start of vek's text (needs ld.lld)" ON)
 
 set(VEK_TEXT_ORDER_FILE ${CMAKE_CURRENT_LIST_DIR}/vek-text-order.txt)
 set(VEK_TEXT_ORDER_ACTIVE OFF)
-if(VEK_TEXT_ORDER AND NOT VEK_SANITIZE AND NOT VEK_TSAN)
+if(VEK_TEXT_ORDER AND NOT VEK_SANITIZE AND NOT VEK_TSAN AND NOT VEK_FUZZ AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
   find_program(VEK_LLD ld.lld)
   if(VEK_LLD)
     set(VEK_TEXT_ORDER_ACTIVE ON)

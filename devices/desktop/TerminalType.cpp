@@ -14,7 +14,6 @@ int GetTerminalType() { return g_terminalType.load(); }
 
 void SetTerminalType(int type) { g_terminalType.store(type); }
 
-CString GetDefaultBackground() { return GetDefaultBackground(GetTerminalType()); }
 
 CString GetDefaultBackground(int terminalType)
 {

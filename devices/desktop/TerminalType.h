@@ -12,10 +12,8 @@ enum TerminalType : int {
 int GetTerminalType();
 void SetTerminalType(int type);
 
-// The default picture's file name in the picture folder: "orangejuice.jpg" on any terminal
-// type but 0, "vek_sky.jpg" on a sunbed terminal.
-CString GetDefaultBackground();
-// The same for a terminal of the type (kSunbedTerminal ...), before the type is set.
+// The default picture's file name in the picture folder for a terminal of the type
+// (kSunbedTerminal ...): "orangejuice.jpg" on any type but 0, "vek_sky.jpg" on a sunbed terminal.
 CString GetDefaultBackground(int terminalType);
 // The file of the picture the terminal page shows: pictureName (the setting "JpgName") in the
 // picture folder, or the default picture of a terminal of the type when the name is empty.

@@ -254,33 +254,25 @@ void SetVertexColor(cairo_pattern_t* p, double offset, const TRIVERTEX& v)
 // is not a surface in memory; nothing is drawn then.
 bool SpreadGradient(DeviceContext& dc, cairo_t* cr, const RECT& deviceRect, bool horizontal)
 {
-    cairo_surface_t* target = TargetSurface(dc);
-    if (dc.external || !dc.pixels || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    cairo_surface_t* target = MemoryTarget(dc);
+    if (!target) return false;
     const cairo_format_t format = cairo_image_surface_get_format(target);
     if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32) return false;
-    const RECT surfaceArea{-dc.origin.x, -dc.origin.y, cairo_image_surface_get_width(target) - dc.origin.x,
-                           cairo_image_surface_get_height(target) - dc.origin.y};
-    Region visible = EffectiveClip(dc);
-    visible.Intersect(Region(deviceRect));
-    visible.Intersect(Region(surfaceArea));
-    std::vector<RECT> boxes;
-    boxes.reserve(size_t(visible.Count()));
-    for (int i = 0; i < visible.Count(); ++i) {
-        const RECT b = visible.At(i);
-        boxes.push_back(b);
-        if (horizontal) cairo_rectangle(cr, b.left, b.top, b.right - b.left, 1);
-        else cairo_rectangle(cr, b.left, b.top, 1, b.bottom - b.top);
-    }
+    // In the surface's pixels; cr draws in the DC's device coordinates.
+    const std::vector<RECT> boxes = VisibleBoxes(dc, target, deviceRect);
     if (boxes.empty()) return true;
+    for (const RECT& b : boxes) {
+        const double x = b.left - dc.origin.x, y = b.top - dc.origin.y;
+        if (horizontal) cairo_rectangle(cr, x, y, b.right - b.left, 1);
+        else cairo_rectangle(cr, x, y, 1, b.bottom - b.top);
+    }
     cairo_fill(cr);
     cairo_surface_flush(target);
     uint8_t* data = cairo_image_surface_get_data(target);
     const ptrdiff_t stride = cairo_image_surface_get_stride(target);
     for (const RECT& b : boxes) {
-        const int x = b.left + dc.origin.x, width = b.right - b.left;
-        auto row = [&](int deviceY) {
-            return reinterpret_cast<uint32_t*>(data + (deviceY + dc.origin.y) * stride) + x;
-        };
+        const int width = b.right - b.left;
+        auto row = [&](int y) { return reinterpret_cast<uint32_t*>(data + y * stride) + b.left; };
         if (horizontal) {
             const uint32_t* first = row(b.top);
             for (int y = b.top + 1; y < b.bottom; ++y) CopyPixels(row(y), first, size_t(width));
@@ -290,7 +282,7 @@ bool SpreadGradient(DeviceContext& dc, cairo_t* cr, const RECT& deviceRect, bool
                 FillPixels(line + 1, size_t(width - 1), line[0]);
             }
         }
-        cairo_surface_mark_dirty_rectangle(target, x, b.top + dc.origin.y, width, b.bottom - b.top);
+        cairo_surface_mark_dirty_rectangle(target, b.left, b.top, width, b.bottom - b.top);
     }
     return true;
 }

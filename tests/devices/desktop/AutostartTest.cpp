@@ -111,15 +111,25 @@ TEST(TimeTextTest, MinutesAndSeconds)
         EXPECT_EQ(FormatMinutesSeconds(c.seconds), c.text) << c.seconds;
 }
 
-TEST(TerminalTypeTest, DefaultPictureFollowsTheTerminalType)
+TEST(TerminalTypeTest, ThePicturesFileFollowsItsNameElseTheTerminalType)
 {
-    EXPECT_EQ(GetDefaultBackground(), "vek_sky.jpg");
+    EXPECT_EQ(GetTerminalType(), kSunbedTerminal) << "until start-up sets it";
     SetTerminalType(kDrinksTerminal);
-    EXPECT_EQ(GetDefaultBackground(), "orangejuice.jpg");
-    SetTerminalType(2);
-    EXPECT_EQ(GetDefaultBackground(), "orangejuice.jpg") << "every type but the sunbed terminal";
+    EXPECT_EQ(GetTerminalType(), kDrinksTerminal);
     SetTerminalType(kSunbedTerminal);
-    EXPECT_EQ(GetDefaultBackground(), "vek_sky.jpg");
+    const struct {
+        const char* name;
+        int type;
+        const char* file;
+    } cases[] = {{"", kSunbedTerminal, "vek_sky.jpg"},
+                 {"", kDrinksTerminal, "orangejuice.jpg"},
+                 {"", 2, "orangejuice.jpg"},  // every type but the sunbed terminal
+                 {"studio.jpg", kSunbedTerminal, "studio.jpg"},
+                 {"studio.jpg", kDrinksTerminal, "studio.jpg"}};
+    for (const auto& c : cases) {
+        if (!*c.name) EXPECT_EQ(GetDefaultBackground(c.type), c.file) << c.type;
+        EXPECT_EQ(GetBackgroundPicturePath(c.name, c.type), GetPicturePath(c.file)) << c.name << " " << c.type;
+    }
 }
 
 TEST(DesktopEntryTest, HostileValuesStayInTheirKeys)
