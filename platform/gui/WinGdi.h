@@ -6,7 +6,7 @@
 // Text given to the drawing calls is in the font's character set: Windows-1250 for
 // EASTEUROPE_CHARSET, the process's ANSI code page for DEFAULT_CHARSET, else Windows-1252.
 // Face names are mapped to the fonts on this system: "Arial" to Liberation Sans, "Segoe UI",
-// "Tahoma" and "MS Shell Dlg" to DejaVu Sans (see FontMapping.h).
+// "Tahoma" and "MS Shell Dlg" to DejaVu Sans (see gdi/text/FontMapping.h).
 #include <cstdint>
 
 #include "platform/WinGeometry.h"

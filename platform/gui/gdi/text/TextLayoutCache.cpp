@@ -1,4 +1,4 @@
-#include "platform/gui/gdi/TextLayoutCache.h"
+#include "platform/gui/gdi/text/TextLayoutCache.h"
 
 #include <functional>
 #include <pango/pango.h>

@@ -1,4 +1,4 @@
-#include "platform/gui/gdi/MaskOver.h"
+#include "platform/gui/gdi/text/MaskOver.h"
 
 #include <algorithm>
 #include <atomic>

@@ -4,8 +4,8 @@
 #include <pango/pangocairo.h>
 
 #include "tests/support/CanvasSupport.h"
-#include "platform/gui/gdi/FontMap.h"
-#include "platform/gui/gdi/TextLayoutCache.h"
+#include "platform/gui/gdi/text/FontMap.h"
+#include "platform/gui/gdi/text/TextLayoutCache.h"
 
 using namespace guitest;
 using platform::gui::LayoutKey;

@@ -1,7 +1,7 @@
-#include "platform/gui/gdi/TextMaskCache.h"
+#include "platform/gui/gdi/text/TextMaskCache.h"
 
 #include "platform/WinGeometry.h"
-#include "platform/gui/gdi/MaskOver.h"
+#include "platform/gui/gdi/text/MaskOver.h"
 
 #include <algorithm>
 #include <cairo.h>

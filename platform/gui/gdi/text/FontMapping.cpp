@@ -1,4 +1,4 @@
-#include "platform/gui/gdi/FontMapping.h"
+#include "platform/gui/gdi/text/FontMapping.h"
 
 #include "platform/CodePage.h"
 #include "platform/gui/WinGdi.h"

@@ -1,7 +1,7 @@
 // Fonts, metrics and text output, checked against measured metrics, not Windows' pixels.
 #include "tests/support/CanvasSupport.h"
 #include "platform/CodePage.h"
-#include "platform/gui/gdi/FontMapping.h"
+#include "platform/gui/gdi/text/FontMapping.h"
 
 #include <cstring>
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/gui/gdi/MaskOver.h"
+#include "platform/gui/gdi/text/MaskOver.h"
 
 namespace {
 

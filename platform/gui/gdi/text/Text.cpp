@@ -12,10 +12,10 @@
 
 #include "platform/CodePage.h"
 #include "platform/gui/gdi/DeviceContext.h"
-#include "platform/gui/gdi/FontMap.h"
-#include "platform/gui/gdi/FontMapping.h"
-#include "platform/gui/gdi/TextLayoutCache.h"
-#include "platform/gui/gdi/TextMaskCache.h"
+#include "platform/gui/gdi/text/FontMap.h"
+#include "platform/gui/gdi/text/FontMapping.h"
+#include "platform/gui/gdi/text/TextLayoutCache.h"
+#include "platform/gui/gdi/text/TextMaskCache.h"
 
 namespace platform::gui {
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/gui/gdi/CDC.h"
-#include "platform/gui/gdi/FontMap.h"
-#include "platform/gui/gdi/MaskOver.h"
-#include "platform/gui/gdi/TextMaskCache.h"
+#include "platform/gui/gdi/text/FontMap.h"
+#include "platform/gui/gdi/text/MaskOver.h"
+#include "platform/gui/gdi/text/TextMaskCache.h"
 #include "tests/platform_gui/gdi/RandomSurface.h"
 
 using platform::gui::MaskedText;

@@ -1,4 +1,4 @@
-#include "platform/gui/gdi/FontMap.h"
+#include "platform/gui/gdi/text/FontMap.h"
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
