@@ -7,6 +7,10 @@
 // as the screen) and once with a 4:3 photograph that must be scaled. Both keep the picture fitted
 // to the screen and the text layouts between frames (the peer its layouts in PeerLayouts), so
 // each frame copies the fitted picture, draws the tiles and makes only the changed line anew.
+// The whole-background cases keep no fitted picture between frames: unforeseen, each frame reads
+// the file, decodes it and fits it to the screen (ours as TouchCtrl does, the peer with gdk-pixbuf
+// and cairo into a new image); after a window that stood over the tiles, both have the fitted
+// picture made ahead, outside the timing, and free it once painted.
 #include <cairo.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <pango/pangocairo.h>
@@ -16,6 +20,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <chrono>
 
 #include "bench/PeerLayouts.h"
 #include "bench/PeerPicture.h"
@@ -93,7 +99,13 @@ CString Countdown(int tick)
 
 // ---- ours ----------------------------------------------------------------------------------------
 
-void Ours(benchmark::State& state, const std::string& picture)
+// A frame: the page's refresh (the tiles' own invalidation, the background kept under them), or a
+// paint that needs the whole background: after a change nobody saw coming (the invalidation comes
+// through the page, as with a new size), or after a window of the page stood over the tiles for a
+// while and went (the picture made ahead meanwhile; the time it stands is not counted).
+enum class Paint { Refresh, WholeBackground, AfterWindow };
+
+void Ours(benchmark::State& state, const std::string& picture, Paint paint = Paint::Refresh)
 {
     platform::gui::OffscreenHost host(SIZE{kWidth, kHeight});
     CWnd page;
@@ -120,8 +132,19 @@ void Ours(benchmark::State& state, const std::string& picture)
     }
     int tick = 0;
     for (auto _ : state) {
+        if (paint == Paint::AfterWindow) {
+            state.PauseTiming();
+            HWND over = ::CreateWindowEx(0, "Static", "", WS_CHILD | WS_VISIBLE, 400, 300, 800, 400, page.m_hWnd,
+                                         nullptr, nullptr, nullptr);
+            host.Pump();
+            tiles.Redraw();  // the page's refresh while the window stands
+            std::this_thread::sleep_for(std::chrono::milliseconds(80));  // it stands a while
+            ::DestroyWindow(over);
+            state.ResumeTiming();
+        }
         tiles.GetTile(4).text = CString(kDevices[4].name) + "\n" + Countdown(++tick);
-        tiles.Invalidate(FALSE);
+        if (paint == Paint::WholeBackground) page.InvalidateRect(nullptr, FALSE);
+        else if (paint == Paint::Refresh) tiles.Invalidate(FALSE);
         host.Pump();
     }
     page.DestroyWindow();
@@ -199,7 +222,33 @@ void PeerTile(cairo_t* cr, PeerLayouts& layouts, const RECT& r, COLORREF color, 
     }
 }
 
-void Peer(benchmark::State& state, const std::string& path)
+// The picture fitted to cover the screen, as the tiles fit it.
+void PeerFit(cairo_surface_t* picture, cairo_surface_t* fitted)
+{
+    const int pw = cairo_image_surface_get_width(picture), ph = cairo_image_surface_get_height(picture);
+    const double scale = std::max(static_cast<double>(kWidth) / pw, static_cast<double>(kHeight) / ph);
+    cairo_t* cr = cairo_create(fitted);
+    Fill(cr, RECT{0, 0, kWidth, kHeight}, kBackground);
+    cairo_translate(cr, (kWidth - pw * scale) / 2, (kHeight - ph * scale) / 2);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+}
+
+// A whole-background paint's picture: read from the file, decoded and fitted into a new image.
+cairo_surface_t* PeerFittedFromFile(const std::string& path)
+{
+    cairo_surface_t* picture = PeerPicture(path);
+    if (!picture) return nullptr;
+    cairo_surface_t* fitted = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+    PeerFit(picture, fitted);
+    cairo_surface_destroy(picture);
+    return fitted;
+}
+
+void Peer(benchmark::State& state, const std::string& path, Paint paint = Paint::Refresh)
 {
     cairo_surface_t* picture = PeerPicture(path);
     if (!picture) {
@@ -211,20 +260,9 @@ void Peer(benchmark::State& state, const std::string& path)
     PangoFontDescription* nameFont = PeerFont(36);
     PangoFontDescription* statusFont = PeerFont(24);
     PangoFontDescription* noticeFont = PeerFont(37);
-    const int pw = cairo_image_surface_get_width(picture), ph = cairo_image_surface_get_height(picture);
-    const double scale = std::max(static_cast<double>(kWidth) / pw, static_cast<double>(kHeight) / ph);
-    // The picture fitted to the screen once, as the tiles keep it.
+    // The picture fitted to the screen once, as the tiles keep it between refreshes.
     cairo_surface_t* fitted = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
-    {
-        cairo_t* cr = cairo_create(fitted);
-        Fill(cr, RECT{0, 0, kWidth, kHeight}, kBackground);
-        cairo_translate(cr, (kWidth - pw * scale) / 2, (kHeight - ph * scale) / 2);
-        cairo_scale(cr, scale, scale);
-        cairo_set_source_surface(cr, picture, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-    }
+    PeerFit(picture, fitted);
     // The same places as the tiles' large layout.
     const int gridTop = 50 + kHeight / 4, columnWidth = (kWidth - 100) / 4, rowHeight = (kHeight - gridTop) / 2;
     auto cell = [&](int column, int row) {
@@ -236,6 +274,14 @@ void Peer(benchmark::State& state, const std::string& path)
     PeerLayouts layouts;
     int tick = 0;
     for (auto _ : state) {
+        // A whole-background paint has no fitted picture kept: made from the file in the paint, or
+        // ahead of it, uncounted, and freed once painted.
+        if (paint == Paint::AfterWindow) state.PauseTiming();
+        if (paint != Paint::Refresh) {
+            cairo_surface_destroy(fitted);
+            fitted = PeerFittedFromFile(path);
+        }
+        if (paint == Paint::AfterWindow) state.ResumeTiming();
         cairo_t* cr = cairo_create(frame);
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         cairo_set_source_surface(cr, fitted, 0, 0);
@@ -255,6 +301,10 @@ void Peer(benchmark::State& state, const std::string& path)
         PeerShowLayout(cr, layout);
         cairo_destroy(cr);
         PresentPeerFrame(frame, screen);
+        if (paint != Paint::Refresh) {
+            cairo_surface_destroy(fitted);
+            fitted = nullptr;
+        }
     }
     cairo_surface_destroy(fitted);
     pango_font_description_free(nameFont);
@@ -274,6 +324,24 @@ const int registered = [] {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("tiles 1920x1080, 2048x1536 photo [peer]", [](benchmark::State& s) { Peer(s, Photo()); })
         ->Unit(benchmark::kMillisecond);
+    const struct {
+        const char* name;
+        Paint paint;
+    } whole[] = {{"whole background unforeseen", Paint::WholeBackground},
+                 {"whole background after a window", Paint::AfterWindow}};
+    for (const auto& w : whole) {
+        for (const bool photo : {false, true}) {
+            const std::string name =
+                std::string(w.name) + (photo ? " 1920x1080, 2048x1536 photo" : " 1920x1080, default picture");
+            const Paint paint = w.paint;
+            benchmark::RegisterBenchmark((name + " [ours]").c_str(), [paint, photo](benchmark::State& s) {
+                Ours(s, photo ? Photo() : DefaultPicture(), paint);
+            })->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((name + " [peer]").c_str(), [paint, photo](benchmark::State& s) {
+                Peer(s, photo ? Photo() : DefaultPicture(), paint);
+            })->Unit(benchmark::kMillisecond);
+        }
+    }
     return 0;
 }();
 

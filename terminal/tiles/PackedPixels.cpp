@@ -52,6 +52,46 @@ bool PackedPixels::Take(Scratch& scratch, CDC& dc, int x, int y, int width, int 
                      [&](CDC& into) { into.BitBlt(0, 0, width, height, &dc, x, y, SRCCOPY); });
 }
 
+namespace {
+
+// count 32-bit pixels to three bytes each.
+void PackRowPlain(const uint32_t* from, uint8_t* to, int count)
+{
+    for (int i = 0; i < count; ++i, to += 3) {
+        const uint32_t pixel = from[i];
+        to[0] = static_cast<uint8_t>(pixel);
+        to[1] = static_cast<uint8_t>(pixel >> 8);
+        to[2] = static_cast<uint8_t>(pixel >> 16);
+    }
+}
+
+#if defined(__x86_64__)
+// Four pixels to 12 bytes with one shuffle; each store writes 4 bytes past them, which the next
+// four overwrite, so the last pixels of the buffer go through the plain loop.
+__attribute__((target("ssse3"))) void PackRowShuffled(const uint32_t* from, uint8_t* to, int count)
+{
+    const __m128i gather = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    int i = 0;
+    for (; i + 5 < count; i += 4, to += 12) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_shuffle_epi8(pixels, gather));
+    }
+    PackRowPlain(from + i, to, count - i);
+}
+
+const bool kCanShufflePack = __builtin_cpu_supports("ssse3");
+#endif
+
+void PackRow(const uint32_t* from, uint8_t* to, int count)
+{
+#if defined(__x86_64__)
+    if (kCanShufflePack) return PackRowShuffled(from, to, count);
+#endif
+    PackRowPlain(from, to, count);
+}
+
+} // namespace
+
 bool PackedPixels::Pack(const Scratch& scratch, int width, int height)
 {
     m_bytes.clear();
@@ -62,16 +102,9 @@ bool PackedPixels::Pack(const Scratch& scratch, int width, int height)
         m_bytes = {};
         return false;
     }
-    uint8_t* to = m_bytes.data();
-    for (int row = 0; row < height; ++row) {
-        const uint32_t* from = scratch.m_bits + size_t(row) * size_t(scratch.m_width);
-        for (int column = 0; column < width; ++column, to += 3) {
-            const uint32_t pixel = from[column];
-            to[0] = static_cast<uint8_t>(pixel);
-            to[1] = static_cast<uint8_t>(pixel >> 8);
-            to[2] = static_cast<uint8_t>(pixel >> 16);
-        }
-    }
+    for (int row = 0; row < height; ++row)
+        PackRow(scratch.m_bits + size_t(row) * size_t(scratch.m_width),
+                m_bytes.data() + size_t(row) * size_t(width) * 3, width);
     m_width = width;
     m_height = height;
     return true;

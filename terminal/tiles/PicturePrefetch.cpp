@@ -7,13 +7,29 @@
 #include "platform/files/NativePath.h"
 #include "platform/gui/WinGdi.h"
 #include "platform/gui/gdi/DecodedImage.h"
+#include "platform/gui/gdi/PixelSurface.h"
+#include "terminal/tiles/CoveringPicture.h"
 
 namespace {
 
+// What a prefetch is for: a size of 0 x 0 is the picture as decoded.
+struct Order {
+    std::string path;
+    SIZE size{0, 0};
+    COLORREF background = 0;
+
+    bool operator==(const Order& other) const
+    {
+        return path == other.path && size.cx == other.size.cx && size.cy == other.size.cy &&
+               background == other.background;
+    }
+};
+
 struct Prefetch {
     std::mutex lock;
-    std::string path;
+    Order order;
     std::future<HBITMAP> bitmap;
+    std::future<void> discard;
 };
 
 Prefetch& Pending()
@@ -22,12 +38,19 @@ Prefetch& Pending()
     return pending;
 }
 
-HBITMAP Decode(const std::string& nativePath)
+HBITMAP Decode(const Order& order)
 {
     using namespace platform::gui;
     DecodedImage picture;
-    if (LoadUprightPictureFile(nativePath, picture) != PictureFileLoad::Ok || picture.HasAlpha()) return nullptr;
-    return picture.DetachBitmap();
+    if (LoadUprightPictureFile(order.path, picture) != PictureFileLoad::Ok || picture.HasAlpha()) return nullptr;
+    const bool asDecoded = (order.size.cx == 0 && order.size.cy == 0) ||
+                           (order.size.cx == picture.Width() && order.size.cy == picture.Height());
+    HBITMAP decoded = picture.DetachBitmap();
+    if (asDecoded || !decoded) return decoded;
+    HBITMAP covering = CoverWithPicture(decoded, order.size.cx, order.size.cy, order.background);
+    // The decoded picture's pages go back to the system here, not in the paint that takes this.
+    platform::gui::ReleaseSparePixels();
+    return covering;
 }
 
 void Drop(std::future<HBITMAP>& bitmap)
@@ -36,27 +59,74 @@ void Drop(std::future<HBITMAP>& bitmap)
     if (HBITMAP unused = bitmap.get()) DeleteObject(unused);
 }
 
-} // namespace
+void Discard(HBITMAP picture)
+{
+    DeleteObject(picture);
+    platform::gui::ReleaseSparePixels();
+}
 
-void PrefetchPicture(const CString& path)
+void Start(Order order)
 {
     Prefetch& pending = Pending();
     std::lock_guard<std::mutex> guard(pending.lock);
     Drop(pending.bitmap);
-    pending.path = platform::ToNativePath(path);
-    pending.bitmap = std::async(std::launch::async, Decode, pending.path);
+    pending.order = std::move(order);
+    pending.bitmap = std::async(std::launch::async, Decode, pending.order);
 }
 
-HBITMAP TakePrefetchedPicture(const CString& path)
+HBITMAP Take(const Order& order)
 {
     Prefetch& pending = Pending();
     std::lock_guard<std::mutex> guard(pending.lock);
     if (!pending.bitmap.valid()) return nullptr;
-    if (pending.path != platform::ToNativePath(path)) {
+    if (!(pending.order == order)) {
         Drop(pending.bitmap);
         return nullptr;
     }
     return pending.bitmap.get();
+}
+
+Order CoveringOrder(const CString& path, SIZE size, COLORREF background)
+{
+    return Order{platform::ToNativePath(path), size, background};
+}
+
+} // namespace
+
+void PrefetchPicture(const CString& path)
+{
+    Start(Order{platform::ToNativePath(path)});
+}
+
+HBITMAP TakePrefetchedPicture(const CString& path)
+{
+    return Take(Order{platform::ToNativePath(path)});
+}
+
+void PrefetchCoveringPicture(const CString& path, SIZE size, COLORREF background)
+{
+    Start(CoveringOrder(path, size, background));
+}
+
+bool IsPrefetchingCovering(const CString& path, SIZE size, COLORREF background)
+{
+    Prefetch& pending = Pending();
+    std::lock_guard<std::mutex> guard(pending.lock);
+    return pending.bitmap.valid() && pending.order == CoveringOrder(path, size, background);
+}
+
+HBITMAP TakePrefetchedCovering(const CString& path, SIZE size, COLORREF background)
+{
+    return Take(CoveringOrder(path, size, background));
+}
+
+void DiscardPictureLater(HBITMAP picture)
+{
+    if (!picture) return;
+    Prefetch& pending = Pending();
+    std::lock_guard<std::mutex> guard(pending.lock);
+    if (pending.discard.valid()) pending.discard.get();
+    pending.discard = std::async(std::launch::async, Discard, picture);
 }
 
 void EndPicturePrefetch()
@@ -64,4 +134,5 @@ void EndPicturePrefetch()
     Prefetch& pending = Pending();
     std::lock_guard<std::mutex> guard(pending.lock);
     Drop(pending.bitmap);
+    if (pending.discard.valid()) pending.discard.get();
 }

@@ -1,13 +1,13 @@
 #include "terminal/tiles/TouchCtrl.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "foundation/gui/DrawingHelpers.h"
 #include "foundation/translation/Translation.h"
 #include "platform/WinGeometry.h"
 #include "platform/gui/WindowSystem.h"
 #include "platform/gui/gdi/PixelSurface.h"
+#include "terminal/tiles/CoveringPicture.h"
 #include "terminal/tiles/PicturePrefetch.h"
 
 namespace {
@@ -82,12 +82,20 @@ bool TouchCtrl::LoadPicture(LPCSTR path)
 
 void TouchCtrl::ReleasePicture()
 {
+    if (m_aheadStarted) EndPicturePrefetch();  // not wanted by any paint now
+    m_aheadStarted = false;
     m_picture.Destroy();
+    m_pictureCovers = false;
     m_picturePath.Empty();
     m_pictureSize = SIZE{0, 0};
     m_kept.clear();
     m_whole.Free();
     m_frameValid = false;
+}
+
+TouchCtrl::~TouchCtrl()
+{
+    if (m_aheadStarted) EndPicturePrefetch();
 }
 
 void TouchCtrl::Redraw()
@@ -96,6 +104,8 @@ void TouchCtrl::Redraw()
     RECT pending{};
     if (::GetUpdateRect(m_hWnd, &pending, FALSE) || !m_frameValid || !ShowsCurrentState())
         RedrawWindow(nullptr, nullptr, kRedrawNow);
+    // After the paint, which may have needed all of the background itself.
+    if (WholeBackgroundComing()) PrepareWholeBackground();
 }
 
 namespace {
@@ -107,6 +117,32 @@ bool SameLook(const TouchTile& a, const TouchTile& b)
 }
 
 } // namespace
+
+bool TouchCtrl::WholeBackgroundComing() const
+{
+    if (!HasPicture() || !m_picture.IsNull()) return false;
+    if (!::IsWindowVisible(m_hWnd)) return true;  // the page is hidden: shown again, it paints all
+    // The tiles are the page's one window: any other over them draws into their pixels.
+    RECT mine{};
+    ::GetWindowRect(m_hWnd, &mine);
+    for (HWND other = ::GetWindow(m_hWnd, GW_HWNDFIRST); other; other = ::GetWindow(other, GW_HWNDNEXT)) {
+        RECT theirs{}, common{};
+        if (other != m_hWnd && ::IsWindowVisible(other) && ::GetWindowRect(other, &theirs) &&
+            ::IntersectRect(&common, &mine, &theirs))
+            return true;
+    }
+    return false;
+}
+
+void TouchCtrl::PrepareWholeBackground()
+{
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    const SIZE size{client.right, client.bottom};
+    if (size.cx <= 0 || size.cy <= 0 || IsPrefetchingCovering(m_picturePath, size, m_backgroundColor)) return;
+    PrefetchCoveringPicture(m_picturePath, size, m_backgroundColor);
+    m_aheadStarted = true;
+}
 
 bool TouchCtrl::ShowsCurrentState() const
 {
@@ -190,7 +226,7 @@ void TouchCtrl::DrawItem(LPDRAWITEMSTRUCT item)
     CDC& dc = *target;
     // Only a paint that reaches every pixel shows the state alone.
     RECT reached{}, inside{};
-    dc.GetClipBox(&reached);
+    const bool simpleClip = dc.GetClipBox(&reached) == SIMPLEREGION;
     const bool paintsAll = ::IntersectRect(&inside, &reached, &item->rcItem) && ::EqualRect(&inside, &item->rcItem);
     m_shown.valid = false;
     const int saved = dc.SaveDC();
@@ -204,7 +240,8 @@ void TouchCtrl::DrawItem(LPDRAWITEMSTRUCT item)
     if (!m_bigText.IsEmpty()) keep.push_back(NoticeDrawn(noticeBox));
     RECT clip = reached;
     ::OffsetRect(&clip, -item->rcItem.left, -item->rcItem.top);
-    PrepareFrame(dc, width, height, keep, platform::gui::PaintFindsWindowPixels(m_hWnd, item->hDC), clip);
+    PrepareFrame(dc, width, height, keep, platform::gui::PaintFindsWindowPixels(m_hWnd, item->hDC), clip,
+                 simpleClip && paintsAll);
     m_drawnOver.insert(m_drawnOver.end(), keep.begin(), keep.end());
     TEXTMETRIC bar{};
     CFont* previous = dc.SelectObject(&FontOfSize(dc, kBarFontSize));
@@ -221,7 +258,7 @@ void TouchCtrl::DrawItem(LPDRAWITEMSTRUCT item)
 }
 
 void TouchCtrl::PrepareFrame(CDC& target, int width, int height, const std::vector<RECT>& keep, bool pixelsKept,
-                             const RECT& clip)
+                             const RECT& clip, bool reachesAll)
 {
     const RECT client{0, 0, width, height};
     const bool resized = m_paintedSize.cx != width || m_paintedSize.cy != height;
@@ -263,26 +300,37 @@ void TouchCtrl::PrepareFrame(CDC& target, int width, int height, const std::vect
             if (TakeFromPixels(target, wanted, client, clip, drawnBefore, back)) return;
         }
     }
-    if (!MakeWholeBackground(target, width, height)) {
+    const WholeBackground whole = MakeWholeBackground(target, width, height, reachesAll);
+    if (whole == WholeBackground::None) {
         for (const RECT& r : restore) target.FillSolidRect(&r, m_backgroundColor);
         return;
     }
-    for (const RECT& r : restore) CopyWhole(target, POINT{r.left, r.top}, r);
-    m_kept.clear();
+    if (whole == WholeBackground::Held)
+        for (const RECT& r : restore) CopyWhole(target, POINT{r.left, r.top}, r);
+    // Pieces cut again where they stood keep their memory, which is in use already.
+    std::list<KeptBackground> before;
+    before.swap(m_kept);
     std::vector<RECT> cut = wanted;
     for (const RECT& r : inside(m_drawnOver)) cut.push_back(r);  // old drawings outside this paint's clip
     for (const RECT& r : cut) {
         if (Kept(r)) continue;
-        KeptBackground& piece = m_kept.emplace_back();
-        piece.rect = r;
-        if (!piece.pixels.TakeDrawn(m_scratch, target, r.right - r.left, r.bottom - r.top,
-                                    [&](CDC& into) { CopyWhole(into, POINT{0, 0}, r); }))
-            m_kept.pop_back();  // no memory for it: the next paint over it reads the picture again
+        auto same = std::find_if(before.begin(), before.end(),
+                                 [&r](const KeptBackground& k) { return ::EqualRect(&k.rect, &r); });
+        if (same != before.end()) m_kept.splice(m_kept.end(), before, same);
+        else m_kept.emplace_back().rect = r;
+        KeptBackground& piece = m_kept.back();
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        const bool taken = whole == WholeBackground::InTarget
+                               ? piece.pixels.Take(m_scratch, target, r.left, r.top, w, h)
+                               : piece.pixels.TakeDrawn(m_scratch, target, w, h,
+                                                        [&](CDC& into) { CopyWhole(into, POINT{0, 0}, r); });
+        if (!taken) m_kept.pop_back();  // no memory for it: the next paint over it reads the picture again
     }
     // No paint needs all of it again until one that does reads the picture anew; its pages go
     // back to the system now rather than when the thread next waits.
     m_whole.Free();
-    m_picture.Destroy();
+    DiscardPictureLater(m_picture.Detach());
+    m_pictureCovers = false;
     platform::gui::ReleaseSparePixels();
 }
 
@@ -314,31 +362,31 @@ bool TouchCtrl::TakeFromPixels(CDC& target, const std::vector<RECT>& wanted, con
     return true;
 }
 
-bool TouchCtrl::MakeWholeBackground(CDC& target, int width, int height)
+TouchCtrl::WholeBackground TouchCtrl::MakeWholeBackground(CDC& target, int width, int height, bool intoTarget)
 {
-    if (!HasPicture()) return false;
-    if (m_picture.IsNull() && !m_picture.LoadPicture(m_picturePath, m_backgroundColor)) {
-        ReleasePicture();  // the file is gone: the plain background
-        return false;
+    if (!HasPicture()) return WholeBackground::None;
+    const SIZE size{width, height};
+    if (m_picture.IsNull()) {
+        if (HBITMAP ahead = m_aheadStarted ? TakePrefetchedCovering(m_picturePath, size, m_backgroundColor) : nullptr) {
+            m_picture.Attach(ahead);
+            m_pictureCovers = true;
+        } else if (!m_picture.LoadPicture(m_picturePath, m_backgroundColor)) {
+            ReleasePicture();  // the file is gone: the plain background
+            return WholeBackground::None;
+        } else {
+            m_pictureSize = SIZE{m_picture.GetWidth(), m_picture.GetHeight()};
+        }
+        m_aheadStarted = false;
     }
-    m_pictureSize = SIZE{m_picture.GetWidth(), m_picture.GetHeight()};
-    if (m_pictureSize.cx != width || m_pictureSize.cy != height) ScalePicture(target, width, height);
-    return true;
-}
-
-void TouchCtrl::ScalePicture(CDC& target, int width, int height)
-{
-    // The picture covers the whole area, centred; what lies outside is cut off.
+    if (m_pictureCovers || (m_pictureSize.cx == width && m_pictureSize.cy == height)) return WholeBackground::Held;
+    if (intoTarget) {
+        DrawCoveringPicture(m_picture, target, width, height, m_backgroundColor);
+        return WholeBackground::InTarget;
+    }
     m_whole.Free();
     m_whole.Create(&target, width, height);
-    m_whole.FillSolidRect(0, 0, width, height, m_backgroundColor);
-    const double scale =
-        std::max(static_cast<double>(width) / m_pictureSize.cx, static_cast<double>(height) / m_pictureSize.cy);
-    // Rounded up: a size truncated a pixel short leaves a line of background at an edge.
-    const int drawnWidth = std::max(width, static_cast<int>(std::ceil(m_pictureSize.cx * scale)));
-    const int drawnHeight = std::max(height, static_cast<int>(std::ceil(m_pictureSize.cy * scale)));
-    const int left = (width - drawnWidth) / 2, top = (height - drawnHeight) / 2;
-    m_picture.DrawFitBottom(&m_whole, m_backgroundColor, RECT{left, top, left + drawnWidth, top + drawnHeight});
+    DrawCoveringPicture(m_picture, m_whole, width, height, m_backgroundColor);
+    return WholeBackground::Held;
 }
 
 void TouchCtrl::CopyWhole(CDC& dc, POINT to, const RECT& r)

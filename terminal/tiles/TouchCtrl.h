@@ -16,9 +16,13 @@
 // (a tile shown, a longer notice) is kept from the control's own pixels; pieces no tile or notice
 // stands on any more go. Any other paint (the first, a new size or picture, a window of the page
 // drew over the control) needs the whole background, made for that paint alone: the decoded
-// picture itself when it has the control's size, else a client-sized bitmap with the picture
-// scaled over the background colour; the picture is read again from its file for the next such
-// paint. The fonts and fitted sizes are remembered. UI thread.
+// picture itself when it has the control's size, else the picture scaled to cover the control,
+// straight into its pixels when the paint reaches all of them, else into a client-sized bitmap;
+// the picture is read again from its file for the next such paint. Where Redraw sees such a paint
+// coming (the page hidden, a window of the page over the tiles), the picture prefetch makes the
+// covering picture for the client size ahead on its own thread, and the paint only copies it.
+// What a paint needed no longer is freed on the prefetch's thread. The fonts and fitted sizes are
+// remembered. UI thread.
 #include <array>
 #include <list>
 #include <map>
@@ -52,6 +56,7 @@ public:
     static constexpr int NO_TILE = -1;
 
     TouchCtrl();
+    ~TouchCtrl() override;
 
     // 0 to 7 the device tiles (index = relay channel), CANCEL_TILE the cancel tile; the page
     // writes enabled, selectable, text, on and progress, then redraws.
@@ -105,12 +110,19 @@ private:
     // then cuts the rectangles to keep anew.
     // pixelsKept: the control shows what the last paint drew (clip: where this paint reaches, in
     // client coordinates).
+    // reachesAll: the paint reaches every pixel of the control.
     void PrepareFrame(CDC& target, int width, int height, const std::vector<RECT>& keep, bool pixelsKept,
-                      const RECT& clip);
-    // The whole background for the client size, for the paint under way: false for none (no
-    // picture, or its file no longer loads).
-    bool MakeWholeBackground(CDC& target, int width, int height);
-    void ScalePicture(CDC& target, int width, int height);
+                      const RECT& clip, bool reachesAll);
+    // The whole background for the client size, for the paint under way: None (no picture, or
+    // its file no longer loads), drawn into the target already (InTarget, only when intoTarget
+    // allows it) or held for CopyWhole (the picture covering the control as it is, or m_whole).
+    enum class WholeBackground { None, InTarget, Held };
+    WholeBackground MakeWholeBackground(CDC& target, int width, int height, bool intoTarget);
+    // The next paint needs the whole background and no decoded picture is held for it: the page
+    // is hidden, or a window of the page stands above the tiles.
+    bool WholeBackgroundComing() const;
+    // Has the picture prefetch decode the picture and scale it to the client size meanwhile.
+    void PrepareWholeBackground();
     // The whole background's rectangle from (client coordinates) to the point of dc.
     void CopyWhole(CDC& dc, POINT to, const RECT& from);
     // From the kept rectangle that holds all of rect; false when none does.
@@ -150,6 +162,8 @@ private:
     int m_pressed = NO_TILE;
     int m_hot = NO_TILE;
     CNewImage m_picture;  // decoded; held only from its load to the next paint that needs all of it
+    bool m_pictureCovers = false;  // m_picture is the prefetched covering picture, at the client size
+    bool m_aheadStarted = false;   // the picture prefetch is making the covering picture for a paint
     CString m_picturePath;
     SIZE m_pictureSize{0, 0};
 

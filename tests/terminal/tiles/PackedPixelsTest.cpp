@@ -47,4 +47,28 @@ TEST_F(PackedPixelsTest, PartsPutBackAreThePixelsTaken)
     }
 }
 
+// Pieces of every width around the steps of four pixels that the packing takes at once, rows
+// after rows, come back whole.
+TEST_F(PackedPixelsTest, PiecesOfAnyWidthComeBackWhole)
+{
+    constexpr int kSide = 32;
+    CBitmapDC source(nullptr, kSide, kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) source.SetPixel(x, y, Pattern(x, y));
+    PackedPixels::Scratch scratch;
+    for (int width = 1; width <= 13; ++width) {
+        PackedPixels kept;
+        ASSERT_TRUE(kept.Take(scratch, source, 3, 2, width, 5));
+        CBitmapDC target(nullptr, kSide, kSide);
+        target.FillSolidRect(0, 0, kSide, kSide, RGB(1, 2, 3));
+        kept.Put(scratch, target, 3, 2, RECT{0, 0, width, 5});
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const bool inPiece = x >= 3 && x < 3 + width && y >= 2 && y < 7;
+                ASSERT_EQ(target.GetPixel(x, y), inPiece ? Pattern(x, y) : RGB(1, 2, 3))
+                    << "width " << width << ": " << x << "," << y;
+            }
+    }
+}
+
 } // namespace

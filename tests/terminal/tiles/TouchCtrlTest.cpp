@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -637,6 +638,107 @@ TEST_F(TouchTilesTest, APrefetchedPictureShowsAsTheControlsOwnLoad)
     PrefetchPicture(sky.c_str());
     EndPicturePrefetch();
     EXPECT_EQ(TakePrefetchedPicture(sky.c_str()), nullptr) << "ended before it was taken";
+}
+
+// While a paint of the whole background is coming (a window of the page stands over the tiles, the
+// page is hidden), the page's refresh has the picture made ahead for the control's size on the
+// prefetch thread; the paint after takes it and shows what the control's own decoding shows, for a
+// picture scaled to cover and for one of the control's own size. Made ahead for another size, it
+// is not taken.
+TEST_F(TouchTilesTest, APictureMadeAheadWhileAWindowStandsOverTheTilesShowsAsTheControlsOwn)
+{
+    struct Case {
+        const char* what;
+        const char* picture;
+        SIZE size;
+        bool hidePage;  // else a window over the tiles
+    };
+    const Case cases[] = {
+        {"scaled, a window over the tiles", "vek_sky.jpg", {1024, 768}, false},
+        {"its own size, a window over the tiles", "vek_sky.jpg", {1920, 1080}, false},
+        {"scaled, the page hidden", "orangejuice.jpg", {800, 600}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = PicturePath(c.picture);
+        ASSERT_TRUE(tiles.LoadPicture(path.c_str()));
+        Name({0, 1, 2});
+        tiles.GetTile(1).selectable = false;
+        tiles.SetBigText("Bitte w\xE4hlen Sie ein Ger\xE4t");
+        Show(c.size.cx, c.size.cy);
+        EXPECT_FALSE(IsPrefetchingCovering(path.c_str(), c.size, kBackground)) << "nothing coming";
+
+        HWND over = nullptr;
+        if (c.hidePage) {
+            page.ShowWindow(SW_HIDE);
+        } else {
+            over = ::CreateWindowEx(0, "Static", "", WS_CHILD | WS_VISIBLE, 60, 60, 300, 200, page.m_hWnd, nullptr,
+                                    nullptr, nullptr);
+            host.Pump();
+        }
+        Redraw();
+        EXPECT_TRUE(IsPrefetchingCovering(path.c_str(), c.size, kBackground)) << "made ahead";
+        if (c.hidePage) page.ShowWindow(SW_SHOW);
+        else ::DestroyWindow(over);
+        host.Pump();
+        EXPECT_FALSE(IsPrefetchingCovering(path.c_str(), c.size, kBackground)) << "taken by the paint";
+        const std::string ahead = std::string(VEK_BINARY_DIR) + "/tiles-ahead.png";
+        ASSERT_TRUE(platform::gui::WriteWindowPng(page.m_hWnd, ahead));
+
+        page.InvalidateRect(nullptr, FALSE);  // the whole background again, decoded by the control
+        host.Pump();
+        const std::string own = std::string(VEK_BINARY_DIR) + "/tiles-own.png";
+        ASSERT_TRUE(platform::gui::WriteWindowPng(page.m_hWnd, own));
+        EXPECT_TRUE(ReadFile(ahead) == ReadFile(own)) << "compare " << ahead << " with " << own;
+        page.DestroyWindow();
+    }
+
+    // Made ahead for a size the control no longer has: the paint at the new size decodes itself.
+    for (int i : {0, 1, 2}) tiles.GetTile(i).enabled = false;
+    tiles.SetBigText("");
+    const std::string sky = PicturePath("vek_sky.jpg");
+    ASSERT_TRUE(tiles.LoadPicture(sky.c_str()));
+    Show(1024, 768);
+    page.ShowWindow(SW_HIDE);
+    Redraw();
+    ASSERT_TRUE(IsPrefetchingCovering(sky.c_str(), SIZE{1024, 768}, kBackground));
+    page.MoveWindow(0, 0, 800, 600);
+    tiles.MoveWindow(0, 0, 800, 600);
+    page.ShowWindow(SW_SHOW);
+    host.Pump();
+    EXPECT_FALSE(IsPrefetchingCovering(sky.c_str(), SIZE{1024, 768}, kBackground)) << "dropped";
+    const std::vector<POINT> at = Samples(800, 600);
+    std::vector<COLORREF> painted;
+    for (POINT p : at) painted.push_back(Pixel(p));
+    EXPECT_EQ(painted, DirectPicture("vek_sky.jpg", 800, 600, at));
+}
+
+// A control that goes while its picture is being made ahead waits for the decoding thread and
+// frees what it made; so does one that loads another picture meanwhile.
+TEST_F(TouchTilesTest, APictureMadeAheadEndsWithTheControlOrItsPicture)
+{
+    const std::string sky = PicturePath("vek_sky.jpg");
+    for (const bool destroy : {true, false}) {
+        SCOPED_TRACE(destroy ? "the control goes" : "another picture");
+        auto control = std::make_unique<TouchCtrl>();
+        page.CreateTop(RECT{0, 0, 1024, 768});
+        ::CreateWindowEx(0, "Button", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, 1024, 768, page.m_hWnd,
+                         reinterpret_cast<HMENU>(static_cast<uintptr_t>(kTilesId)), nullptr, nullptr);
+        ASSERT_TRUE(control->SubclassDlgItem(kTilesId, &page));
+        ASSERT_TRUE(control->LoadPicture(sky.c_str()));
+        host.Pump();
+        page.ShowWindow(SW_HIDE);
+        control->Redraw();
+        ASSERT_TRUE(IsPrefetchingCovering(sky.c_str(), SIZE{1024, 768}, kBackground));
+        if (destroy) {
+            page.DestroyWindow();
+            control.reset();
+        } else {
+            ASSERT_TRUE(control->LoadPicture(PicturePath("orangejuice.jpg").c_str()));
+        }
+        EXPECT_FALSE(IsPrefetchingCovering(sky.c_str(), SIZE{1024, 768}, kBackground));
+        if (page.m_hWnd) page.DestroyWindow();
+    }
 }
 
 // The background is put back only where the last paint drew, unless something else painted
