@@ -391,8 +391,8 @@ bool ScaleHalftone(cairo_surface_t* target, const std::vector<RECT>& boxes, cair
                 for (int k = 0; k < 2; ++k) {
                     const int next = rows.index[2 * (row + 1) + size_t(k)];
                     if (next == rows.index[2 * row] || next == rows.index[2 * row + 1]) continue;
-                    const uint8_t* line = from + next * fromStride;
-                    for (int x = spanFrom * 4; x <= spanTo * 4; x += 64) __builtin_prefetch(line + x);
+                    const uint8_t* source = from + next * fromStride;
+                    for (int x = spanFrom * 4; x <= spanTo * 4; x += 64) __builtin_prefetch(source + x);
                 }
             }
             uint16_t* blend = blended.data() + size_t(spanFrom - spanFirst) * 4;

@@ -93,7 +93,10 @@ void OffscreenHost::Type(std::string_view utf8)
 
 cairo_surface_t* OffscreenHost::ComposedScreen()
 {
-    if (cairo_surface_t* screen = ScreenImage()) return cairo_surface_reference(screen);
+    // Shown from a window's pixels, the screen is composed for the question: a composed image
+    // kept while windows overlap misses what was shown straight since.
+    if (m_presentation == Presentation::Composed)
+        if (cairo_surface_t* screen = ScreenImage()) return cairo_surface_reference(screen);
     const SIZE size = ScreenSize();
     cairo_surface_t* screen = CreateImageSurface(size.cx, size.cy, false);
     if (screen) ComposeScreenInto(screen);

@@ -55,7 +55,7 @@ protected:
     bool ShowWindowPixels(cairo_surface_t* pixels, POINT origin, const RECT& damage) override;
 
 private:
-    // The composed screen, made for the call when the host keeps none (release with
+    // The composed screen; made for the call when shown from the windows' pixels (release with
     // cairo_surface_destroy).
     cairo_surface_t* ComposedScreen();
 

@@ -72,6 +72,7 @@ private:
 class SolidWnd : public CWnd {
 public:
     explicit SolidWnd(COLORREF color) : m_color(color) {}
+    void SetColor(COLORREF color) { m_color = color; }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_ERASEBKGND) return TRUE;
@@ -178,6 +179,14 @@ TEST(WindowPixelsPresent, TheOffscreenHostCanShowAWindowFromItsPixels)
     const COLORREF blended = host.ScreenPixel(30, 30);
     EXPECT_NE(blended, kMain);
     EXPECT_NE(blended, kPopup);
+
+    // Beside the popup the main window is shown straight again; the screen still says so.
+    main.SetColor(kPopup);
+    RECT corner{150, 100, 200, 150};
+    main.InvalidateRect(&corner);
+    host.Pump();
+    EXPECT_EQ(host.FramesShown(), 3);
+    EXPECT_EQ(host.ScreenPixel(180, 120), kPopup);
     dim.DestroyWindow();
     main.DestroyWindow();
 }
