@@ -1,9 +1,11 @@
 // One full-screen frame (1920 x 1080) of owner-drawn content: a gradient, a bar with a title, a
 // picture scaled into place, twelve tiles with gradients, rounded frames and two lines of text,
 // and twenty lines of text. Ours: a window painting into its own pixels in the off-screen host,
-// measured from the invalidation through painting, composing and presenting. Peer: plain cairo
-// and pango drawing the same into an image and copying it to a screen image, each step in the
-// fastest correct cairo form (bench/README.md says what each side does).
+// measured from the invalidation through painting and presenting. Peer: plain cairo and pango
+// drawing the same, each step in the fastest correct cairo form (bench/README.md says what each
+// side does). Two pairs: the screen shown straight from the window's pixels, as the program's
+// screen host does on X11 (the peer draws straight into its screen image), and composed into a
+// screen image of the host's (the peer draws into an image and copies it to its screen image).
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
@@ -141,9 +143,9 @@ BEGIN_MESSAGE_MAP(FrameWnd, CWnd)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-void Ours(benchmark::State& state)
+void Ours(benchmark::State& state, platform::gui::OffscreenHost::Presentation presentation)
 {
-    platform::gui::OffscreenHost host(SIZE{kWidth, kHeight});
+    platform::gui::OffscreenHost host(SIZE{kWidth, kHeight}, presentation);
     FrameWnd window;
     window.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr);
     host.Pump();
@@ -206,11 +208,14 @@ void PeerPicture(cairo_t* cr, cairo_surface_t* picture, RECT to)
     cairo_restore(cr);
 }
 
-void Peer(benchmark::State& state)
+// copied: drawn into an image of its own and copied to the screen image; else drawn straight into
+// the screen image.
+void Peer(benchmark::State& state, bool copied)
 {
     cairo_surface_t* picture = MakePicture();
-    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
     cairo_surface_t* screen = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+    cairo_surface_t* frame = copied ? cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight)
+                                    : cairo_surface_reference(screen);
     PangoFontDescription* title = pango_font_description_from_string("Liberation Sans");
     pango_font_description_set_absolute_size(title, 32 * PANGO_SCALE);
     PangoFontDescription* text = pango_font_description_from_string("Liberation Sans");
@@ -251,7 +256,8 @@ void Peer(benchmark::State& state)
             PeerText(cr, texts, text, line, RECT{60, 760 + i * 15, 900, 775 + i * 15}, false, false);
         }
         cairo_destroy(cr);
-        PresentPeerFrame(frame, screen);
+        if (copied) PresentPeerFrame(frame, screen);
+        else cairo_surface_flush(screen);
     }
     pango_font_description_free(title);
     pango_font_description_free(text);
@@ -261,8 +267,13 @@ void Peer(benchmark::State& state)
 }
 
 const int registered = [] {
-    benchmark::RegisterBenchmark("full-screen frame 1920x1080 [ours]", Ours)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("full-screen frame 1920x1080 [peer]", Peer)->Unit(benchmark::kMillisecond);
+    using Presentation = platform::gui::OffscreenHost::Presentation;
+    benchmark::RegisterBenchmark("full-screen frame 1920x1080 [ours]", Ours, Presentation::FromWindowPixels)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("full-screen frame 1920x1080 [peer]", Peer, false)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("full-screen frame 1920x1080, composed [ours]", Ours, Presentation::Composed)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("full-screen frame 1920x1080, composed [peer]", Peer, true)->Unit(benchmark::kMillisecond);
     return 0;
 }();
 

@@ -5,7 +5,8 @@
 //   "Brief"    US Letter
 //   "Gesperrt" refuses jobs
 // Start points this process's CUPS clients (CUPS_SERVER) at it; the destructor stops it and
-// points them back. Only for tests that link platform_gui (which brings libcups).
+// points them back. It talks to CUPS itself: test_support links libcups, which the program
+// loads only on its first print.
 //
 //   PrintScheduler cups;
 //   if (!cups.Start()) GTEST_SKIP() << cups.Problem();

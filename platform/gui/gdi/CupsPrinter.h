@@ -2,7 +2,8 @@
 // The CUPS side of printing: the destinations the scheduler offers (the one that CUPS_SERVER or
 // the client configuration names), and one destination with the one job a printer DC sends to
 // it. Names and titles are UTF-8. Each thread talks to the scheduler over its own connection;
-// every call waits for the scheduler, bounded by CUPS's own time-outs.
+// every call waits for the scheduler, bounded by CUPS's own time-outs. libcups is loaded on the
+// first use; without it there is no destination, and one line on the standard error says why.
 #include <string>
 #include <vector>
 
@@ -16,7 +17,12 @@ struct PrinterDestination {
     bool isDefault = false;
 };
 
-// The destinations in the scheduler's order; empty when there are none or it cannot be reached.
+// The library printing loads: kCupsLibrary unless another is named before the first use.
+inline constexpr char kCupsLibrary[] = "libcups.so.2";
+void SetCupsLibrary(const char* soname);
+
+// The destinations in the scheduler's order; empty when there are none, the scheduler cannot be
+// reached or libcups cannot be loaded.
 std::vector<PrinterDestination> ListPrinterDestinations();
 
 class CupsPrinter {
@@ -30,7 +36,8 @@ public:
     CupsPrinter(const CupsPrinter&) = delete;
     CupsPrinter& operator=(const CupsPrinter&) = delete;
 
-    // False when the scheduler knows no destination of that name or cannot be reached.
+    // False when the scheduler knows no destination of that name or cannot be reached, or libcups
+    // cannot be loaded.
     bool Open(const std::string& name);
     // The destination's default media, portrait, in hundredths of a millimetre.
     int MediaWidth() const { return m_mediaWidth; }

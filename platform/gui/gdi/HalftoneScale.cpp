@@ -179,10 +179,11 @@ void BlendRows(const uint32_t* upper, const uint32_t* lower, uint32_t opaque, ui
     }
 }
 
-// Where an output column takes its two blended source columns (offsets into a row's blend, four
-// channels a pixel) and the weights of each, 128 - wx and wx, as one pair of 16-bit factors.
+// Where an output column takes its two blended source columns (the offset of the first into a
+// row's blend, four channels a pixel; the second is its neighbour) and the weights of each,
+// 128 - wx and wx, as one pair of 16-bit factors.
 struct ColumnTaps {
-    uint32_t left, right;
+    uint32_t left;
     int32_t weights;
 };
 
@@ -192,9 +193,8 @@ void BlendColumns(const uint16_t* blended, const ColumnTaps* taps, int count, ui
     int i = 0;
 #if defined(__SSE2__)
     auto pixel = [&](const ColumnTaps& t) {
-        const __m128i l = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blended + t.left));
-        const __m128i r = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blended + t.right));
-        return _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(l, r), _mm_set1_epi32(t.weights)), 14);
+        const __m128i both = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blended + t.left));
+        return _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(both, _mm_srli_si128(both, 8)), _mm_set1_epi32(t.weights)), 14);
     };
     for (; i + 4 <= count; i += 4) {
         const __m128i a = _mm_packs_epi32(pixel(taps[i]), pixel(taps[i + 1]));
@@ -204,7 +204,7 @@ void BlendColumns(const uint16_t* blended, const ColumnTaps* taps, int count, ui
 #endif
     for (; i < count; ++i) {
         const uint16_t* l = blended + taps[i].left;
-        const uint16_t* r = blended + taps[i].right;
+        const uint16_t* r = l + 4;
         const uint32_t wl = uint32_t(taps[i].weights) & 0xFFFF, wr = uint32_t(taps[i].weights) >> 16;
         uint32_t p = 0;
         for (int c = 0; c < 4; ++c) p |= ((l[c] * wl + r[c] * wr) >> 14) << (8 * c);
@@ -227,9 +227,23 @@ bool WideRegistersAvailable()
 __attribute__((target("avx2"))) void BlendRowsWide(const uint32_t* upper, const uint32_t* lower, uint32_t opaque,
                                                    uint32_t wy, int count, uint16_t* out)
 {
+    int i = 0;
+    if (wy != 0) {
+        // Both weights fit a signed byte: each channel pair (upper, lower) weighed in one step.
+        const __m256i alpha = _mm256_set1_epi32(int(opaque));
+        const __m256i weights = _mm256_set1_epi16(short(((wy << 8) | (128 - wy))));
+        for (; i + 8 <= count; i += 8) {
+            const __m256i u = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(upper + i)), alpha);
+            const __m256i l = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(lower + i)), alpha);
+            // In lane: pixels 0 1 | 4 5 and 2 3 | 6 7.
+            const __m256i low = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(u, l), weights);
+            const __m256i high = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(u, l), weights);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), _mm256_permute2x128_si256(low, high, 0x20));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i + 16), _mm256_permute2x128_si256(low, high, 0x31));
+        }
+    }
     const __m128i alpha = _mm_set1_epi32(int(opaque));
     const __m256i mu = _mm256_set1_epi16(short(128 - wy)), ml = _mm256_set1_epi16(short(wy));
-    int i = 0;
     for (; i + 4 <= count; i += 4) {
         const __m256i u = _mm256_cvtepu8_epi16(_mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + i)), alpha));
         const __m256i l = _mm256_cvtepu8_epi16(_mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + i)), alpha));
@@ -239,26 +253,32 @@ __attribute__((target("avx2"))) void BlendRowsWide(const uint32_t* upper, const 
     if (i < count) BlendRows(upper + i, lower + i, opaque, wy, count - i, out + 4 * i);
 }
 
-// Two output pixels, one in each 128-bit lane: four 32-bit channels each, not yet packed.
-__attribute__((target("avx2"))) inline __m256i BlendPair(const uint16_t* blended, const ColumnTaps& a, const ColumnTaps& b)
+// Two output pixels, one in each 128-bit lane: four 32-bit channels each, not yet packed. A
+// pixel's two columns are neighbours in the blend (or one column, the second weighed 0), read
+// as one; weights holds the pixels' weight pairs, each four times over.
+__attribute__((target("avx2"))) inline __m256i BlendPair(const uint16_t* blended, const ColumnTaps& a, const ColumnTaps& b,
+                                                         const uint32_t* weights)
 {
-    const __m128i pa = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(blended + a.left)),
-                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blended + a.right)));
-    const __m128i pb = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(blended + b.left)),
-                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blended + b.right)));
-    const __m256i w = _mm256_set_m128i(_mm_set1_epi32(b.weights), _mm_set1_epi32(a.weights));
-    return _mm256_srli_epi32(_mm256_madd_epi16(_mm256_set_m128i(pb, pa), w), 14);
+    const __m256i interleave = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15,
+                                                0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+    const __m256i pixels = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(blended + b.left),
+                                               reinterpret_cast<const __m128i*>(blended + a.left));
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights));
+    return _mm256_srli_epi32(_mm256_madd_epi16(_mm256_shuffle_epi8(pixels, interleave), w), 14);
 }
 
-__attribute__((target("avx2"))) void BlendColumnsWide(const uint16_t* blended, const ColumnTaps* taps, int count,
-                                                      uint32_t* out)
+__attribute__((target("avx2"))) void BlendColumnsWide(const uint16_t* blended, const ColumnTaps* taps,
+                                                      const uint32_t* weights, int count, uint32_t* out)
 {
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
+        const uint32_t* w = weights + 4 * i;
         // Lanes: (0 | 1), (2 | 3), (4 | 5), (6 | 7); packed in lane to 0 2 4 6 | 1 3 5 7.
-        const __m256i a = _mm256_packs_epi32(BlendPair(blended, taps[i], taps[i + 1]), BlendPair(blended, taps[i + 2], taps[i + 3]));
-        const __m256i b = _mm256_packs_epi32(BlendPair(blended, taps[i + 4], taps[i + 5]), BlendPair(blended, taps[i + 6], taps[i + 7]));
+        const __m256i a = _mm256_packs_epi32(BlendPair(blended, taps[i], taps[i + 1], w),
+                                             BlendPair(blended, taps[i + 2], taps[i + 3], w + 8));
+        const __m256i b = _mm256_packs_epi32(BlendPair(blended, taps[i + 4], taps[i + 5], w + 16),
+                                             BlendPair(blended, taps[i + 6], taps[i + 7], w + 24));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
                             _mm256_permutevar8x32_epi32(_mm256_packus_epi16(a, b), order));
     }
@@ -339,11 +359,25 @@ bool ScaleHalftone(cairo_surface_t* target, const std::vector<RECT>& boxes, cair
     // Each row blends its two source rows first (exact in 16 bits a channel), then each
     // pixel its two columns of that blend: the same sums as the four-pixel form.
     const int spanFirst = columns.index.front(), spanLast = columns.index.back();
-    std::vector<uint16_t> blended(size_t(spanLast - spanFirst + 1) * 4);
+    // One pixel more than the span: a column read with its right neighbour may read past the last.
+    std::vector<uint16_t> blended(size_t(spanLast - spanFirst + 2) * 4);
     std::vector<ColumnTaps> taps(static_cast<size_t>(width));
-    for (size_t k = 0; k < taps.size(); ++k)
-        taps[k] = ColumnTaps{uint32_t(columns.index[2 * k] - spanFirst) * 4, uint32_t(columns.index[2 * k + 1] - spanFirst) * 4,
-                             int32_t((columns.weight[k] << 16) | (128 - columns.weight[k]))};
+    for (size_t k = 0; k < taps.size(); ++k) {
+        const uint32_t left = uint32_t(columns.index[2 * k] - spanFirst) * 4;
+        const uint32_t right = uint32_t(columns.index[2 * k + 1] - spanFirst) * 4;
+        // A column clamped at the edge takes one pixel twice: the same as that pixel weighed
+        // 128 and its neighbour 0, so every pixel's columns are neighbours.
+        const uint32_t wx = right == left ? 0 : columns.weight[k];
+        taps[k] = ColumnTaps{left, int32_t((wx << 16) | (128 - wx))};
+    }
+    // Each pixel's weight pair four times over, for the wide registers.
+    [[maybe_unused]] std::vector<uint32_t> weights;
+#if defined(__x86_64__)
+    if (wide) {
+        weights.resize(taps.size() * 4);
+        for (size_t k = 0; k < taps.size(); ++k) std::fill_n(weights.begin() + std::ptrdiff_t(4 * k), 4, uint32_t(taps[k].weights));
+    }
+#endif
     for (const RECT& b : boxes) {
         const size_t left = size_t(b.left - extents.left), right = size_t(b.right - extents.left);
         const int spanFrom = columns.index[2 * left], spanTo = columns.index[2 * (right - 1) + 1];
@@ -351,12 +385,22 @@ bool ScaleHalftone(cairo_surface_t* target, const std::vector<RECT>& boxes, cair
             const size_t row = size_t(y - extents.top);
             const auto* upper = reinterpret_cast<const uint32_t*>(from + rows.index[2 * row] * fromStride);
             const auto* lower = reinterpret_cast<const uint32_t*>(from + rows.index[2 * row + 1] * fromStride);
+            if (y + 1 < b.bottom) {
+                // The next row's source rows, on their way while this one is blended: each starts in a
+                // new page, where the processor's own prefetching would start late.
+                for (int k = 0; k < 2; ++k) {
+                    const int next = rows.index[2 * (row + 1) + size_t(k)];
+                    if (next == rows.index[2 * row] || next == rows.index[2 * row + 1]) continue;
+                    const uint8_t* source = from + next * fromStride;
+                    for (int x = spanFrom * 4; x <= spanTo * 4; x += 64) __builtin_prefetch(source + x);
+                }
+            }
             uint16_t* blend = blended.data() + size_t(spanFrom - spanFirst) * 4;
             uint32_t* line = reinterpret_cast<uint32_t*>(to + y * toStride) + b.left;
 #if defined(__x86_64__)
             if (wide) {
                 BlendRowsWide(upper + spanFrom, lower + spanFrom, opaque, rows.weight[row], spanTo - spanFrom + 1, blend);
-                BlendColumnsWide(blended.data(), taps.data() + left, int(right - left), line);
+                BlendColumnsWide(blended.data(), taps.data() + left, weights.data() + 4 * left, int(right - left), line);
                 continue;
             }
 #endif

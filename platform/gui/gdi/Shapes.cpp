@@ -179,14 +179,12 @@ BOOL Shape(HDC handle, PathFn path, bool nullPenShrinks)
     DeviceContext& dc = d.dc();
     cairo_t* cr = d.cr();
     const int width = DevicePenWidth(dc);
-    if (width == 0 && nullPenShrinks) {
+    if (dc.state.brush->style != BS_NULL) {
         // With the null pen GDI fills one pixel less to the right and bottom.
-        path(cr, 0.0, true);
-    } else {
-        path(cr, 0.0, false);
+        path(cr, 0.0, width == 0 && nullPenShrinks);
+        cairo_set_fill_rule(cr, dc.state.polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+        FillWithBrush(dc, cr, *dc.state.brush);
     }
-    cairo_set_fill_rule(cr, dc.state.polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-    FillWithBrush(dc, cr, *dc.state.brush);
     cairo_new_path(cr);
     if (width > 0) {
         path(cr, PenInset(width), false);

@@ -15,8 +15,10 @@ namespace {
 constexpr int kMaxWaitMs = 5;
 } // namespace
 
-OffscreenHost::OffscreenHost(SIZE screen) : Host(screen)
+OffscreenHost::OffscreenHost(SIZE screen, Presentation presentation) : Host(screen), m_presentation(presentation)
 {
+    if (presentation == Presentation::FromWindowPixels)
+        SetScreenSizeOnDemand(screen, [](int width, int height) { return PixelSurface::Create(width, height, false); });
     InstallHost(this);
 }
 
@@ -89,15 +91,32 @@ void OffscreenHost::Type(std::string_view utf8)
     Pump();
 }
 
+cairo_surface_t* OffscreenHost::ComposedScreen()
+{
+    // Shown from a window's pixels, the screen is composed for the question: a composed image
+    // kept while windows overlap misses what was shown straight since.
+    if (m_presentation == Presentation::Composed)
+        if (cairo_surface_t* screen = ScreenImage()) return cairo_surface_reference(screen);
+    const SIZE size = ScreenSize();
+    cairo_surface_t* screen = CreateImageSurface(size.cx, size.cy, false);
+    if (screen) ComposeScreenInto(screen);
+    return screen;
+}
+
 COLORREF OffscreenHost::ScreenPixel(int x, int y)
 {
-    return SurfacePixel(ScreenImage(), x, y);
+    cairo_surface_t* screen = ComposedScreen();
+    const COLORREF pixel = SurfacePixel(screen, x, y);
+    if (screen) cairo_surface_destroy(screen);
+    return pixel;
 }
 
 bool OffscreenHost::WriteScreenPng(const std::string& path)
 {
-    cairo_surface_t* screen = ScreenImage();
-    return screen && cairo_surface_write_to_png(screen, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_t* screen = ComposedScreen();
+    const bool written = screen && cairo_surface_write_to_png(screen, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    if (screen) cairo_surface_destroy(screen);
+    return written;
 }
 
 void OffscreenHost::WaitEvents(int timeoutMs)
@@ -121,6 +140,13 @@ void OffscreenHost::Wake()
 void OffscreenHost::ShowFrame(cairo_surface_t*, const RECT&)
 {
     ++m_frames;
+}
+
+bool OffscreenHost::ShowWindowPixels(cairo_surface_t*, POINT, const RECT&)
+{
+    if (m_presentation != Presentation::FromWindowPixels) return false;
+    ++m_frames;
+    return true;
 }
 
 } // namespace platform::gui

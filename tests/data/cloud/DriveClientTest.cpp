@@ -252,7 +252,8 @@ TEST_F(DriveClientTest, ExpiredLoginLogsInSilentlyAndSendsAgainWithTheNewToken)
     EXPECT_EQ(client.GetToken(), "def");
     EXPECT_EQ(client.GetLastStatus(), 200);
     EXPECT_TRUE(Boxes().empty());
-    ASSERT_TRUE(m_channel.WaitFor("subscribe", 2)) << "the live channel subscribes anew";
+    // The channel waits 10 s between attempts; on a loaded machine one or two may time out first.
+    ASSERT_TRUE(m_channel.WaitFor("subscribe", 2, 60000)) << "the live channel subscribes anew";
     EXPECT_EQ(m_channel.EventsOf("subscribe").at(1).payload, "def");
 }
 

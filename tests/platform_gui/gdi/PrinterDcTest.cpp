@@ -9,6 +9,7 @@
 #include "platform/CodePage.h"
 #include "platform/gui/WinGdi.h"
 #include "platform/gui/WinPrint.h"
+#include "platform/gui/gdi/CupsPrinter.h"
 #include "tests/support/PrintScheduler.h"
 
 namespace {
@@ -157,6 +158,20 @@ TEST_F(PrinterDc, ADocumentEndsWithoutBeingSentWhenTheJobFailsOrTheDcGoes)
     DeleteDC(dropped);  // during the document
     ASSERT_TRUE(cups.WaitUntilIdle());
     EXPECT_EQ(cups.NewestJobState("Ablage"), IPP_JSTATE_CANCELED);
+    EXPECT_TRUE(cups.KeptDocuments().empty());
+}
+
+// libcups is loaded on the first print: a system without it has no printer, and nothing crashes.
+TEST_F(PrinterDc, WithoutLibcupsThereIsNoPrinterAndNoJob)
+{
+    platform::gui::SetCupsLibrary("libcups-missing.so.2");
+    EXPECT_TRUE(platform::gui::ListPrinterDestinations().empty());
+    EXPECT_EQ(CreateDCA("WINSPOOL", "Ablage", nullptr, nullptr), nullptr);
+    platform::gui::CupsPrinter printer;
+    EXPECT_FALSE(printer.Open("Ablage"));
+    EXPECT_FALSE(printer.CreateJob("Quittung", false, 1));
+    EXPECT_FALSE(printer.SendDocument("%PDF-1.4", "Quittung"));
+    ASSERT_TRUE(cups.WaitUntilIdle());
     EXPECT_TRUE(cups.KeptDocuments().empty());
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/gui/gdi/PixelSurface.h"
 #include "platform/gui/host/Host.h"
+#include "platform/gui/host/OffscreenHost.h"
 #include "platform/gui/host/Snapshot.h"
 #include "tests/support/GuiTestSupport.h"
 
@@ -71,6 +72,7 @@ private:
 class SolidWnd : public CWnd {
 public:
     explicit SolidWnd(COLORREF color) : m_color(color) {}
+    void SetColor(COLORREF color) { m_color = color; }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_ERASEBKGND) return TRUE;
@@ -152,6 +154,39 @@ TEST(WindowPixelsPresent, TranslucentWindowsAndTheDesktopAreComposed)
     const COLORREF blended = host.DisplayPixel(30, 30);
     EXPECT_NE(blended, kMain);
     EXPECT_NE(blended, kPopup);
+    dim.DestroyWindow();
+    main.DestroyWindow();
+}
+
+// The off-screen host can present as the screen host does on X11, for benchmarks of that path.
+TEST(WindowPixelsPresent, TheOffscreenHostCanShowAWindowFromItsPixels)
+{
+    guitest::FreshThread fresh;
+    OffscreenHost host(SIZE{200, 150}, OffscreenHost::Presentation::FromWindowPixels);
+    SolidWnd main(kMain);
+    main.CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, 0, 0, 200, 150, nullptr, nullptr);
+    host.Pump();
+    EXPECT_EQ(host.FramesShown(), 1);
+    EXPECT_EQ(host.ScreenImage(), nullptr);
+    EXPECT_EQ(host.ScreenPixel(199, 149), kMain);  // composed for the question
+
+    SolidWnd dim(kPopup);
+    dim.CreateEx(WS_EX_LAYERED, nullptr, "dim", WS_POPUP | WS_VISIBLE, 20, 20, 40, 40, nullptr, nullptr);
+    SetLayeredWindowAttributes(dim.m_hWnd, 0, 128, LWA_ALPHA);
+    host.Pump();
+    EXPECT_EQ(host.FramesShown(), 2);
+    ASSERT_NE(host.ScreenImage(), nullptr);
+    const COLORREF blended = host.ScreenPixel(30, 30);
+    EXPECT_NE(blended, kMain);
+    EXPECT_NE(blended, kPopup);
+
+    // Beside the popup the main window is shown straight again; the screen still says so.
+    main.SetColor(kPopup);
+    RECT corner{150, 100, 200, 150};
+    main.InvalidateRect(&corner);
+    host.Pump();
+    EXPECT_EQ(host.FramesShown(), 3);
+    EXPECT_EQ(host.ScreenPixel(180, 120), kPopup);
     dim.DestroyWindow();
     main.DestroyWindow();
 }
