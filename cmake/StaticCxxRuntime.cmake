@@ -7,8 +7,7 @@ option(VEK_STATIC_CXX_RUNTIME "Link the C++ runtime into vek in the optimised bu
 
 # vek_link_cxx_runtime_statically(TARGET)
 function(vek_link_cxx_runtime_statically target)
-  if(VEK_STATIC_CXX_RUNTIME AND NOT VEK_SANITIZE AND NOT VEK_TSAN AND NOT VEK_FUZZ
-     AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+  if(VEK_STATIC_CXX_RUNTIME AND VEK_SHIPPING_BUILD)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
 endfunction()

@@ -10,7 +10,7 @@ option(VEK_TEXT_ORDER "Group the code run at start-up at the start of vek's text
 
 set(VEK_TEXT_ORDER_FILE ${CMAKE_CURRENT_LIST_DIR}/vek-text-order.txt)
 set(VEK_TEXT_ORDER_ACTIVE OFF)
-if(VEK_TEXT_ORDER AND NOT VEK_SANITIZE AND NOT VEK_TSAN AND NOT VEK_FUZZ AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+if(VEK_TEXT_ORDER AND VEK_SHIPPING_BUILD)
   find_program(VEK_LLD ld.lld)
   if(VEK_LLD)
     set(VEK_TEXT_ORDER_ACTIVE ON)

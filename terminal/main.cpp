@@ -12,7 +12,6 @@
 
 #include "foundation/system/Folders.h"
 #include "platform/gui/host/SdlHost.h"
-#include "terminal/DeferredGnutlsInit.h"
 #include "terminal/app/CVekApp.h"
 #include "terminal/app/ExitSignals.h"
 #include "terminal/app/ProcessObjects.h"
@@ -39,7 +38,6 @@ bool ParseSize(const char* text, SIZE& size)
 
 int main(int argc, char** argv)
 {
-    EndDeferredGnutlsInit();
     // Blocks of 128 KiB or more get mappings of their own, given back to the system when freed.
     // Without a fixed threshold the C library raises it after the first such free, and the
     // pixels of the next decoded picture stay in the heap long after the picture has gone.

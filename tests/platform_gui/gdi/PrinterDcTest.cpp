@@ -4,6 +4,8 @@
 
 #include <cups/cups.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/CodePage.h"
@@ -162,17 +164,28 @@ TEST_F(PrinterDc, ADocumentEndsWithoutBeingSentWhenTheJobFailsOrTheDcGoes)
 }
 
 // libcups is loaded on the first print: a system without it has no printer, and nothing crashes.
-TEST_F(PrinterDc, WithoutLibcupsThereIsNoPrinterAndNoJob)
+// The library is chosen once a process, so the test runs in a process of its own.
+TEST(PrinterDcWithoutLibcups, HasNoPrinterAndSendsNoJob)
 {
-    platform::gui::SetCupsLibrary("libcups-missing.so.2");
-    EXPECT_TRUE(platform::gui::ListPrinterDestinations().empty());
-    EXPECT_EQ(CreateDCA("WINSPOOL", "Ablage", nullptr, nullptr), nullptr);
-    platform::gui::CupsPrinter printer;
-    EXPECT_FALSE(printer.Open("Ablage"));
-    EXPECT_FALSE(printer.CreateJob("Quittung", false, 1));
-    EXPECT_FALSE(printer.SendDocument("%PDF-1.4", "Quittung"));
-    ASSERT_TRUE(cups.WaitUntilIdle());
-    EXPECT_TRUE(cups.KeptDocuments().empty());
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            platform::gui::SetCupsLibrary("libcups-missing.so.2");
+            PrintScheduler cups;
+            if (!cups.Start()) {  // nothing to compare with here
+                std::fprintf(stderr, "no scheduler: %s\n", cups.Problem().c_str());
+                std::exit(0);
+            }
+            platform::gui::CupsPrinter printer;
+            const bool nothing = platform::gui::ListPrinterDestinations().empty() &&
+                                 CreateDCA("WINSPOOL", "Ablage", nullptr, nullptr) == nullptr &&
+                                 !printer.Open("Ablage") && !printer.CreateJob("Quittung", false, 1) &&
+                                 !printer.SendDocument("%PDF-1.4", "Quittung");
+            const bool noJob = cups.WaitUntilIdle() && cups.KeptDocuments().empty();
+            if (!nothing || !noJob) std::fprintf(stderr, "printer found %d, job kept %d\n", !nothing, !noJob);
+            std::exit(nothing && noJob ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(PrinterDcWithAFullSpool, ADocumentTheSchedulerRefusesFailsAndItsJobIsCancelled)

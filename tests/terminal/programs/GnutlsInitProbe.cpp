@@ -1,29 +1,21 @@
-// A program built like vek (terminal/DeferredGnutlsInit.cpp, its secure_getenv exported) for
-// DeferredGnutlsInitTest.cpp. Writes one line to the file named by its argument:
-// "load=<V> main=<V> environment=<V> tls=<ok|failed>", V being what a library's constructor read
-// for GNUTLS_NO_IMPLICIT_INIT, what secure_getenv gives in main(), what the environment passed to
-// the programs it starts holds ("-": nothing), and whether GnuTLS then works after its own
-// explicit initialisation. GnuTLS's destructor runs at the end as in vek.
-#include <cstdio>
-#include <cstdlib>
+// A program built like vek (vek_defer_gnutls_init) for DeferredGnutlsInitTest.cpp. Writes one line
+// to the file named by its argument: "skip=<N> own=<yes|no> tls=<ok|failed>": the answer GnuTLS's
+// constructor got to whether it should skip its set-up at load, whether that answer is the
+// program's own (found first among the dynamic symbols, as the library's call finds it, not the
+// library's own default), and whether GnuTLS then works after its explicit initialisation.
+// GnuTLS's destructor runs at the end as in vek.
+#include <dlfcn.h>
 #include <fstream>
 #include <gnutls/gnutls.h>
-#include <string>
-#include <unistd.h>
-
-#include "terminal/DeferredGnutlsInit.h"
-
-const char* VariableSeenAtLoad();
-extern char** environ;
 
 namespace {
 
-std::string InEnvironment()
+// Whether the function lies in the program itself rather than in a library.
+bool InTheProgram(const void* function)
 {
-    const std::string prefix = "GNUTLS_NO_IMPLICIT_INIT=";
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind(prefix, 0) == 0) return *e + prefix.size();
-    return "-";
+    Dl_info where{}, program{};
+    return dladdr(function, &where) && dladdr(reinterpret_cast<const void*>(&InTheProgram), &program) &&
+           where.dli_fbase == program.dli_fbase;
 }
 
 bool TlsWorks()
@@ -46,11 +38,11 @@ bool TlsWorks()
 
 int main(int argc, char** argv)
 {
-    EndDeferredGnutlsInit();
     if (argc != 2) return 2;
-    const char* inMain = secure_getenv("GNUTLS_NO_IMPLICIT_INIT");
+    using Skip = int (*)();
+    const auto found = reinterpret_cast<Skip>(dlsym(RTLD_DEFAULT, "_gnutls_global_init_skip"));
     std::ofstream out(argv[1]);
-    out << "load=" << VariableSeenAtLoad() << " main=" << (inMain ? inMain : "-")
-        << " environment=" << InEnvironment() << " tls=" << (TlsWorks() ? "ok" : "failed") << "\n";
+    out << "skip=" << (found ? found() : -1) << " own=" << (found && InTheProgram(reinterpret_cast<const void*>(found)) ? "yes" : "no")
+        << " tls=" << (TlsWorks() ? "ok" : "failed") << "\n";
     return out ? 0 : 1;
 }
