@@ -8,9 +8,9 @@
 // to the screen and the text layouts between frames (the peer its layouts in PeerLayouts), so
 // each frame copies the fitted picture, draws the tiles and makes only the changed line anew.
 // The whole-background cases keep no fitted picture between frames: unforeseen, each frame reads
-// the file, decodes it and fits it to the screen (ours as TouchCtrl does, the peer with gdk-pixbuf
-// and cairo into a new image); after a window that stood over the tiles, both have the fitted
-// picture made ahead, outside the timing, and free it once painted.
+// the file, decodes it and fits it straight into the frame (ours as TouchCtrl does, the peer with
+// gdk-pixbuf and cairo); after a window that stood over the tiles, both have the fitted picture
+// made ahead and free it once painted, both outside the timing, and the frame copies it.
 #include <cairo.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <pango/pangocairo.h>
@@ -143,8 +143,9 @@ void Ours(benchmark::State& state, const std::string& picture, Paint paint = Pai
             state.ResumeTiming();
         }
         tiles.GetTile(4).text = CString(kDevices[4].name) + "\n" + Countdown(++tick);
+        // After a window, the page's refresh invalidates the tiles as it always does.
         if (paint == Paint::WholeBackground) page.InvalidateRect(nullptr, FALSE);
-        else if (paint == Paint::Refresh) tiles.Invalidate(FALSE);
+        else tiles.Invalidate(FALSE);
         host.Pump();
     }
     page.DestroyWindow();
@@ -237,15 +238,14 @@ void PeerFit(cairo_surface_t* picture, cairo_surface_t* fitted)
     cairo_destroy(cr);
 }
 
-// A whole-background paint's picture: read from the file, decoded and fitted into a new image.
-cairo_surface_t* PeerFittedFromFile(const std::string& path)
+// A whole-background paint's picture: read from the file, decoded and fitted into target.
+bool PeerFitFromFile(const std::string& path, cairo_surface_t* target)
 {
     cairo_surface_t* picture = PeerPicture(path);
-    if (!picture) return nullptr;
-    cairo_surface_t* fitted = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
-    PeerFit(picture, fitted);
+    if (!picture) return false;
+    PeerFit(picture, target);
     cairo_surface_destroy(picture);
-    return fitted;
+    return true;
 }
 
 void Peer(benchmark::State& state, const std::string& path, Paint paint = Paint::Refresh)
@@ -261,8 +261,11 @@ void Peer(benchmark::State& state, const std::string& path, Paint paint = Paint:
     PangoFontDescription* statusFont = PeerFont(24);
     PangoFontDescription* noticeFont = PeerFont(37);
     // The picture fitted to the screen once, as the tiles keep it between refreshes.
-    cairo_surface_t* fitted = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
-    PeerFit(picture, fitted);
+    cairo_surface_t* fitted = nullptr;
+    if (paint == Paint::Refresh) {
+        fitted = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+        PeerFit(picture, fitted);
+    }
     // The same places as the tiles' large layout.
     const int gridTop = 50 + kHeight / 4, columnWidth = (kWidth - 100) / 4, rowHeight = (kHeight - gridTop) / 2;
     auto cell = [&](int column, int row) {
@@ -274,20 +277,28 @@ void Peer(benchmark::State& state, const std::string& path, Paint paint = Paint:
     PeerLayouts layouts;
     int tick = 0;
     for (auto _ : state) {
-        // A whole-background paint has no fitted picture kept: made from the file in the paint, or
-        // ahead of it, uncounted, and freed once painted.
-        if (paint == Paint::AfterWindow) state.PauseTiming();
-        if (paint != Paint::Refresh) {
-            cairo_surface_destroy(fitted);
-            fitted = PeerFittedFromFile(path);
+        // A whole-background paint has no fitted picture kept: unforeseen, the picture is read
+        // and fitted straight into the frame; after a window, it was fitted ahead, and the one
+        // painted before is freed, both uncounted (ours frees it on another thread).
+        if (paint == Paint::AfterWindow) {
+            state.PauseTiming();
+            if (fitted) cairo_surface_destroy(fitted);
+            fitted = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+            PeerFitFromFile(path, fitted);
+            state.ResumeTiming();
         }
-        if (paint == Paint::AfterWindow) state.ResumeTiming();
+        if (paint == Paint::WholeBackground && !PeerFitFromFile(path, frame)) {
+            state.SkipWithError("picture");
+            break;
+        }
         cairo_t* cr = cairo_create(frame);
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-        cairo_set_source_surface(cr, fitted, 0, 0);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        if (fitted) {
+            cairo_set_source_surface(cr, fitted, 0, 0);
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_paint(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        }
         const CString countdown = Countdown(++tick);
         for (int i = 0; i < TOUCH_DEVICE_TILES; ++i) {
             const Device& d = kDevices[i];
@@ -301,12 +312,8 @@ void Peer(benchmark::State& state, const std::string& path, Paint paint = Paint:
         PeerShowLayout(cr, layout);
         cairo_destroy(cr);
         PresentPeerFrame(frame, screen);
-        if (paint != Paint::Refresh) {
-            cairo_surface_destroy(fitted);
-            fitted = nullptr;
-        }
     }
-    cairo_surface_destroy(fitted);
+    if (fitted) cairo_surface_destroy(fitted);
     pango_font_description_free(nameFont);
     pango_font_description_free(statusFont);
     pango_font_description_free(noticeFont);

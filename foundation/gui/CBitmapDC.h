@@ -1,6 +1,6 @@
 #pragma once
 // A memory DC that owns its bitmap: controls compose their picture in it and copy it to the
-// screen in one blit. The bitmap stays selected from Create to Free. UI thread.
+// screen in one blit. The bitmap stays selected from Create to Free. Each used by one thread at a time.
 #include "foundation/gui/CNewBitmapX.h"
 #include "platform/gui/gdi/CDC.h"
 

@@ -6,6 +6,21 @@
 #include <immintrin.h>
 #endif
 
+namespace {
+
+#if defined(__x86_64__)
+// Packing and unpacking with one shuffle per four pixels.
+bool ShuffleAvailable()
+{
+    __builtin_cpu_init();  // called from a static initialiser, perhaps before libgcc's own
+    return __builtin_cpu_supports("ssse3");
+}
+
+const bool kHasShuffle = ShuffleAvailable();
+#endif
+
+} // namespace
+
 void PackedPixels::Scratch::Free()
 {
     if (m_previous) m_memory.SelectObject(m_previous);
@@ -78,14 +93,12 @@ __attribute__((target("ssse3"))) void PackRowShuffled(const uint32_t* from, uint
     }
     PackRowPlain(from + i, to, count - i);
 }
-
-const bool kCanShufflePack = __builtin_cpu_supports("ssse3");
 #endif
 
 void PackRow(const uint32_t* from, uint8_t* to, int count)
 {
 #if defined(__x86_64__)
-    if (kCanShufflePack) return PackRowShuffled(from, to, count);
+    if (kHasShuffle) return PackRowShuffled(from, to, count);
 #endif
     PackRowPlain(from, to, count);
 }
@@ -133,8 +146,6 @@ __attribute__((target("ssse3"))) void UnpackRowShuffled(const uint8_t* from, uin
     }
     UnpackRowPlain(from, to + i, count - i);
 }
-
-const bool kHasShuffle = __builtin_cpu_supports("ssse3");
 #endif
 
 void UnpackRow(const uint8_t* from, uint32_t* to, int count)

@@ -41,35 +41,44 @@ Prefetch& Pending()
 HBITMAP Decode(const Order& order)
 {
     using namespace platform::gui;
+    // The decoded picture's pages go back to the system here, not in the paint that takes this.
+    ThisThreadKeepsNoSparePixels();
     DecodedImage picture;
     if (LoadUprightPictureFile(order.path, picture) != PictureFileLoad::Ok || picture.HasAlpha()) return nullptr;
     const bool asDecoded = (order.size.cx == 0 && order.size.cy == 0) ||
                            (order.size.cx == picture.Width() && order.size.cy == picture.Height());
     HBITMAP decoded = picture.DetachBitmap();
     if (asDecoded || !decoded) return decoded;
-    HBITMAP covering = CoverWithPicture(decoded, order.size.cx, order.size.cy, order.background);
-    // The decoded picture's pages go back to the system here, not in the paint that takes this.
-    platform::gui::ReleaseSparePixels();
-    return covering;
+    return CoverWithPicture(decoded, order.size.cx, order.size.cy, order.background);
 }
 
-void Drop(std::future<HBITMAP>& bitmap)
+// Runs job on a thread of its own once the discarding before it is done, so that deletions
+// keep their order and the caller waits for none of them. Under pending.lock.
+template <class Job>
+void DiscardAfter(Prefetch& pending, Job job)
 {
-    if (!bitmap.valid()) return;
-    if (HBITMAP unused = bitmap.get()) DeleteObject(unused);
+    pending.discard = std::async(std::launch::async, [before = std::move(pending.discard), job = std::move(job)]() mutable {
+        platform::gui::ThisThreadKeepsNoSparePixels();
+        if (before.valid()) before.get();
+        job();
+    });
 }
 
-void Discard(HBITMAP picture)
+// A prefetch nobody wants: its picture is deleted once made, on the discarding thread. Under
+// pending.lock.
+void Drop(Prefetch& pending)
 {
-    DeleteObject(picture);
-    platform::gui::ReleaseSparePixels();
+    if (!pending.bitmap.valid()) return;
+    DiscardAfter(pending, [unwanted = std::move(pending.bitmap)]() mutable {
+        if (HBITMAP unused = unwanted.get()) DeleteObject(unused);
+    });
 }
 
 void Start(Order order)
 {
     Prefetch& pending = Pending();
     std::lock_guard<std::mutex> guard(pending.lock);
-    Drop(pending.bitmap);
+    Drop(pending);
     pending.order = std::move(order);
     pending.bitmap = std::async(std::launch::async, Decode, pending.order);
 }
@@ -80,7 +89,7 @@ HBITMAP Take(const Order& order)
     std::lock_guard<std::mutex> guard(pending.lock);
     if (!pending.bitmap.valid()) return nullptr;
     if (!(pending.order == order)) {
-        Drop(pending.bitmap);
+        Drop(pending);
         return nullptr;
     }
     return pending.bitmap.get();
@@ -120,19 +129,25 @@ HBITMAP TakePrefetchedCovering(const CString& path, SIZE size, COLORREF backgrou
     return Take(CoveringOrder(path, size, background));
 }
 
+void DropPicturePrefetch()
+{
+    Prefetch& pending = Pending();
+    std::lock_guard<std::mutex> guard(pending.lock);
+    Drop(pending);
+}
+
 void DiscardPictureLater(HBITMAP picture)
 {
     if (!picture) return;
     Prefetch& pending = Pending();
     std::lock_guard<std::mutex> guard(pending.lock);
-    if (pending.discard.valid()) pending.discard.get();
-    pending.discard = std::async(std::launch::async, Discard, picture);
+    DiscardAfter(pending, [picture] { DeleteObject(picture); });
 }
 
 void EndPicturePrefetch()
 {
     Prefetch& pending = Pending();
     std::lock_guard<std::mutex> guard(pending.lock);
-    Drop(pending.bitmap);
+    Drop(pending);
     if (pending.discard.valid()) pending.discard.get();
 }

@@ -3,8 +3,9 @@
 // start-up builds the main frame (the picture as decoded), and while a paint of the tiles' whole
 // background is coming (the page hidden, a window over the tiles: the picture scaled to cover the
 // control, so that the paint only copies it). One prefetch at a time, for the process; a new one
-// drops the one before. Any thread; the decoding thread ends with the taking, the next prefetch
-// or EndPicturePrefetch, and uses nothing but its own copies of the path, size and colour.
+// drops the one before, whose picture the discarding thread deletes once it is made, so that no
+// caller waits for a picture it does not want. Any thread; the decoding thread uses nothing but
+// its own copies of the path, size and colour.
 #include "platform/CString.h"
 #include "platform/gui/WinGdi.h"
 
@@ -26,8 +27,12 @@ bool IsPrefetchingCovering(const CString& path, SIZE size, COLORREF background);
 // is dropped). Waits for the decoding to end.
 HBITMAP TakePrefetchedCovering(const CString& path, SIZE size, COLORREF background);
 
+// Drops the prefetch under way, if any, without waiting for it.
+void DropPicturePrefetch();
+
 // Deletes the bitmap (a picture painted, not needed any more) on a thread of its own, which gives
-// its pages back to the system there; the next discarding or EndPicturePrefetch waits for it.
+// its pages back to the system there, after the deletions asked for before; EndPicturePrefetch
+// waits for it.
 void DiscardPictureLater(HBITMAP picture);
 
 // Waits for a decoding or discarding still running and frees a picture nobody took. The program's end calls it

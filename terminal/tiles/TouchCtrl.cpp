@@ -6,7 +6,6 @@
 #include "foundation/translation/Translation.h"
 #include "platform/WinGeometry.h"
 #include "platform/gui/WindowSystem.h"
-#include "platform/gui/gdi/PixelSurface.h"
 #include "terminal/tiles/CoveringPicture.h"
 #include "terminal/tiles/PicturePrefetch.h"
 
@@ -82,10 +81,12 @@ bool TouchCtrl::LoadPicture(LPCSTR path)
 
 void TouchCtrl::ReleasePicture()
 {
-    if (m_aheadStarted) EndPicturePrefetch();  // not wanted by any paint now
+    if (m_aheadStarted) {
+        DropPicturePrefetch();  // not wanted by any paint now
+        m_handedOff = true;
+    }
     m_aheadStarted = false;
     m_picture.Destroy();
-    m_pictureCovers = false;
     m_picturePath.Empty();
     m_pictureSize = SIZE{0, 0};
     m_kept.clear();
@@ -95,7 +96,7 @@ void TouchCtrl::ReleasePicture()
 
 TouchCtrl::~TouchCtrl()
 {
-    if (m_aheadStarted) EndPicturePrefetch();
+    if (m_aheadStarted || m_handedOff) EndPicturePrefetch();
 }
 
 void TouchCtrl::Redraw()
@@ -326,12 +327,13 @@ void TouchCtrl::PrepareFrame(CDC& target, int width, int height, const std::vect
                                                         [&](CDC& into) { CopyWhole(into, POINT{0, 0}, r); });
         if (!taken) m_kept.pop_back();  // no memory for it: the next paint over it reads the picture again
     }
-    // No paint needs all of it again until one that does reads the picture anew; its pages go
-    // back to the system now rather than when the thread next waits.
+    // No paint needs all of it again until one that does reads the picture anew; the pictures'
+    // pages go back to the system on the discarding thread.
+    HBITMAP scaled = static_cast<HBITMAP>(m_whole.GetBitmap().Detach());
     m_whole.Free();
+    DiscardPictureLater(scaled);
     DiscardPictureLater(m_picture.Detach());
-    m_pictureCovers = false;
-    platform::gui::ReleaseSparePixels();
+    m_handedOff = true;
 }
 
 bool TouchCtrl::TakeFromPixels(CDC& target, const std::vector<RECT>& wanted, const RECT& client, const RECT& clip,
@@ -369,7 +371,6 @@ TouchCtrl::WholeBackground TouchCtrl::MakeWholeBackground(CDC& target, int width
     if (m_picture.IsNull()) {
         if (HBITMAP ahead = m_aheadStarted ? TakePrefetchedCovering(m_picturePath, size, m_backgroundColor) : nullptr) {
             m_picture.Attach(ahead);
-            m_pictureCovers = true;
         } else if (!m_picture.LoadPicture(m_picturePath, m_backgroundColor)) {
             ReleasePicture();  // the file is gone: the plain background
             return WholeBackground::None;
@@ -378,7 +379,8 @@ TouchCtrl::WholeBackground TouchCtrl::MakeWholeBackground(CDC& target, int width
         }
         m_aheadStarted = false;
     }
-    if (m_pictureCovers || (m_pictureSize.cx == width && m_pictureSize.cy == height)) return WholeBackground::Held;
+    // The decoded picture of the control's size, or the covering one made ahead.
+    if (m_picture.GetWidth() == width && m_picture.GetHeight() == height) return WholeBackground::Held;
     if (intoTarget) {
         DrawCoveringPicture(m_picture, target, width, height, m_backgroundColor);
         return WholeBackground::InTarget;

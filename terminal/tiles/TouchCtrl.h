@@ -162,8 +162,8 @@ private:
     int m_pressed = NO_TILE;
     int m_hot = NO_TILE;
     CNewImage m_picture;  // decoded; held only from its load to the next paint that needs all of it
-    bool m_pictureCovers = false;  // m_picture is the prefetched covering picture, at the client size
     bool m_aheadStarted = false;   // the picture prefetch is making the covering picture for a paint
+    bool m_handedOff = false;      // pictures went to the prefetch's threads: the control's end waits for them
     CString m_picturePath;
     SIZE m_pictureSize{0, 0};
 

@@ -106,7 +106,7 @@ bool FixedMode(int mode, double& unitsPerInch)
 DeviceContext::~DeviceContext()
 {
     if (cr) cairo_destroy(cr);
-    if (bitmap) bitmap->selectedInto = nullptr;
+    if (bitmap && !bitmap->stock) bitmap->selectedInto = nullptr;
     if (external) cairo_surface_destroy(external);
 }
 
@@ -438,9 +438,11 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object)
     case OBJ_BITMAP: {
         if (dc->kind != DeviceContext::Kind::Memory) return nullptr;
         auto bitmap = std::static_pointer_cast<BitmapObject>(found);
-        if (bitmap->selectedInto && bitmap->selectedInto != handle && !bitmap->stock) return nullptr;
+        if (!bitmap->stock && bitmap->selectedInto && bitmap->selectedInto != handle) return nullptr;
         HGDIOBJ old = dc->bitmap.get();
-        if (dc->bitmap) dc->bitmap->selectedInto = nullptr;
+        // Every new memory DC starts with the shared stock bitmap, on whichever thread makes it:
+        // its record stays untouched.
+        if (dc->bitmap && !dc->bitmap->stock) dc->bitmap->selectedInto = nullptr;
         dc->bitmap = bitmap;
         if (!bitmap->stock) bitmap->selectedInto = handle;
         dc->pixels = bitmap->pixels;

@@ -39,11 +39,14 @@ std::mutex& SpareMutex()
     return *mutex;
 }
 MappedPixels* g_spare = nullptr;
+// The spare is the painting thread's: a thread that only makes or deletes a picture now and then
+// maps and unmaps for itself.
+thread_local bool t_keepsNoSpare = false;
 
 void Unmap(void* data)
 {
     auto* mapped = static_cast<MappedPixels*>(data);
-    {
+    if (!t_keepsNoSpare) {
         std::lock_guard<std::mutex> lock(SpareMutex());
         std::swap(mapped, g_spare);
     }
@@ -62,7 +65,7 @@ size_t MappedLength(size_t bytes)
 MappedPixels* MapPixels(size_t bytes)
 {
     const size_t length = MappedLength(bytes);
-    {
+    if (!t_keepsNoSpare) {
         std::lock_guard<std::mutex> lock(SpareMutex());
         if (g_spare && g_spare->length == length) {
             MappedPixels* reused = g_spare;
@@ -79,6 +82,11 @@ MappedPixels* MapPixels(size_t bytes)
 }
 
 } // namespace
+
+void ThisThreadKeepsNoSparePixels()
+{
+    t_keepsNoSpare = true;
+}
 
 void ReleaseSparePixels()
 {

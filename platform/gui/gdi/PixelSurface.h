@@ -23,6 +23,9 @@ cairo_surface_t* CreateImageSurface(int width, int height, bool alpha);
 // Gives back to the system the pixels of a large bitmap that went and that are kept for the next
 // one; a host calls it when its thread is about to wait for events.
 void ReleaseSparePixels();
+// The calling thread neither keeps nor takes those pixels: the pixels of its large bitmaps go
+// back to the system as each bitmap goes, and the spare stays for the thread that paints.
+void ThisThreadKeepsNoSparePixels();
 
 class PixelSurface;
 

@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 
 #include <functional>
+#include <thread>
 
 #include "tests/support/CanvasSupport.h"
 #include "platform/gui/gdi/PixelSurface.h"
@@ -288,6 +289,31 @@ TEST(DcBitmaps, ALargeBitmapMadeAfterAnotherWentIsBlack)
         frame([](CDC& dc) { dc.FillSolidRect(0, 0, kW, kH, kRed); });
         frame([&](CDC& dc) { EXPECT_EQ(dc.GetPixel(kW / 2, kH - 1), kBlack) << pages << ", read before any drawing"; });
     }
+}
+
+// A picture scaled on a thread of its own while the UI thread paints: both make and delete
+// memory DCs, each of which starts with the one stock bitmap and gives it back.
+TEST(DcBitmaps, MemoryDcsOnTwoThreadsAtOnceEachDrawIntoTheirOwnBitmap)
+{
+    auto paint = [](COLORREF color) {
+        int wrong = 0;
+        for (int i = 0; i < 200; ++i) {
+            CDC dc;
+            dc.CreateCompatibleDC(nullptr);
+            CBitmap bitmap;
+            bitmap.CreateCompatibleBitmap(&dc, 4, 4);
+            CBitmap* old = dc.SelectObject(&bitmap);
+            dc.FillSolidRect(0, 0, 4, 4, color);
+            if (dc.GetPixel(3, 3) != color) ++wrong;
+            dc.SelectObject(old);
+        }
+        return wrong;
+    };
+    int wrongOnSecond = -1;
+    std::thread second([&] { wrongOnSecond = paint(kBlue); });
+    EXPECT_EQ(paint(kRed), 0);
+    second.join();
+    EXPECT_EQ(wrongOnSecond, 0);
 }
 
 TEST(DcMapping, OriginsShiftAndExtentsScaleWhatIsDrawn)

@@ -714,7 +714,7 @@ TEST_F(TouchTilesTest, APictureMadeAheadWhileAWindowStandsOverTheTilesShowsAsThe
 }
 
 // A control that goes while its picture is being made ahead waits for the decoding thread and
-// frees what it made; so does one that loads another picture meanwhile.
+// frees what it made; one that loads another picture meanwhile drops it, and its end waits.
 TEST_F(TouchTilesTest, APictureMadeAheadEndsWithTheControlOrItsPicture)
 {
     const std::string sky = PicturePath("vek_sky.jpg");
