@@ -292,26 +292,30 @@ TEST(DcBitmaps, ALargeBitmapMadeAfterAnotherWentIsBlack)
 }
 
 // A picture scaled on a thread of its own while the UI thread paints: both make and delete
-// memory DCs, each of which starts with the one stock bitmap and gives it back.
-TEST(DcBitmaps, MemoryDcsOnTwoThreadsAtOnceEachDrawIntoTheirOwnBitmap)
+// memory DCs, each of which starts with the one stock bitmap and gives it back. A bitmap is
+// selected into one DC at a time all the same.
+TEST(DcBitmaps, MemoryDcsOnTwoThreadsAtOnceEachHoldTheirOwnBitmap)
 {
-    auto paint = [](COLORREF color) {
+    auto select = [] {
         int wrong = 0;
-        for (int i = 0; i < 200; ++i) {
-            CDC dc;
+        for (int i = 0; i < 300; ++i) {
+            CDC dc, other;
             dc.CreateCompatibleDC(nullptr);
+            other.CreateCompatibleDC(nullptr);
             CBitmap bitmap;
             bitmap.CreateCompatibleBitmap(&dc, 4, 4);
             CBitmap* old = dc.SelectObject(&bitmap);
-            dc.FillSolidRect(0, 0, 4, 4, color);
-            if (dc.GetPixel(3, 3) != color) ++wrong;
+            if (!old || ::GetCurrentObject(dc, OBJ_BITMAP) != bitmap.m_hObject) ++wrong;
+            if (::SelectObject(other, bitmap.m_hObject)) ++wrong;  // held by dc
             dc.SelectObject(old);
+            if (!::SelectObject(other, bitmap.m_hObject)) ++wrong;  // free again
+            ::SelectObject(other, old->m_hObject);
         }
         return wrong;
     };
     int wrongOnSecond = -1;
-    std::thread second([&] { wrongOnSecond = paint(kBlue); });
-    EXPECT_EQ(paint(kRed), 0);
+    std::thread second([&] { wrongOnSecond = select(); });
+    EXPECT_EQ(select(), 0);
     second.join();
     EXPECT_EQ(wrongOnSecond, 0);
 }
