@@ -1,20 +1,21 @@
 #include "data/http/HttpConnection.h"
 
-#include <curl/curl.h>
-
 #include <strings.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <functional>
-#include <mutex>
 
+#include "data/http/HostLookup.h"
 #include "data/http/HttpAbort.h"
+#include "data/http/HttpProxy.h"
 #include "data/http/HttpRedirect.h"
 #include "data/http/HttpResponseHead.h"
+#include "data/http/HttpResponseReader.h"
+#include "data/http/HttpUrl.h"
 #include "data/http/WinHttpErrors.h"
+#include "data/net/TlsStream.h"
 
 namespace {
 
@@ -22,13 +23,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kMaxRedirects = 10;
 // Longest wait for the network between two looks at the thread's abort condition.
-constexpr int kAbortPollMs = 50;
-
-void InitCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+constexpr DWORD kAbortPollMs = 50;
+// One read of the response; a body up to this size goes out in the same write as the head.
+constexpr size_t kChunkBytes = 64 * 1024;
+// The body's memory is taken at once for an announced length up to this size.
+constexpr int64_t kMaxReserveBytes = 16 * 1024 * 1024;
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
@@ -57,142 +56,346 @@ std::string_view HeaderName(std::string_view line)
     return line.substr(0, line.find(':'));
 }
 
+// A line "Name:" with nothing but blanks after the colon is not sent.
+bool HasNoValue(std::string_view line)
+{
+    return line.substr(line.find(':') + 1).find_first_not_of(" \t") == std::string_view::npos;
+}
+
 bool HasHeader(const std::vector<CString>& headers, std::string_view name)
 {
     return std::any_of(headers.begin(), headers.end(),
                        [name](const CString& line) { return EqualsNoCase(HeaderName(line.str()), name); });
 }
 
-// Bytes that may not stand in a request target are sent %-escaped, as WinHTTP does; "%" itself
-// is left alone so that a caller's own escapes survive.
-std::string EscapePath(std::string_view path)
+std::string Lower(std::string text)
 {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(path.size());
-    for (unsigned char c : path) {
-        if (c <= 0x20 || c >= 0x7F || std::strchr("\"<>\\^`{|}#", c)) {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += char(c);
-        }
-    }
-    return out;
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
-// State of one transfer, shared with libcurl's callbacks.
-struct Exchange {
-    CURL* curl = nullptr;
-    const HttpSettings* settings = nullptr;
-    size_t bodySize = 0;
-    std::string* body = nullptr;
-    const std::function<bool(std::string_view)>* receiver = nullptr;  // null: the body is kept
-    size_t maxBodySize = 0;
-    bool connected = false;        // the connection stands and the request is about to go out
-    bool responseStarted = false;  // a header line of the response arrived
-    bool timedOut = false;
-    bool outOfMemory = false;
-    bool tooLarge = false;         // the kept body would pass maxBodySize
-    bool receiverStopped = false;  // the receiver refused a piece
-    curl_off_t sent = 0;
-    curl_off_t received = 0;
-    Clock::time_point lastActivity;
-
-    bool IsRedirectResponse() const
-    {
-        long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        return IsRedirectStatus(status);
-    }
-};
-
-bool Receive(Exchange& exchange, std::string_view piece) noexcept
+long MillisecondsLeft(Clock::time_point deadline)
 {
-    try {
-        if ((*exchange.receiver)(piece))
-            return true;
-    } catch (...) {
-    }
-    exchange.receiverStopped = true;
-    return false;
+    return long(std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count()));
 }
 
-size_t OnBody(char* data, size_t size, size_t count, void* user) noexcept
+bool Aborted()
 {
-    auto* exchange = static_cast<Exchange*>(user);
-    const size_t bytes = size * count;
-    exchange->lastActivity = Clock::now();
-    // A redirect's body is kept until it is known whether the redirect is followed.
-    if (exchange->receiver && !exchange->IsRedirectResponse())
-        return Receive(*exchange, std::string_view(data, bytes)) ? bytes : 0;
-    if (exchange->maxBodySize > 0 && exchange->body->size() + bytes > exchange->maxBodySize) {
-        exchange->tooLarge = true;
-        return 0;
-    }
-    try {
-        exchange->body->append(data, bytes);
-    } catch (...) {
-        exchange->outOfMemory = true;
-        return 0;
-    }
-    return bytes;
-}
-
-size_t OnHeader(char* data, size_t size, size_t count, void* user) noexcept
-{
-    auto* exchange = static_cast<Exchange*>(user);
-    exchange->responseStarted = true;
-    exchange->lastActivity = Clock::now();
-    return size * count;
-}
-
-int OnConnected(void* user, char*, char*, int, int) noexcept
-{
-    auto* exchange = static_cast<Exchange*>(user);
-    exchange->connected = true;
-    exchange->lastActivity = Clock::now();
-    return CURL_PREREQFUNC_OK;
-}
-
-// The send and receive time-outs bound a pause, as WinHTTP's do, not the whole transfer.
-int OnProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent) noexcept
-{
-    auto* exchange = static_cast<Exchange*>(user);
-    if (!exchange->connected)
-        return 0;
-    const auto now = Clock::now();
-    if (received != exchange->received || sent != exchange->sent) {
-        exchange->received = received;
-        exchange->sent = sent;
-        exchange->lastActivity = now;
-        return 0;
-    }
-    const bool sending = !exchange->responseStarted && size_t(sent) < exchange->bodySize;
-    const int limitMs = sending ? exchange->settings->sendTimeoutMs : exchange->settings->receiveTimeoutMs;
-    if (limitMs > 0 && now - exchange->lastActivity > std::chrono::milliseconds(limitMs)) {
-        exchange->timedOut = true;
-        return 1;
-    }
-    return 0;
+    return IsHttpAbortRequested();
 }
 
 } // namespace
 
-// The transfer runs in a multi handle of its own, which also keeps the open connections between
-// requests, so that the wait for the network can be left for the thread's abort condition.
-struct HttpConnection::Handle {
-    CURL* curl = nullptr;
-    CURLM* multi = nullptr;
-    ~Handle()
+// The TCP connection to an origin, straight or through a proxy, with TLS on it when the origin
+// speaks https (a plain connection uses the socket under the TLS stream alone).
+struct HttpLink {
+    TlsStream tls;
+    bool secure = false;
+    std::string key;  // the origin and proxy it is connected to; empty while closed
+
+    ByteStream& Stream() { return secure ? static_cast<ByteStream&>(tls) : tls.GetSocket(); }
+    bool IsOpen() { return !key.empty() && Stream().IsOpen(); }
+    void Close()
     {
-        if (curl)
-            curl_easy_cleanup(curl);
-        if (multi)
-            curl_multi_cleanup(multi);
+        tls.Close();
+        secure = false;
+        key.clear();
     }
 };
+
+struct HttpConnection::Handle {
+    HttpLink kept;  // to the connection's own origin, kept between requests
+    std::unique_ptr<char[]> buffer;
+};
+
+namespace {
+
+// One request and its response on a link, and how it failed.
+class HttpExchange {
+public:
+    HttpExchange(const HttpSettings& settings, const CString& userAgent, bool noProxy, char* buffer)
+        : m_settings(settings)
+        , m_userAgent(userAgent.str())
+        , m_noProxy(noProxy)
+        , m_buffer(buffer)
+    {
+    }
+
+    HttpStep failedStep = HttpStep::None;
+    DWORD error = 0;
+    bool headRead = false;  // the final response's head arrived: its status counts
+    bool receiverStopped = false;
+    bool tooLarge = false;
+    bool outOfMemory = false;
+
+    // Sends the request and reads the whole response into the reader and the sink.
+    bool Run(HttpLink& link, const HttpUrl& url, const std::string& method, const std::vector<CString>& headers,
+             std::string_view body, HttpResponseReader& reader, const HttpResponseReader::BodySink& sink);
+
+private:
+    bool Fail(HttpStep step, DWORD code)
+    {
+        failedStep = step;
+        error = code;
+        return false;
+    }
+    bool Connect(HttpLink& link, const HttpUrl& url, const HttpProxy* proxy, bool& reused);
+    bool OpenTunnel(HttpLink& link, const HttpUrl& url, const HttpProxy& proxy, Clock::time_point deadline);
+    // Writes all bytes, failing at step; broken tells whether the connection failed (not a
+    // time-out or an abort).
+    bool WriteAll(ByteStream& stream, std::string_view bytes, HttpStep step, bool& broken);
+    // Reads the response; quiet is set, without a failure, when the connection ended before
+    // any byte of it came.
+    bool ReadResponse(ByteStream& stream, HttpResponseReader& reader, const HttpResponseReader::BodySink& sink,
+                      bool& quiet, bool& leftover);
+    std::string RequestHead(const HttpUrl& url, const HttpProxy* proxy, const std::string& method,
+                            const std::vector<CString>& headers, std::string_view body) const;
+
+    const HttpSettings& m_settings;
+    const std::string& m_userAgent;
+    bool m_noProxy;
+    char* m_buffer;
+};
+
+// Whether a kept connection that has been idle was closed by the peer meanwhile (or sent what
+// nobody asked for).
+bool IsStale(HttpLink& link, char* buffer)
+{
+    ByteStream& stream = link.Stream();
+    if (stream.WaitReadable(0) == 0)
+        return false;
+    return stream.ReadSome(buffer, kChunkBytes, 0) != 0;
+}
+
+bool HttpExchange::Connect(HttpLink& link, const HttpUrl& url, const HttpProxy* proxy, bool& reused)
+{
+    std::string key = std::string(url.tls ? "https://" : "http://") + Lower(url.host) + ":" + std::to_string(url.port);
+    if (proxy)
+        key += " via " + Lower(proxy->host) + ":" + std::to_string(proxy->port) + " " + proxy->authorization;
+    reused = link.key == key && link.IsOpen() && !IsStale(link, m_buffer);
+    if (reused)
+        return true;
+    link.Close();
+
+    const auto deadline = m_settings.connectTimeoutMs > 0 ? Clock::now() + std::chrono::milliseconds(m_settings.connectTimeoutMs)
+                                                          : Clock::now() + std::chrono::hours(24);
+    const std::string& host = proxy ? proxy->host : url.host;
+    const int port = proxy ? proxy->port : url.port;
+    std::vector<std::string> addresses;
+    switch (LookUpHost(host, addresses, deadline, Aborted)) {
+    case HostLookupResult::Found:
+        break;
+    case HostLookupResult::NotFound:
+        return Fail(HttpStep::SendRequest, ERROR_WINHTTP_NAME_NOT_RESOLVED);
+    case HostLookupResult::TimedOut:
+        return Fail(HttpStep::SendRequest, ERROR_WINHTTP_TIMEOUT);
+    case HostLookupResult::Aborted:
+        return Fail(HttpStep::SendRequest, ERROR_WINHTTP_OPERATION_CANCELLED);
+    }
+    TcpSocket& socket = link.tls.GetSocket();
+    link.tls.SetStopCheck(Aborted);
+    bool connected = false;
+    int lastError = ECONNREFUSED;
+    for (const std::string& address : addresses) {
+        if (Clock::now() >= deadline)
+            break;
+        socket.m_connectTimeoutMs = DWORD(MillisecondsLeft(deadline));
+        connected = socket.ConnectAddress(address.c_str(), port);
+        if (connected || Aborted())
+            break;
+        lastError = socket.GetLastError();
+    }
+    if (!connected) {
+        if (Aborted())
+            return Fail(HttpStep::SendRequest, ERROR_WINHTTP_OPERATION_CANCELLED);
+        const bool late = Clock::now() >= deadline || lastError == ETIMEDOUT;
+        return Fail(HttpStep::SendRequest, late ? ERROR_WINHTTP_TIMEOUT : ERROR_WINHTTP_CANNOT_CONNECT);
+    }
+    if (proxy && url.tls && !OpenTunnel(link, url, *proxy, deadline)) {
+        link.Close();
+        return false;
+    }
+    if (url.tls) {
+        link.tls.SetCaFile(m_settings.caFile);
+        link.tls.SetConnectTimeout(DWORD(MillisecondsLeft(deadline)));
+        if (!link.tls.StartTls(url.host.c_str(), nullptr)) {
+            link.Close();
+            if (Aborted())
+                return Fail(HttpStep::SendRequest, ERROR_WINHTTP_OPERATION_CANCELLED);
+            if (link.tls.GetVerifyResult() != 0)
+                return Fail(HttpStep::SendRequest, WinHttpErrorFromCertificateCheck(link.tls.GetVerifyResult()));
+            return Fail(HttpStep::SendRequest, Clock::now() >= deadline ? ERROR_WINHTTP_TIMEOUT : ERROR_WINHTTP_SECURE_FAILURE);
+        }
+        link.secure = true;
+    }
+    link.key = std::move(key);
+    return true;
+}
+
+// "CONNECT host:port" to the proxy; a 2xx answer opens the tunnel to the origin.
+bool HttpExchange::OpenTunnel(HttpLink& link, const HttpUrl& url, const HttpProxy& proxy, Clock::time_point deadline)
+{
+    const std::string target = HostAndPort(url.host, url.port, true, true);
+    std::string request = "CONNECT " + target + " HTTP/1.1\r\nHost: " + target + "\r\n";
+    if (!m_userAgent.empty())
+        request += "User-Agent: " + m_userAgent + "\r\n";
+    if (!proxy.authorization.empty())
+        request += "Proxy-Authorization: " + proxy.authorization + "\r\n";
+    request += "\r\n";
+    bool broken = false;
+    if (!WriteAll(link.tls.GetSocket(), request, HttpStep::SendRequest, broken))
+        return false;
+    HttpResponseReader reader;
+    reader.Start(true);
+    bool quiet = false;
+    bool leftover = false;
+    const auto none = [](std::string_view) { return true; };
+    if (!ReadResponse(link.tls.GetSocket(), reader, none, quiet, leftover)) {
+        if (failedStep == HttpStep::ReadData || failedStep == HttpStep::ReceiveResponse)
+            failedStep = HttpStep::SendRequest;
+        return false;
+    }
+    if (quiet || leftover || reader.Head().status < 200 || reader.Head().status > 299)
+        return Fail(HttpStep::SendRequest, quiet ? ERROR_WINHTTP_CONNECTION_ERROR : ERROR_WINHTTP_CANNOT_CONNECT);
+    if (Clock::now() >= deadline)
+        return Fail(HttpStep::SendRequest, ERROR_WINHTTP_TIMEOUT);
+    return true;
+}
+
+bool HttpExchange::WriteAll(ByteStream& stream, std::string_view bytes, HttpStep step, bool& broken)
+{
+    broken = false;
+    auto lastProgress = Clock::now();
+    while (!bytes.empty()) {
+        if (Aborted())
+            return Fail(step, ERROR_WINHTTP_OPERATION_CANCELLED);
+        const long wrote = stream.WriteSome(bytes.data(), bytes.size(), kAbortPollMs);
+        if (wrote < 0) {
+            broken = true;
+            return Fail(step, ERROR_WINHTTP_CONNECTION_ERROR);
+        }
+        if (wrote > 0) {
+            bytes.remove_prefix(size_t(wrote));
+            lastProgress = Clock::now();
+        } else if (m_settings.sendTimeoutMs > 0 &&
+                   Clock::now() - lastProgress > std::chrono::milliseconds(m_settings.sendTimeoutMs)) {
+            return Fail(step, ERROR_WINHTTP_TIMEOUT);
+        }
+    }
+    return true;
+}
+
+bool HttpExchange::ReadResponse(ByteStream& stream, HttpResponseReader& reader, const HttpResponseReader::BodySink& sink,
+                                bool& quiet, bool& leftover)
+{
+    quiet = false;
+    leftover = false;
+    auto lastProgress = Clock::now();
+    auto step = [&reader] { return reader.HasHead() ? HttpStep::ReadData : HttpStep::ReceiveResponse; };
+    while (reader.GetResult() == HttpResponseReader::Result::NeedMore) {
+        if (Aborted())
+            return Fail(step(), ERROR_WINHTTP_OPERATION_CANCELLED);
+        const long got = stream.ReadSome(m_buffer, kChunkBytes, kAbortPollMs);
+        if (got > 0) {
+            const bool hadHead = reader.HasHead();
+            leftover = reader.Feed(std::string_view(m_buffer, size_t(got)), sink) < size_t(got);
+            headRead = headRead || (!hadHead && reader.HasHead());
+            lastProgress = Clock::now();
+        } else if (got == 0) {
+            if (m_settings.receiveTimeoutMs > 0 &&
+                Clock::now() - lastProgress > std::chrono::milliseconds(m_settings.receiveTimeoutMs))
+                return Fail(step(), ERROR_WINHTTP_TIMEOUT);
+        } else if (!reader.HasStarted()) {
+            quiet = true;
+            return true;
+        } else if (got == ByteStream::kEnded) {
+            reader.FeedEnd();
+        } else {
+            return Fail(step(), ERROR_WINHTTP_CONNECTION_ERROR);
+        }
+    }
+    if (reader.GetResult() == HttpResponseReader::Result::Done)
+        return true;
+    if (reader.GetError() != 0)
+        return Fail(step(), reader.GetError());
+    if (outOfMemory)
+        return Fail(HttpStep::NoMemory, ERROR_NOT_ENOUGH_MEMORY);
+    return Fail(HttpStep::ReadData, tooLarge ? ERROR_WINHTTP_RESPONSE_DRAIN_OVERFLOW : ERROR_WINHTTP_OPERATION_CANCELLED);
+}
+
+std::string HttpExchange::RequestHead(const HttpUrl& url, const HttpProxy* proxy, const std::string& method,
+                                      const std::vector<CString>& headers, std::string_view body) const
+{
+    const std::string hostField = HostAndPort(url.host, url.port, url.tls);
+    std::string head;
+    head.reserve(256);
+    head += method;
+    head += ' ';
+    if (proxy && !url.tls)  // a plain request through a proxy names the whole URL
+        head += "http://" + hostField;
+    head += EscapeRequestTarget(url.target);
+    head += " HTTP/1.1\r\n";
+    if (!HasHeader(headers, "Host"))
+        head += "Host: " + hostField + "\r\n";
+    if (!m_userAgent.empty() && !HasHeader(headers, "User-Agent"))
+        head += "User-Agent: " + m_userAgent + "\r\n";
+    if (proxy && !url.tls && !proxy->authorization.empty() && !HasHeader(headers, "Proxy-Authorization"))
+        head += "Proxy-Authorization: " + proxy->authorization + "\r\n";
+    for (const CString& line : headers) {
+        if (HasNoValue(line.str()))
+            continue;
+        head += line.str();
+        head += "\r\n";
+    }
+    if ((!body.empty() || (method != "GET" && method != "HEAD")) && !HasHeader(headers, "Content-Length"))
+        head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    head += "\r\n";
+    return head;
+}
+
+bool HttpExchange::Run(HttpLink& link, const HttpUrl& url, const std::string& method, const std::vector<CString>& headers,
+                       std::string_view body, HttpResponseReader& reader, const HttpResponseReader::BodySink& sink)
+{
+    HttpProxy proxy;
+    DWORD proxyError = 0;
+    const bool viaProxy = !m_noProxy && FindEnvironmentProxy(url.tls, url.host, proxy, proxyError);
+    if (proxyError != 0)
+        return Fail(HttpStep::SendRequest, proxyError);
+
+    std::string head = RequestHead(url, viaProxy ? &proxy : nullptr, method, headers, body);
+    const bool together = head.size() + body.size() <= kChunkBytes;
+    if (together)
+        head.append(body);
+    // A kept connection that the peer closed before answering is made anew once.
+    for (int attempt = 0;; ++attempt) {
+        bool reused = false;
+        if (!Connect(link, url, viaProxy ? &proxy : nullptr, reused))
+            return false;
+        reader.Start(method == "HEAD");
+        bool broken = false;
+        bool quiet = false;
+        bool leftover = false;
+        const bool sent = WriteAll(link.Stream(), head, HttpStep::SendRequest, broken) &&
+                          (together || WriteAll(link.Stream(), body, HttpStep::WriteData, broken));
+        const bool read = sent && ReadResponse(link.Stream(), reader, sink, quiet, leftover);
+        if ((broken || quiet) && reused && attempt == 0) {
+            link.Close();
+            failedStep = HttpStep::None;
+            error = 0;
+            continue;
+        }
+        if (!read || quiet) {
+            link.Close();
+            return quiet ? Fail(HttpStep::ReceiveResponse, ERROR_WINHTTP_CONNECTION_ERROR) : false;
+        }
+        if (!reader.KeepAlive() || leftover)
+            link.Close();
+        return true;
+    }
+}
+
+} // namespace
 
 HttpConnection::HttpConnection(bool tls, const CString& host, WORD port, const CString& userAgent,
                                const HttpSettings& settings)
@@ -201,9 +404,6 @@ HttpConnection::HttpConnection(bool tls, const CString& host, WORD port, const C
     , m_settings(settings)
     , m_handle(std::make_unique<Handle>())
 {
-    InitCurlOnce();
-    m_handle->curl = curl_easy_init();
-    m_handle->multi = curl_multi_init();
 }
 
 HttpConnection::~HttpConnection() = default;
@@ -234,87 +434,6 @@ bool HttpConnection::ParsePort(const CString& digits, WORD& port)
     return true;
 }
 
-namespace {
-
-struct CurlHeaders {
-    curl_slist* list = nullptr;
-    ~CurlHeaders() { curl_slist_free_all(list); }
-    bool Add(const char* line)
-    {
-        curl_slist* grown = curl_slist_append(list, line);
-        if (!grown)
-            return false;
-        list = grown;
-        return true;
-    }
-};
-
-void SetMethodAndBody(CURL* curl, const std::string& method, std::string_view body)
-{
-    if (method == "GET" && body.empty()) {
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-        return;
-    }
-    if (method == "HEAD" && body.empty()) {
-        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-        return;
-    }
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
-    if (method != "POST")
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
-}
-
-CURLcode CurlCodeOf(CURLMcode code) { return code == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT; }
-
-// The transfer as curl_easy_perform runs it, but waiting at most kAbortPollMs at a time; aborted
-// tells whether the thread's abort condition ended it.
-CURLcode Perform(CURL* curl, CURLM* multi, bool& aborted)
-{
-    aborted = false;
-    CURLMcode code = curl_multi_add_handle(multi, curl);
-    if (code != CURLM_OK)
-        return CurlCodeOf(code);
-    CURLcode result = CURLE_OK;
-    for (;;) {
-        int running = 0;
-        code = curl_multi_perform(multi, &running);
-        if (code != CURLM_OK) {
-            result = CurlCodeOf(code);
-            break;
-        }
-        bool done = false;
-        int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-            if (message->msg == CURLMSG_DONE && message->easy_handle == curl) {
-                result = message->data.result;
-                done = true;
-            }
-        }
-        if (done)
-            break;
-        if (running == 0) {  // ended without saying how: not expected of libcurl
-            result = CURLE_FAILED_INIT;
-            break;
-        }
-        if (IsHttpAbortRequested()) {
-            aborted = true;
-            result = CURLE_ABORTED_BY_CALLBACK;
-            break;
-        }
-        code = curl_multi_poll(multi, nullptr, 0, kAbortPollMs, nullptr);
-        if (code != CURLM_OK) {
-            result = CurlCodeOf(code);
-            break;
-        }
-    }
-    curl_multi_remove_handle(multi, curl);
-    return result;
-}
-
-} // namespace
-
 bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
 {
     response = HttpResponse();
@@ -323,9 +442,6 @@ bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
         response.systemError = error;
         return false;
     };
-    CURL* curl = m_handle->curl;
-    if (!curl || !m_handle->multi)
-        return fail(HttpStep::OpenRequest, ERROR_NOT_ENOUGH_MEMORY);
     if (!IsHttpToken(request.method.str()))
         return fail(HttpStep::OpenRequest, ERROR_INVALID_PARAMETER);
     for (const CString& line : request.headers)
@@ -333,98 +449,77 @@ bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
             return fail(HttpStep::SendRequest, ERROR_WINHTTP_INVALID_HEADER);
     if (IsHttpAbortRequested())
         return fail(HttpStep::SendRequest, ERROR_WINHTTP_OPERATION_CANCELLED);
+    if (!m_handle->buffer)
+        m_handle->buffer.reset(new (std::nothrow) char[kChunkBytes]);
+    if (!m_handle->buffer)
+        return fail(HttpStep::OpenRequest, ERROR_NOT_ENOUGH_MEMORY);
 
-    HttpHop hop {m_origin + "/" + EscapePath(request.path.str()), request.method.str(), !request.body.empty(), true};
+    HttpHop hop {m_origin + "/" + EscapeRequestTarget(request.path.str()), request.method.str(), !request.body.empty(), true};
+    const std::string ownOrigin = OriginOf(m_origin);
     const std::vector<CString> noHeaders;
+    const auto* receiver = request.bodyReceiver ? &request.bodyReceiver : nullptr;
 
     for (int redirects = 0;; ++redirects) {
+        HttpUrl url;
+        if (!ParseHttpUrl(hop.url, url))
+            return fail(redirects == 0 ? HttpStep::SendRequest : HttpStep::ReceiveResponse,
+                        redirects == 0 ? ERROR_WINHTTP_INVALID_URL : ERROR_WINHTTP_REDIRECT_FAILED);
         const std::string_view body = hop.withBody ? request.body : std::string_view();
         const std::vector<CString>& headers = hop.withCallerHeaders ? request.headers : noHeaders;
-        CurlHeaders headerList;
-        for (const CString& line : headers)
-            if (!headerList.Add(line))
-                return fail(HttpStep::SendRequest, ERROR_NOT_ENOUGH_MEMORY);
-        // WinHTTP sends neither of these unless asked to.
-        if (!HasHeader(headers, "Expect") && !headerList.Add("Expect:"))
-            return fail(HttpStep::SendRequest, ERROR_NOT_ENOUGH_MEMORY);
-        if (!HasHeader(headers, "Accept") && !headerList.Add("Accept:"))
-            return fail(HttpStep::SendRequest, ERROR_NOT_ENOUGH_MEMORY);
+        HttpLink otherOrigin;  // a hop elsewhere has a connection of its own
+        HttpLink& link = OriginOf(hop.url) == ownOrigin ? m_handle->kept : otherOrigin;
 
-        Exchange exchange;
-        exchange.curl = curl;
-        exchange.settings = &m_settings;
-        exchange.bodySize = body.size();
-        exchange.body = &response.body;
-        exchange.receiver = request.bodyReceiver ? &request.bodyReceiver : nullptr;
-        exchange.maxBodySize = request.maxBodySize;
+        HttpExchange exchange(m_settings, m_userAgent, m_noProxy, m_handle->buffer.get());
+        HttpResponseReader reader;
         response.body.clear();
         response.status = 0;
-
-        curl_easy_reset(curl);  // keeps the open connections
-        curl_easy_setopt(curl, CURLOPT_URL, hop.url.c_str());
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-        curl_easy_setopt(curl, CURLOPT_USERAGENT, m_userAgent.GetString());
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(m_settings.connectTimeoutMs, 0)));
-        curl_easy_setopt(curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (m_noProxy)
-            curl_easy_setopt(curl, CURLOPT_PROXY, "");  // an empty proxy outweighs the environment's
-        if (!m_settings.caFile.IsEmpty())
-            curl_easy_setopt(curl, CURLOPT_CAINFO, m_settings.caFile.GetString());
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList.list);
-        SetMethodAndBody(curl, hop.method, body);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
-        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-        curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
-        curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, OnConnected);
-        curl_easy_setopt(curl, CURLOPT_PREREQDATA, &exchange);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &exchange);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-
-        bool aborted = false;
-        const CURLcode result = Perform(curl, m_handle->multi, aborted);
-        long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        response.status = DWORD(status);
-
-        if (result != CURLE_OK) {
-            if (exchange.outOfMemory)
-                return fail(HttpStep::NoMemory, ERROR_NOT_ENOUGH_MEMORY);
-            long certificateCheck = 0;
-            curl_easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &certificateCheck);
-            DWORD error = WinHttpErrorFromCurl(result, certificateCheck);
-            if (aborted || exchange.receiverStopped)
-                error = ERROR_WINHTTP_OPERATION_CANCELLED;
-            else if (exchange.tooLarge)
-                error = ERROR_WINHTTP_RESPONSE_DRAIN_OVERFLOW;
-            else if (exchange.timedOut)
-                error = ERROR_WINHTTP_TIMEOUT;
-            curl_off_t uploaded = 0;
-            curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &uploaded);
-            HttpStep step = HttpStep::ReadData;
-            if (!exchange.connected)
-                step = HttpStep::SendRequest;
-            else if (!exchange.responseStarted)
-                step = size_t(uploaded) < body.size() ? HttpStep::WriteData : HttpStep::ReceiveResponse;
-            return fail(step, error);
-        }
+        // A redirect's body is kept until it is known whether the redirect is followed.
+        const HttpResponseReader::BodySink sink = [&](std::string_view piece) {
+            if (receiver && !IsRedirectStatus(reader.Head().status)) {
+                try {
+                    if ((*receiver)(piece))
+                        return true;
+                } catch (...) {
+                }
+                exchange.receiverStopped = true;
+                return false;
+            }
+            if (request.maxBodySize > 0 && response.body.size() + piece.size() > request.maxBodySize) {
+                exchange.tooLarge = true;
+                return false;
+            }
+            try {
+                if (response.body.empty() && reader.ContentLength() > 0)
+                    response.body.reserve(size_t(std::min(reader.ContentLength(), kMaxReserveBytes)));
+                response.body.append(piece);
+            } catch (...) {
+                exchange.outOfMemory = true;
+                return false;
+            }
+            return true;
+        };
+        const bool completed = exchange.Run(link, url, hop.method, headers, body, reader, sink);
+        if (exchange.headRead)
+            response.status = DWORD(reader.Head().status);
+        if (!completed)
+            return fail(exchange.failedStep, exchange.error);
 
         // The final answer is a redirect that is not followed: its kept body goes to the receiver.
         auto answer = [&]() {
-            if (!exchange.receiver || response.body.empty())
+            if (!receiver || response.body.empty())
                 return true;
             const std::string kept = std::move(response.body);
             response.body.clear();
-            return Receive(exchange, kept) || fail(HttpStep::ReadData, ERROR_WINHTTP_OPERATION_CANCELLED);
+            try {
+                if ((*receiver)(kept))
+                    return true;
+            } catch (...) {
+            }
+            return fail(HttpStep::ReadData, ERROR_WINHTTP_OPERATION_CANCELLED);
         };
-        char* location = nullptr;
-        curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
-        switch (NextHop(status, location ? location : "", hop)) {
+        const CString location = reader.Head().Field("Location");
+        const std::string target = location.IsEmpty() ? std::string() : ResolveLocation(hop.url, location.str());
+        switch (NextHop(long(response.status), target, hop)) {
         case RedirectAction::Answer:
             return answer();
         case RedirectAction::Fail:

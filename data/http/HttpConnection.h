@@ -1,7 +1,8 @@
 #pragma once
-// One HTTP(S) connection to one host and port, over libcurl, behaving as the system's callers
-// expect of WinHTTP: HTTP/1.1, the TCP and TLS connection made on the first request and kept
-// for the next ones, TLS 1.2 or newer with the certificate and host name verified, the
+// One HTTP(S) connection to one host and port, behaving as the system's callers expect of
+// WinHTTP: HTTP/1.1 over the program's own transport (data/net: TcpSocket, TlsStream), the TCP
+// and TLS connection made on the first request and kept for the next ones (made anew once when
+// the server closed it before answering), TLS 1.2 or newer with the certificate and host name verified, the
 // time-outs of HttpSettings, redirects followed (at most 10, never from https to http, which
 // leaves the redirect response itself as the answer, and to another origin without the
 // caller's headers and body: HttpRedirect.h) and failures reported as WinHTTP error
@@ -63,9 +64,10 @@ public:
     // A port as it follows the ":" of an address: decimal digits alone, 1 to 65535.
     static bool ParsePort(const CString& digits, WORD& port);
 
-    // With true, proxies named in the environment (http_proxy, https_proxy, all_proxy) are
-    // ignored and every request goes straight to the host, as a WinHTTP session opened with
-    // WINHTTP_ACCESS_TYPE_NO_PROXY does. Off by default.
+    // Requests go through the HTTP proxy the environment names for their scheme (http_proxy,
+    // https_proxy, all_proxy, unless no_proxy lists the host: HttpProxy.h); https ones through a
+    // CONNECT tunnel. With true, the environment is ignored and every request goes straight to
+    // the host, as a WinHTTP session opened with WINHTTP_ACCESS_TYPE_NO_PROXY does. Off by default.
     void SetNoProxy(bool noProxy) { m_noProxy = noProxy; }
 
     // One request and its whole response. True when the response was read completely, whatever

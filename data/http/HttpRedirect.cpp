@@ -1,8 +1,10 @@
 #include "data/http/HttpRedirect.h"
 
-#include <curl/curl.h>
-
 #include <strings.h>
+
+#include <cctype>
+
+#include "data/http/HttpUrl.h"
 
 namespace {
 
@@ -20,22 +22,13 @@ bool IsRedirectStatus(long status)
 
 std::string OriginOf(const std::string& url)
 {
-    CURLU* parsed = curl_url();
-    if (!parsed)
+    HttpUrl parsed;
+    if (!ParseHttpUrl(url, parsed))
         return {};
-    std::string origin;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-        for (CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
-            char* value = nullptr;
-            if (curl_url_get(parsed, part, &value, CURLU_DEFAULT_PORT) == CURLUE_OK) {
-                origin += value;
-                curl_free(value);
-            }
-            origin += '|';
-        }
-    }
-    curl_url_cleanup(parsed);
-    return origin;
+    std::string host = parsed.host;
+    for (char& c : host)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return std::string(parsed.tls ? "https|" : "http|") + host + "|" + std::to_string(parsed.port) + "|";
 }
 
 RedirectAction NextHop(long status, std::string_view location, HttpHop& hop)

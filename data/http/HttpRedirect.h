@@ -21,13 +21,13 @@ enum class RedirectAction {
 // 301, 302, 303, 307 and 308.
 bool IsRedirectStatus(long status);
 
-// 301, 302, 303, 307 and 308 with a Location redirect; the location is absolute (libcurl
-// resolves a relative one against the request's URL). Never from https to http. 303 (but for
+// 301, 302, 303, 307 and 308 with a Location redirect; the location is absolute (the client
+// resolves a relative one against the request's URL first: ResolveLocation, HttpUrl.h). Never from https to http. 303 (but for
 // HEAD), and 301 or 302 of a POST, become a GET without body. A target of another origin
 // (scheme, host or port) gets none of the caller's headers and never the body: a request that
 // would still carry its body there (307, 308) is not followed.
 RedirectAction NextHop(long status, std::string_view location, HttpHop& hop);
 
-// "scheme|host|port|" of an absolute URL, the port filled in from the scheme; empty when the
-// URL cannot be parsed.
+// "scheme|host|port|" of an absolute http or https URL, the host in lower case, the port filled
+// in from the scheme; empty when the URL cannot be parsed.
 std::string OriginOf(const std::string& url);

@@ -25,6 +25,7 @@ bool ParseStatusLine(std::string_view line, HttpResponseHead& head)
         return false;
     if (line.size() > 12 && line[12] != ' ')
         return false;
+    head.version = (line[5] - '0') * 10 + (line[7] - '0');
     head.status = (line[9] - '0') * 100 + (line[10] - '0') * 10 + (line[11] - '0');
     head.reason = CString(line.size() > 12 ? line.substr(13) : std::string_view());
     return true;

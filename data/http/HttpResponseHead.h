@@ -1,7 +1,7 @@
 #pragma once
 // The head of an HTTP/1.x response as a peer sends it on a socket: the status line and the
-// header fields up to the empty line. For the exchanges the system speaks itself (the
-// web-socket handshake); requests through HttpConnection are read by libcurl. Any thread.
+// header fields up to the empty line. Read for the web-socket handshake and, through
+// HttpResponseReader.h, for every response of HttpConnection. Any thread.
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -10,6 +10,7 @@
 
 struct HttpResponseHead {
     int status = 0;
+    int version = 0;  // of the status line: 11 for "HTTP/1.1", 10 for "HTTP/1.0"
     CString reason;
     std::vector<std::pair<CString, CString>> fields;  // names as sent, values without blanks around
 

@@ -27,6 +27,14 @@ public:
     // Writes all bytes. 1 when all went out, 0 when nothing could be written within the wait,
     // -1 on an error or when only a part went out (the stream is then broken).
     virtual int Send(const void* bytes, size_t count) = 0;
+    // Waits at most timeoutMs for data and copies what one read gives into the caller's buffer:
+    // the byte count, 0 when nothing came, kEnded when the peer closed the connection, -1 on an
+    // error or without a connection. Unlike Receive, the connection stays as it is.
+    static constexpr long kEnded = -2;
+    virtual long ReadSome(void* into, size_t capacity, DWORD timeoutMs) = 0;
+    // Waits at most timeoutMs for room and writes what the connection takes of the bytes: the
+    // byte count (0 when it took nothing within the wait), -1 on an error or without a connection.
+    virtual long WriteSome(const void* bytes, size_t count, DWORD timeoutMs) = 0;
     // Ends the connection; for at most lingerMs what the peer still sends is read and dropped.
     virtual void Close(DWORD lingerMs = 0) = 0;
     virtual bool IsOpen() const = 0;

@@ -18,7 +18,7 @@
 namespace {
 
 // Connect waits are sliced so that a stop request is seen quickly.
-constexpr DWORD kConnectSliceMs = 100;
+constexpr DWORD kConnectSliceMs = 50;
 
 } // namespace
 
@@ -75,24 +75,39 @@ int TcpSocket::WaitMicroseconds(bool readable, int64_t timeoutMicroseconds)
 
 bool TcpSocket::Connect(const WebSocketUrl& url, const std::atomic<bool>* stop)
 {
+    return ConnectAddress(url.GetAddress(), url.GetPort(), stop);
+}
+
+bool TcpSocket::ConnectAddress(const CString& text, int port, const std::atomic<bool>* stop)
+{
     Close();
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(uint16_t(url.GetPort()));
-    if (url.GetPort() <= 0 || url.GetPort() > 0xFFFF || inet_pton(AF_INET, url.GetAddress(), &address.sin_addr) != 1) {
+    sockaddr_storage address {};
+    socklen_t addressLength = 0;
+    auto* ipv4 = reinterpret_cast<sockaddr_in*>(&address);
+    auto* ipv6 = reinterpret_cast<sockaddr_in6*>(&address);
+    if (port > 0 && port <= 0xFFFF && inet_pton(AF_INET, text, &ipv4->sin_addr) == 1) {
+        ipv4->sin_family = AF_INET;
+        ipv4->sin_port = htons(uint16_t(port));
+        addressLength = sizeof *ipv4;
+    } else if (port > 0 && port <= 0xFFFF && inet_pton(AF_INET6, text, &ipv6->sin6_addr) == 1) {
+        ipv6->sin6_family = AF_INET6;
+        ipv6->sin6_flowinfo = 0;
+        ipv6->sin6_port = htons(uint16_t(port));
+        addressLength = sizeof *ipv6;
+    } else {
         m_lastError = EINVAL;
         return false;
     }
-    m_handle = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
+    m_handle = socket(address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
     if (m_handle < 0) {
         m_lastError = errno;
         return false;
     }
-    // Small frames (pings, subscriptions) go out at once.
+    // Small frames and requests (pings, subscriptions, HTTP heads) go out at once.
     const int on = 1;
     setsockopt(m_handle, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 
-    if (connect(m_handle, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+    if (connect(m_handle, reinterpret_cast<const sockaddr*>(&address), addressLength) == 0) {
         m_lastError = 0;
         return true;
     }
@@ -104,7 +119,7 @@ bool TcpSocket::Connect(const WebSocketUrl& url, const std::atomic<bool>* stop)
     const ULONGLONG deadline = GetTickCount64() + std::max(m_connectTimeoutMs, kMinimumConnectTimeoutMs);
     for (;;) {
         const ULONGLONG now = GetTickCount64();
-        if (now >= deadline || (stop && stop->load())) {
+        if (now >= deadline || (stop && stop->load()) || (m_stopCheck && m_stopCheck())) {
             m_lastError = ETIMEDOUT;
             break;
         }
@@ -176,6 +191,42 @@ int TcpSocket::Send(const void* bytes, size_t count)
         sent += size_t(wrote);
     }
     return 1;
+}
+
+long TcpSocket::ReadSome(void* into, size_t capacity, DWORD timeoutMs)
+{
+    const int ready = Wait(true, timeoutMs);
+    if (ready <= 0)
+        return ready;
+    ssize_t got;
+    do {
+        got = recv(m_handle, into, capacity, 0);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return 0;
+        m_lastError = errno;
+        return -1;
+    }
+    return got == 0 ? kEnded : long(got);
+}
+
+long TcpSocket::WriteSome(const void* bytes, size_t count, DWORD timeoutMs)
+{
+    const int ready = Wait(false, timeoutMs);
+    if (ready <= 0)
+        return ready;
+    ssize_t wrote;
+    do {
+        wrote = send(m_handle, bytes, count, MSG_NOSIGNAL);
+    } while (wrote < 0 && errno == EINTR);
+    if (wrote < 0) {
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return 0;
+        m_lastError = errno;
+        return -1;
+    }
+    return long(wrote);
 }
 
 void TcpSocket::Close(DWORD lingerMs)

@@ -1,11 +1,12 @@
 #pragma once
-// One TCP connection to an IPv4 address, non-blocking, with bounded waits.
+// One TCP connection to an IPv4 or IPv6 address, non-blocking, with bounded waits.
 //
 // Used by one thread at a time (the web socket's connection thread). Waits take milliseconds;
 // INFINITE waits without limit, 0 only looks.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "data/net/ByteStream.h"
 #include "foundation/bytes/ByteArray.h"
@@ -31,10 +32,12 @@ public:
     int WaitMicroseconds(bool readable, int64_t timeoutMicroseconds);
     int WaitReadable(DWORD timeoutMs) override { return Wait(true, timeoutMs); }
 
-    // Closes an open socket first, then connects to the URL's IPv4 address and port within the
-    // connect time-out (at least 500 ms). A set stop flag ends the wait early. False when not
-    // connected (the socket is then closed).
+    // Closes an open socket first, then connects to the URL's resolved address and port within
+    // the connect time-out (at least 500 ms). A set stop flag or stop check ends the wait early.
+    // False when not connected (the socket is then closed).
     bool Connect(const WebSocketUrl& url, const std::atomic<bool>* stop = nullptr) override;
+    // The same for a numeric IPv4 or IPv6 address.
+    bool ConnectAddress(const CString& address, int port, const std::atomic<bool>* stop = nullptr);
 
     // Waits at most timeoutMs for data and appends what one read gives (at most 60000 bytes).
     // The byte count; 0 when nothing came; -1 on an error, without a socket, or when the peer
@@ -46,6 +49,8 @@ public:
     // -1 on an error, without a socket, or when only a part went out (the stream is then broken).
     int Send(const ByteArray& bytes);
     int Send(const void* bytes, size_t count) override;
+    long ReadSome(void* into, size_t capacity, DWORD timeoutMs) override;
+    long WriteSome(const void* bytes, size_t count, DWORD timeoutMs) override;
 
     // Ends the connection: our side is shut, then, for at most lingerMs, what the peer still
     // sends is read and dropped until it closes too, so that what we sent last reaches it.
@@ -59,6 +64,8 @@ public:
     int GetHandle() const { return m_handle; }
 
     DWORD m_connectTimeoutMs { kDefaultConnectTimeoutMs };
+    // Looked at, besides the stop flag, every 50 ms while connecting; true ends the connect.
+    std::function<bool()> m_stopCheck;
 
 private:
     int m_handle { -1 };

@@ -15,7 +15,7 @@
 namespace {
 
 // Handshake waits are sliced so that a stop request is seen quickly.
-constexpr DWORD kHandshakeSliceMs = 100;
+constexpr DWORD kHandshakeSliceMs = 50;
 // One TLS record at most.
 constexpr int kReadChunkBytes = 16384;
 
@@ -76,7 +76,13 @@ bool TlsStream::Connect(const WebSocketUrl& url, const std::atomic<bool>* stop)
         m_error = m_socket.GetErrorText();
         return false;
     }
-    if (Handshake(url.GetHost(), stop))
+    return StartTls(url.GetHost(), stop);
+}
+
+bool TlsStream::StartTls(const CString& host, const std::atomic<bool>* stop)
+{
+    m_verifyResult = 0;
+    if (Handshake(host, stop))
         return true;
     m_broken = true;
     Close();
@@ -91,7 +97,7 @@ bool TlsStream::Handshake(const CString& host, const std::atomic<bool>* stop)
         return Fail("no TLS context");
     SSL_CTX_set_min_proto_version(m_context, TLS1_2_VERSION);
     SSL_CTX_set_verify(m_context, SSL_VERIFY_PEER, nullptr);
-    const CString caFile = GetHttpSettings().caFile;
+    const CString caFile = m_ownCaFile ? m_caFile : GetHttpSettings().caFile;
     const bool trusted = caFile.IsEmpty() ? SSL_CTX_set_default_verify_paths(m_context) == 1
                                           : SSL_CTX_load_verify_locations(m_context, caFile, nullptr) == 1;
     if (!trusted)
@@ -120,7 +126,7 @@ bool TlsStream::Handshake(const CString& host, const std::atomic<bool>* stop)
         if (!WantsIo(error))
             return Fail("the TLS handshake failed", true);
         const ULONGLONG now = GetTickCount64();
-        if (now >= deadline || (stop && stop->load())) {
+        if (now >= deadline || (stop && stop->load()) || (m_socket.m_stopCheck && m_socket.m_stopCheck())) {
             m_error = "no TLS handshake within the connect time-out";
             return false;
         }
@@ -133,6 +139,7 @@ bool TlsStream::Fail(const char* what, bool io)
 {
     m_error = what;
     const long verified = m_ssl ? SSL_get_verify_result(m_ssl) : X509_V_OK;
+    m_verifyResult = verified;
     if (verified != X509_V_OK) {
         m_error.AppendFormat(": the certificate is not accepted (%s)", X509_verify_cert_error_string(verified));
     } else if (const unsigned long code = ERR_get_error(); code != 0) {
@@ -215,6 +222,53 @@ int TlsStream::Send(const void* bytes, size_t count)
         }
     }
     return 1;
+}
+
+long TlsStream::ReadSome(void* into, size_t capacity, DWORD timeoutMs)
+{
+    const int ready = WaitReadable(timeoutMs);
+    if (ready <= 0)
+        return ready;
+    SigpipeBlock quiet;
+    ERR_clear_error();
+    size_t got = 0;
+    if (SSL_read_ex(m_ssl, into, capacity, &got) == 1)
+        return long(got);
+    const int error = SSL_get_error(m_ssl, 0);
+    if (WantsIo(error))
+        return 0;
+    // A peer that ends the connection without the close notification ends it too: what it
+    // sent is whole or not by its own framing.
+    if (error == SSL_ERROR_ZERO_RETURN ||
+        (error == SSL_ERROR_SSL && ERR_GET_REASON(ERR_peek_error()) == SSL_R_UNEXPECTED_EOF_WHILE_READING)) {
+        m_broken = error != SSL_ERROR_ZERO_RETURN;
+        m_error = "the peer closed the connection";
+        ERR_clear_error();
+        return kEnded;
+    }
+    m_broken = true;
+    Fail("reading failed", true);
+    return -1;
+}
+
+long TlsStream::WriteSome(const void* bytes, size_t count, DWORD timeoutMs)
+{
+    if (!IsOpen())
+        return -1;
+    SigpipeBlock quiet;
+    ERR_clear_error();
+    size_t wrote = 0;
+    if (SSL_write_ex(m_ssl, bytes, count, &wrote) == 1)
+        return long(wrote);
+    const int error = SSL_get_error(m_ssl, 0);
+    if (!WantsIo(error)) {
+        m_broken = true;
+        Fail("writing failed", true);
+        return -1;
+    }
+    // The record stays in OpenSSL's hands: it goes out with the next call, which must offer
+    // the same bytes again (moving buffers are allowed).
+    return WaitFor(error, timeoutMs) < 0 ? -1 : 0;
 }
 
 void TlsStream::Close(DWORD lingerMs)

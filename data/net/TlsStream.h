@@ -7,6 +7,7 @@
 // HTTP client refuses it. Used by one thread at a time; writes to a connection the peer has closed
 // fail instead of raising SIGPIPE.
 #include <atomic>
+#include <functional>
 
 #include "data/net/ByteStream.h"
 #include "data/net/TcpSocket.h"
@@ -24,15 +25,34 @@ public:
     // The TCP connection, then the TLS handshake, both within the connect time-out (at least
     // 500 ms each).
     bool Connect(const WebSocketUrl& url, const std::atomic<bool>* stop) override;
+    // The TLS handshake with the host over the connected socket (GetSocket), within the
+    // socket's connect time-out: for a connection that spoke plainly first (through a proxy's
+    // tunnel). False when it failed (the socket is then closed).
+    bool StartTls(const CString& host, const std::atomic<bool>* stop);
     int WaitReadable(DWORD timeoutMs) override;
     int Receive(ByteArray& buffer, DWORD timeoutMs) override;
     int Send(const void* bytes, size_t count) override;
+    long ReadSome(void* into, size_t capacity, DWORD timeoutMs) override;
+    long WriteSome(const void* bytes, size_t count, DWORD timeoutMs) override;
     // Sends the TLS close notification (without waiting for the peer's), then closes the socket.
     void Close(DWORD lingerMs = 0) override;
     bool IsOpen() const override { return m_ssl != nullptr && m_socket.IsOpen(); }
     CString GetErrorText() const override { return m_error; }
 
     void SetConnectTimeout(DWORD ms) { m_socket.m_connectTimeoutMs = ms; }
+    // Looked at every 50 ms while connecting and during the handshake; true ends them.
+    void SetStopCheck(std::function<bool()> check) { m_socket.m_stopCheck = std::move(check); }
+    // The CA file in place of the HTTP settings' one (empty: the system's store).
+    void SetCaFile(const CString& file)
+    {
+        m_caFile = file;
+        m_ownCaFile = true;
+    }
+    // The certificate check's result of the last handshake (an X509_V_* number; 0: accepted
+    // or not checked).
+    long GetVerifyResult() const { return m_verifyResult; }
+    // The TCP connection under the TLS one.
+    TcpSocket& GetSocket() { return m_socket; }
 
 private:
     bool Handshake(const CString& host, const std::atomic<bool>* stop);
@@ -45,5 +65,8 @@ private:
     ssl_ctx_st* m_context { nullptr };
     ssl_st* m_ssl { nullptr };
     bool m_broken { false };  // a fatal error: no close notification may follow
+    long m_verifyResult { 0 };
+    CString m_caFile;
+    bool m_ownCaFile { false };
     CString m_error;
 };

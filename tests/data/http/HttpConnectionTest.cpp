@@ -8,6 +8,7 @@
 
 #include "data/http/WinHttpErrors.h"
 #include "tests/platform/TempDir.h"
+#include "tests/data/http/ScriptedServer.h"
 #include "tests/support/SimulatorProcess.h"
 
 namespace {
@@ -110,6 +111,132 @@ TEST_F(HttpConnectionTest, TheNoProxySwitchIgnoresTheEnvironmentsProxy)
     }
     unsetenv("http_proxy");
     EXPECT_EQ(results, (std::vector<bool> {false, true}));
+}
+
+// Requests to a scripted server, each on the same connection object.
+std::vector<HttpResponse> SendAll(ScriptedServer& server, int requests, const char* method = "GET")
+{
+    HttpConnection connection(false, "127.0.0.1", WORD(server.Port()), "test", HttpSettings());
+    connection.SetNoProxy(true);
+    std::vector<HttpResponse> responses(static_cast<size_t>(requests));
+    for (HttpResponse& response : responses) {
+        HttpRequest request;
+        request.method = method;
+        request.path = "x";
+        connection.Send(request, response);
+    }
+    return responses;
+}
+
+const std::string kOk = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+
+TEST(HttpConnectionScripted, AKeptConnectionTheServerClosedIsMadeAnewOnlyBeforeTheAnswerBegan)
+{
+    const struct {
+        const char* name;
+        std::vector<ScriptedServer::Step> script;
+        int connections;
+        size_t requests;  // that reached the server
+        DWORD secondError;
+    } cases[] = {
+        {"closed before answering", {{kOk}, {"", true}, {kOk}}, 2, 3, 0},
+        {"closed after a part of the answer", {{kOk}, {"HTTP/1.1 200 OK\r\nContent-Len", true}, {kOk}}, 1, 2,
+         ERROR_WINHTTP_CONNECTION_ERROR},
+        {"closed with the answer", {{kOk, true}, {kOk}}, 2, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedServer server(c.script);
+        const std::vector<HttpResponse> responses = SendAll(server, 2);
+        EXPECT_EQ(responses[0].status, 200u);
+        EXPECT_EQ(responses[0].body, "ok");
+        EXPECT_EQ(responses[1].systemError, c.secondError);
+        EXPECT_EQ(responses[1].body, c.secondError ? "" : "ok");
+        EXPECT_EQ(server.Connections(), c.connections);
+        EXPECT_EQ(server.Requests().size(), c.requests);
+    }
+
+    ScriptedServer fresh({{"", true}, {kOk}});
+    const std::vector<HttpResponse> responses = SendAll(fresh, 1);
+    EXPECT_EQ(responses[0].systemError, ERROR_WINHTTP_CONNECTION_ERROR) << "a new connection is not tried again";
+    EXPECT_EQ(responses[0].failedStep, HttpStep::ReceiveResponse);
+    EXPECT_EQ(fresh.Requests().size(), 1u);
+}
+
+TEST(HttpConnectionScripted, ABodyWithoutLengthRunsToTheConnectionsEnd)
+{
+    ScriptedServer server({{"HTTP/1.1 200 OK\r\nX-A: 1\r\n\r\nuntil\r\nthe end", true}, {kOk}});
+    const std::vector<HttpResponse> responses = SendAll(server, 2);
+    EXPECT_EQ(responses[0].systemError, 0u);
+    EXPECT_EQ(responses[0].body, "until\r\nthe end");
+    EXPECT_EQ(responses[1].body, "ok");
+    EXPECT_EQ(server.Connections(), 2);
+}
+
+TEST(HttpConnectionScripted, WhatTheRequestHeadCarries)
+{
+    ScriptedServer server({{kOk}, {kOk}, {kOk}});
+    HttpConnection connection(false, "127.0.0.1", WORD(server.Port()), "agent/1", HttpSettings());
+    connection.SetNoProxy(true);
+    const struct {
+        const char* method;
+        const char* body;
+        std::vector<CString> headers;
+    } requests[] = {
+        {"GET", "", {"Accept: text/plain", "X-Empty:"}},
+        {"POST", "", {}},
+        {"PUT", "abc", {"Content-type: text/plain"}},
+    };
+    for (const auto& r : requests) {
+        HttpRequest request;
+        request.method = r.method;
+        request.path = "a b/c?d=\"e\"";
+        request.headers = r.headers;
+        request.body = r.body;
+        HttpResponse response;
+        EXPECT_TRUE(connection.Send(request, response));
+    }
+    const std::string port = std::to_string(server.Port());
+    const std::vector<std::string> seen = server.Requests();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], "GET /a%20b/c?d=%22e%22 HTTP/1.1\r\nHost: 127.0.0.1:" + port +
+                           "\r\nUser-Agent: agent/1\r\nAccept: text/plain");
+    EXPECT_EQ(seen[1], "POST /a%20b/c?d=%22e%22 HTTP/1.1\r\nHost: 127.0.0.1:" + port +
+                           "\r\nUser-Agent: agent/1\r\nContent-Length: 0");
+    EXPECT_EQ(seen[2], "PUT /a%20b/c?d=%22e%22 HTTP/1.1\r\nHost: 127.0.0.1:" + port +
+                           "\r\nUser-Agent: agent/1\r\nContent-type: text/plain\r\nContent-Length: 3");
+    EXPECT_EQ(server.Connections(), 1);
+}
+
+TEST(HttpConnectionScripted, MalformedAndCutAnswersFailWithTheirStep)
+{
+    const struct {
+        const char* name;
+        std::string reply;
+        DWORD error;
+        HttpStep step;
+        DWORD status;
+    } cases[] = {
+        {"no status line", "HTTP/1.1 OK\r\n\r\n", ERROR_WINHTTP_INVALID_SERVER_RESPONSE, HttpStep::ReceiveResponse, 0},
+        {"a bad length", "HTTP/1.1 200 OK\r\nContent-Length: 0x10\r\n\r\n", ERROR_WINHTTP_INVALID_SERVER_RESPONSE,
+         HttpStep::ReceiveResponse, 0},
+        {"a bad chunk size", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\nq\r\n",
+         ERROR_WINHTTP_INVALID_SERVER_RESPONSE, HttpStep::ReadData, 200},
+        {"a head cut off", "HTTP/1.1 200 OK\r\nX-", ERROR_WINHTTP_CONNECTION_ERROR, HttpStep::ReceiveResponse, 0},
+        {"a body cut off", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nabc", ERROR_WINHTTP_CONNECTION_ERROR,
+         HttpStep::ReadData, 200},
+        {"chunks cut off", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n",
+         ERROR_WINHTTP_CONNECTION_ERROR, HttpStep::ReadData, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedServer server({{c.reply, true}, {kOk}});
+        const std::vector<HttpResponse> responses = SendAll(server, 2);
+        EXPECT_EQ(responses[0].systemError, c.error);
+        EXPECT_EQ(responses[0].failedStep, c.step);
+        EXPECT_EQ(responses[0].status, c.status);
+        EXPECT_EQ(responses[1].body, "ok") << "the object stays usable";
+    }
 }
 
 } // namespace

@@ -1,0 +1,283 @@
+#include "data/http/HttpResponseReader.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "data/http/WinHttpErrors.h"
+
+namespace {
+
+std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Whether a comma-separated field value lists the token, in any case.
+bool ListsToken(std::string_view list, std::string_view token)
+{
+    while (!list.empty()) {
+        const size_t comma = list.find(',');
+        const std::string_view item = Trim(list.substr(0, comma));
+        if (item.size() == token.size() && strncasecmp(item.data(), token.data(), token.size()) == 0)
+            return true;
+        list.remove_prefix(comma == std::string_view::npos ? list.size() : comma + 1);
+    }
+    return false;
+}
+
+// The last coding of a Transfer-Encoding value is chunked.
+bool EndsChunked(std::string_view codings)
+{
+    const size_t comma = codings.rfind(',');
+    const std::string_view last = Trim(comma == std::string_view::npos ? codings : codings.substr(comma + 1));
+    return last.size() == 7 && strncasecmp(last.data(), "chunked", 7) == 0;
+}
+
+// Decimal digits alone, at most 18 of them.
+bool ParseLength(std::string_view digits, int64_t& length)
+{
+    if (digits.empty() || digits.size() > 18)
+        return false;
+    int64_t value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    length = value;
+    return true;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// "size[;extensions]": hexadecimal digits, then the end, blanks or ";" and whatever follows.
+bool ParseChunkSize(std::string_view line, uint64_t& size)
+{
+    size_t digits = 0;
+    uint64_t value = 0;
+    for (; digits < line.size(); ++digits) {
+        const int digit = HexDigit(line[digits]);
+        if (digit < 0)
+            break;
+        if (value >> 56)
+            return false;  // beyond any body worth reading
+        value = value * 16 + uint64_t(digit);
+    }
+    if (digits == 0)
+        return false;
+    const std::string_view rest = Trim(line.substr(digits));
+    if (!rest.empty() && rest.front() != ';')
+        return false;
+    size = value;
+    return true;
+}
+
+} // namespace
+
+void HttpResponseReader::Start(bool noBody)
+{
+    *this = HttpResponseReader();
+    m_noBody = noBody;
+}
+
+void HttpResponseReader::Fail(DWORD error)
+{
+    m_state = State::Finished;
+    m_result = Result::Failed;
+    m_error = error;
+}
+
+void HttpResponseReader::Finish()
+{
+    m_state = State::Finished;
+    m_result = Result::Done;
+}
+
+size_t HttpResponseReader::Feed(std::string_view bytes, const BodySink& sink)
+{
+    if (!bytes.empty())
+        m_started = true;
+    size_t used = 0;
+    while (used < bytes.size() && m_result == Result::NeedMore) {
+        const std::string_view rest = bytes.substr(used);
+        switch (m_state) {
+        case State::Head:
+            used += FeedHead(rest);
+            break;
+        case State::Length:
+        case State::ChunkData:
+        case State::ToEnd: {
+            const size_t take = m_state == State::ToEnd ? rest.size() : size_t(std::min<uint64_t>(m_left, rest.size()));
+            if (!sink(rest.substr(0, take))) {
+                Fail(0);
+                break;
+            }
+            used += take;
+            if (m_state == State::ToEnd)
+                break;
+            m_left -= take;
+            if (m_left == 0) {
+                if (m_state == State::Length)
+                    Finish();
+                else
+                    m_state = State::ChunkEnd;
+            }
+            break;
+        }
+        case State::ChunkSize:
+        case State::ChunkEnd:
+        case State::Trailer: {
+            size_t taken = 0;
+            const bool whole = CollectLine(rest, taken);
+            used += taken;
+            if (!whole || m_result != Result::NeedMore)
+                break;
+            if (m_state == State::ChunkSize) {
+                if (!ParseChunkSize(m_line, m_left))
+                    Fail(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
+                else
+                    m_state = m_left == 0 ? State::Trailer : State::ChunkData;
+            } else if (m_state == State::ChunkEnd) {
+                if (!m_line.empty())
+                    Fail(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
+                else
+                    m_state = State::ChunkSize;
+            } else if (m_line.empty()) {
+                Finish();  // trailer fields are dropped
+            }
+            m_line.clear();
+            break;
+        }
+        case State::Finished:
+            break;
+        }
+    }
+    return used;
+}
+
+bool HttpResponseReader::CollectLine(std::string_view bytes, size_t& used)
+{
+    const size_t end = bytes.find('\n');
+    const size_t take = end == std::string_view::npos ? bytes.size() : end;
+    if (m_line.size() + take > kMaxLineBytes) {
+        Fail(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
+        used = bytes.size();
+        return false;
+    }
+    m_line.append(bytes.substr(0, take));
+    used = end == std::string_view::npos ? bytes.size() : end + 1;
+    if (end == std::string_view::npos)
+        return false;
+    if (!m_line.empty() && m_line.back() == '\r')
+        m_line.pop_back();
+    return true;
+}
+
+size_t HttpResponseReader::FeedHead(std::string_view bytes)
+{
+    size_t used = 0;
+    if (m_headBytes.empty())  // blank lines before a status line are left over from before
+        while (used < bytes.size() && (bytes[used] == '\r' || bytes[used] == '\n'))
+            ++used;
+    // The head ends with an empty line: a LF after a LF, or after a LF and a CR.
+    const size_t old = m_headBytes.size();
+    auto at = [&](size_t index) { return index < old ? m_headBytes[index] : bytes[used + index - old]; };
+    size_t end = std::string_view::npos;  // combined index of the empty line's LF
+    for (size_t scan = used; scan < bytes.size();) {
+        const void* found = std::memchr(bytes.data() + scan, '\n', bytes.size() - scan);
+        if (!found)
+            break;
+        const size_t lf = old + size_t(static_cast<const char*>(found) - bytes.data()) - used;
+        if ((lf >= 1 && at(lf - 1) == '\n') || (lf >= 2 && at(lf - 1) == '\r' && at(lf - 2) == '\n')) {
+            end = lf;
+            break;
+        }
+        scan = lf - old + used + 1;
+    }
+    const size_t take = end == std::string_view::npos ? bytes.size() - used : end + 1 - old;
+    if (old + take > kMaxHeadBytes) {
+        Fail(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
+        return bytes.size();
+    }
+    m_headBytes.append(bytes.substr(used, take));
+    used += take;
+    if (end == std::string_view::npos)
+        return used;
+
+    // Without its empty line: the line ends of the fields stay, the parser takes them off.
+    std::string_view text(m_headBytes);
+    text.remove_suffix(text.ends_with("\r\n") ? 2 : 1);
+    if (!ParseHttpResponseHead(text, m_head) || m_head.version < 10 || m_head.version > 19) {
+        Fail(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
+        return used;
+    }
+    m_headBytes.clear();
+    if (m_head.status >= 100 && m_head.status < 200)
+        return used;  // an interim response: the final one follows
+    m_hasHead = BeginBody();
+    return used;
+}
+
+bool HttpResponseReader::BeginBody()
+{
+    const CString connection = m_head.Field("Connection");
+    m_keepAlive = m_head.version >= 11 ? !ListsToken(connection.str(), "close") : ListsToken(connection.str(), "keep-alive");
+    if (m_noBody || m_head.status == 204 || m_head.status == 304) {
+        Finish();
+        return true;
+    }
+    if (m_head.HasField("Transfer-Encoding")) {
+        if (EndsChunked(m_head.Field("Transfer-Encoding").str())) {
+            m_state = State::ChunkSize;
+        } else {
+            m_state = State::ToEnd;
+            m_keepAlive = false;
+        }
+        return true;
+    }
+    for (const auto& [name, value] : m_head.fields) {
+        if (strcasecmp(name.GetString(), "Content-Length") != 0)
+            continue;
+        int64_t length = 0;
+        if (!ParseLength(value.str(), length) || (m_contentLength >= 0 && length != m_contentLength)) {
+            Fail(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
+            return false;
+        }
+        m_contentLength = length;
+    }
+    if (m_contentLength < 0) {
+        m_state = State::ToEnd;
+        m_keepAlive = false;
+    } else if (m_contentLength == 0) {
+        Finish();
+    } else {
+        m_left = uint64_t(m_contentLength);
+        m_state = State::Length;
+    }
+    return true;
+}
+
+void HttpResponseReader::FeedEnd()
+{
+    if (m_result != Result::NeedMore)
+        return;
+    if (m_state == State::ToEnd)
+        Finish();
+    else
+        Fail(ERROR_WINHTTP_CONNECTION_ERROR);
+}
