@@ -222,7 +222,7 @@ size_t HttpResponseReader::FeedHead(std::string_view bytes)
     // Without its empty line: the line ends of the fields stay, the parser takes them off.
     std::string_view text(m_headBytes);
     text.remove_suffix(text.ends_with("\r\n") ? 2 : 1);
-    if (!ParseHttpResponseHead(text, m_head) || m_head.version < 10 || m_head.version > 19) {
+    if (!ParseHttpResponseHead(text, m_head) || m_head.version < 10 || m_head.version > 19 || m_head.status < 100) {
         Fail(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
         return used;
     }

@@ -101,6 +101,7 @@ TEST(HttpResponseReader, MalformedOrCutResponsesFail)
     } cases[] = {
         {"no status line", "this is no HTTP\r\n\r\n", ERROR_WINHTTP_INVALID_SERVER_RESPONSE},
         {"HTTP/2", "HTTP/2.0 200 OK\r\n\r\n", ERROR_WINHTTP_INVALID_SERVER_RESPONSE},
+        {"status 000", "HTTP/1.1 000 Zero\r\n\r\n", ERROR_WINHTTP_INVALID_SERVER_RESPONSE},
         {"a field without colon", "HTTP/1.1 200 OK\r\nno colon\r\n\r\n", ERROR_WINHTTP_INVALID_SERVER_RESPONSE},
         {"a length of letters", "HTTP/1.1 200 OK\r\nContent-Length: 1x\r\n\r\n", ERROR_WINHTTP_INVALID_SERVER_RESPONSE},
         {"a negative length", "HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n", ERROR_WINHTTP_INVALID_SERVER_RESPONSE},
