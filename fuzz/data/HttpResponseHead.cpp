@@ -1,6 +1,7 @@
 // A response head from a hostile peer: the status line and header fields as the web-socket
-// handshake reads them, and the redirect the HTTP client would make of its status and Location.
-// Whatever is followed to another origin carries neither the caller's headers nor its body.
+// handshake reads them, and the redirect the HTTP client would make of its status and Location
+// (resolved against the request's URL). Whatever is followed to another origin carries neither
+// the caller's headers nor its body.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -8,13 +9,20 @@
 
 #include "data/http/HttpRedirect.h"
 #include "data/http/HttpResponseHead.h"
+#include "data/http/HttpUrl.h"
 
 namespace {
 
 void CheckRedirect(const HttpResponseHead& head, const HttpHop& request)
 {
     HttpHop hop = request;
-    const std::string location = head.Field("Location").str();
+    const std::string given = head.Field("Location").str();
+    const std::string location = given.empty() ? given : ResolveLocation(request.url, given);
+    if (!given.empty() && given.find(':') == std::string::npos && location.compare(0, 4, "http") != 0)
+        std::abort();  // a relative location stays on the request's scheme
+    HttpUrl target;
+    if (!location.empty() && ParseHttpUrl(location, target) && target.target.find('#') != std::string::npos)
+        std::abort();
     const RedirectAction action = NextHop(head.status, location, hop);
     if (action != RedirectAction::Follow)
         return;
