@@ -8,14 +8,17 @@ void TranslucentFill::Fill(CDC& dc, COLORREF color, BYTE alpha, const RECT& rect
     if (width <= 0 || height <= 0) return;
     if (m_sources.size() >= kMostColors && !m_sources.count(color)) m_sources.clear();
     Source& source = m_sources[color];
-    if (!source.dc.GetSafeHdc() || source.size.cx < width || source.size.cy < height) {
-        source.size = SIZE{std::max<LONG>(width, source.size.cx), std::max<LONG>(height, source.size.cy)};
+    if (!source.dc.GetSafeHdc() || source.width < width) {
+        source.width = std::max<LONG>(width, source.width);
         source.dc.Free();
-        source.dc.Create(&dc, source.size.cx, source.size.cy);
-        source.dc.FillSolidRect(0, 0, source.size.cx, source.size.cy, color);
+        source.dc.Create(&dc, source.width, kBandRows);
+        source.dc.FillSolidRect(0, 0, source.width, kBandRows, color);
     }
     BLENDFUNCTION blend{};
     blend.BlendOp = AC_SRC_OVER;
     blend.SourceConstantAlpha = alpha;
-    dc.AlphaBlend(rect.left, rect.top, width, height, &source.dc, 0, 0, width, height, blend);
+    for (int top = rect.top; top < rect.bottom; top += kBandRows) {
+        const int rows = std::min<int>(kBandRows, rect.bottom - top);
+        dc.AlphaBlend(rect.left, top, width, rows, &source.dc, 0, 0, width, rows, blend);
+    }
 }
