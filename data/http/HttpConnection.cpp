@@ -420,15 +420,8 @@ bool HttpConnection::IsValidHost(const CString& host)
 
 bool HttpConnection::ParsePort(const CString& digits, WORD& port)
 {
-    if (digits.IsEmpty() || digits.GetLength() > 5)
-        return false;
-    unsigned number = 0;
-    for (unsigned char c : digits.str()) {
-        if (c < '0' || c > '9')
-            return false;
-        number = number * 10 + (c - '0');
-    }
-    if (number < 1 || number > 65535)
+    int number = 0;
+    if (!ParseHttpPort(digits.str(), number))
         return false;
     port = WORD(number);
     return true;

@@ -6,29 +6,11 @@
 
 #include "data/http/HttpUrl.h"
 #include "data/http/WinHttpErrors.h"
+#include "data/http/HttpResponseHead.h"
 #include "foundation/bytes/ByteArray.h"
+#include "foundation/text/ParseHelpers.h"
 
 namespace {
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool PercentDecode(std::string_view text, std::string& out)
 {
@@ -38,9 +20,9 @@ bool PercentDecode(std::string_view text, std::string& out)
             out += text[i];
             continue;
         }
-        if (i + 2 >= text.size() || HexValue(text[i + 1]) < 0 || HexValue(text[i + 2]) < 0)
+        if (i + 2 >= text.size() || HexDigitValue(text[i + 1]) < 0 || HexDigitValue(text[i + 2]) < 0)
             return false;
-        out += char(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+        out += char(HexDigitValue(text[i + 1]) * 16 + HexDigitValue(text[i + 2]));
         i += 2;
     }
     return true;
@@ -59,7 +41,7 @@ const char* FirstSet(std::initializer_list<const char*> names)
 DWORD ParseProxyUrl(std::string_view text, HttpProxy& proxy)
 {
     proxy = HttpProxy();
-    text = Trim(text);
+    text = TrimHttpBlanks(text);
     if (const size_t scheme = text.find("://"); scheme != std::string_view::npos) {
         if (scheme != 4 || strncasecmp(text.data(), "http", 4) != 0)
             return ERROR_WINHTTP_UNRECOGNIZED_SCHEME;
@@ -93,7 +75,7 @@ bool IsProxyBypassed(std::string_view host, std::string_view noProxy)
 {
     while (!noProxy.empty()) {
         const size_t comma = noProxy.find(',');
-        std::string_view entry = Trim(noProxy.substr(0, comma));
+        std::string_view entry = TrimHttpBlanks(noProxy.substr(0, comma));
         noProxy.remove_prefix(comma == std::string_view::npos ? noProxy.size() : comma + 1);
         if (entry == "*")
             return true;

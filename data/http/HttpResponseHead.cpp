@@ -8,15 +8,6 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 bool ParseStatusLine(std::string_view line, HttpResponseHead& head)
 {
     // "HTTP/1.1 101" is 12 characters; the reason may be missing.
@@ -39,11 +30,20 @@ bool ParseField(std::string_view line, HttpResponseHead& head)
     const std::string_view name = line.substr(0, colon);
     if (!IsHttpToken(name))
         return false;
-    head.fields.emplace_back(CString(name), CString(TrimBlanks(line.substr(colon + 1))));
+    head.fields.emplace_back(CString(name), CString(TrimHttpBlanks(line.substr(colon + 1))));
     return true;
 }
 
 } // namespace
+
+std::string_view TrimHttpBlanks(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
 
 bool IsHttpToken(std::string_view text)
 {

@@ -19,6 +19,9 @@ struct HttpResponseHead {
     bool HasField(const char* name) const;
 };
 
+// The text without blanks and tabs around it.
+std::string_view TrimHttpBlanks(std::string_view text);
+
 // An HTTP token (a method, a header field's name): not empty, letters, digits and !#$%&'*+-.^_`|~.
 bool IsHttpToken(std::string_view text);
 

@@ -6,24 +6,16 @@
 #include <cstring>
 
 #include "data/http/WinHttpErrors.h"
+#include "foundation/text/ParseHelpers.h"
 
 namespace {
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
 
 // Whether a comma-separated field value lists the token, in any case.
 bool ListsToken(std::string_view list, std::string_view token)
 {
     while (!list.empty()) {
         const size_t comma = list.find(',');
-        const std::string_view item = Trim(list.substr(0, comma));
+        const std::string_view item = TrimHttpBlanks(list.substr(0, comma));
         if (item.size() == token.size() && strncasecmp(item.data(), token.data(), token.size()) == 0)
             return true;
         list.remove_prefix(comma == std::string_view::npos ? list.size() : comma + 1);
@@ -35,7 +27,7 @@ bool ListsToken(std::string_view list, std::string_view token)
 bool EndsChunked(std::string_view codings)
 {
     const size_t comma = codings.rfind(',');
-    const std::string_view last = Trim(comma == std::string_view::npos ? codings : codings.substr(comma + 1));
+    const std::string_view last = TrimHttpBlanks(comma == std::string_view::npos ? codings : codings.substr(comma + 1));
     return last.size() == 7 && strncasecmp(last.data(), "chunked", 7) == 0;
 }
 
@@ -54,24 +46,13 @@ bool ParseLength(std::string_view digits, int64_t& length)
     return true;
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // "size[;extensions]": hexadecimal digits, then the end, blanks or ";" and whatever follows.
 bool ParseChunkSize(std::string_view line, uint64_t& size)
 {
     size_t digits = 0;
     uint64_t value = 0;
     for (; digits < line.size(); ++digits) {
-        const int digit = HexDigit(line[digits]);
+        const int digit = HexDigitValue(line[digits]);
         if (digit < 0)
             break;
         if (value >> 56)
@@ -80,7 +61,7 @@ bool ParseChunkSize(std::string_view line, uint64_t& size)
     }
     if (digits == 0)
         return false;
-    const std::string_view rest = Trim(line.substr(digits));
+    const std::string_view rest = TrimHttpBlanks(line.substr(digits));
     if (!rest.empty() && rest.front() != ';')
         return false;
     size = value;

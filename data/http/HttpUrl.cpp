@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "data/http/HttpResponseHead.h"
+
 namespace {
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
@@ -12,7 +14,9 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
     return text.size() >= prefix.size() && strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
 }
 
-bool ParsePortDigits(std::string_view digits, int& port)
+} // namespace
+
+bool ParseHttpPort(std::string_view digits, int& port)
 {
     if (digits.empty() || digits.size() > 5)
         return false;
@@ -27,6 +31,8 @@ bool ParsePortDigits(std::string_view digits, int& port)
     port = number;
     return true;
 }
+
+namespace {
 
 // The length of a scheme followed by ":" at the start (letter, then letters, digits, "+-."); 0
 // when the text does not start so.
@@ -112,11 +118,11 @@ bool ParseHttpUrl(std::string_view text, HttpUrl& url)
             return false;
         if (!after.empty())
             port = after.substr(1);
-        if (!after.empty() && !ParsePortDigits(port, url.port))
+        if (!after.empty() && !ParseHttpPort(port, url.port))
             return false;
     } else if (const size_t colon = authority.rfind(':'); colon != std::string_view::npos) {
         host = authority.substr(0, colon);
-        if (!ParsePortDigits(authority.substr(colon + 1), url.port))
+        if (!ParseHttpPort(authority.substr(colon + 1), url.port))
             return false;
     }
     if (host.empty())
@@ -131,10 +137,7 @@ bool ParseHttpUrl(std::string_view text, HttpUrl& url)
 
 std::string ResolveLocation(std::string_view base, std::string_view location)
 {
-    while (!location.empty() && (location.front() == ' ' || location.front() == '\t'))
-        location.remove_prefix(1);
-    while (!location.empty() && (location.back() == ' ' || location.back() == '\t'))
-        location.remove_suffix(1);
+    location = TrimHttpBlanks(location);
     const size_t schemeEnd = SchemeLength(base);
     if (location.empty() || schemeEnd == 0 || base.substr(schemeEnd, 3) != "://")
         return {};

@@ -18,6 +18,9 @@ struct HttpUrl {
 // in digits alone.
 bool ParseHttpUrl(std::string_view text, HttpUrl& url);
 
+// A port as it follows the ":" of an address: decimal digits alone, 1 to 65535.
+bool ParseHttpPort(std::string_view digits, int& port);
+
 // The absolute URL a Location names, resolved against the request's absolute URL as for any
 // URI reference: an absolute URL stays as it is, "//host/..." takes the request's scheme,
 // "/path" its origin, "?query" its path, and a relative path is merged with the request's

@@ -142,27 +142,14 @@ bool TcpSocket::ConnectAddress(const CString& text, int port, const std::atomic<
 
 int TcpSocket::Receive(ByteArray& buffer, DWORD timeoutMs)
 {
-    if (m_handle < 0)
-        return -1;
-    const int ready = Wait(true, timeoutMs);
-    if (ready <= 0)
-        return ready;
     unsigned char chunk[kMaxReceiveBytes];
-    ssize_t got;
-    do {
-        got = recv(m_handle, chunk, sizeof chunk, 0);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) {
-        if (errno == EAGAIN || errno == EWOULDBLOCK)
-            return 0;
-        m_lastError = errno;
-        return -1;
-    }
-    if (got == 0) {
+    const long got = ReadSome(chunk, sizeof chunk, timeoutMs);
+    if (got == kEnded) {
         Close();
         return -1;
     }
-    buffer.Append(chunk, int(got));
+    if (got > 0)
+        buffer.Append(chunk, int(got));
     return int(got);
 }
 

@@ -1,29 +1,13 @@
 #include "tests/data/http/ScriptedServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <strings.h>
+
+#include "tests/data/http/LoopbackSockets.h"
 
 namespace {
-
-// Waits for the descriptor to become readable, looking at the stop flag every 50 ms.
-bool WaitReadable(int fd, const std::atomic<bool>& stop)
-{
-    while (!stop) {
-        pollfd entry {fd, POLLIN, 0};
-        const int ready = poll(&entry, 1, 50);
-        if (ready > 0)
-            return true;
-        if (ready < 0)
-            return false;
-    }
-    return false;
-}
 
 size_t ContentLength(const std::string& head)
 {
@@ -39,15 +23,7 @@ size_t ContentLength(const std::string& head)
 ScriptedServer::ScriptedServer(std::vector<Step> script)
     : m_script(std::move(script))
 {
-    m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(m_listener, reinterpret_cast<sockaddr*>(&address), length);
-    listen(m_listener, 8);
-    getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-    m_port = ntohs(address.sin_port);
+    m_listener = ListenOnLoopback(m_port);
     m_thread = std::thread([this] { Serve(); });
 }
 
@@ -72,27 +48,24 @@ int ScriptedServer::Connections() const
 
 bool ScriptedServer::ReadRequest(int connection, std::string& pending, std::string& head)
 {
-    size_t end;
-    while ((end = pending.find("\r\n\r\n")) == std::string::npos) {
+    const auto readMore = [&] {
         char chunk[4096];
         if (!WaitReadable(connection, m_stop))
             return false;
         const ssize_t got = recv(connection, chunk, sizeof chunk, 0);
-        if (got <= 0)
+        if (got > 0)
+            pending.append(chunk, size_t(got));
+        return got > 0;
+    };
+    size_t end;
+    while ((end = pending.find("\r\n\r\n")) == std::string::npos)
+        if (!readMore())
             return false;
-        pending.append(chunk, size_t(got));
-    }
     head = pending.substr(0, end);
     const size_t whole = end + 4 + ContentLength(head + "\r\n");
-    while (pending.size() < whole) {
-        char chunk[4096];
-        if (!WaitReadable(connection, m_stop))
+    while (pending.size() < whole)
+        if (!readMore())
             return false;
-        const ssize_t got = recv(connection, chunk, sizeof chunk, 0);
-        if (got <= 0)
-            return false;
-        pending.append(chunk, size_t(got));
-    }
     pending.erase(0, whole);
     return true;
 }

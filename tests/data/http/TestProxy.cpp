@@ -1,13 +1,11 @@
 #include "tests/data/http/TestProxy.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <strings.h>
+
+#include "tests/data/http/LoopbackSockets.h"
 
 namespace {
 
@@ -61,15 +59,7 @@ int PortOf(const std::string& target)
 
 TestProxy::TestProxy()
 {
-    m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(m_listener, reinterpret_cast<sockaddr*>(&address), length);
-    listen(m_listener, 8);
-    getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-    m_port = ntohs(address.sin_port);
+    m_listener = ListenOnLoopback(m_port);
     m_thread = std::thread([this] { Accept(); });
 }
 
@@ -88,10 +78,7 @@ std::vector<TestProxy::Seen> TestProxy::Requests() const
 
 void TestProxy::Accept()
 {
-    while (!m_stop) {
-        pollfd entry {m_listener, POLLIN, 0};
-        if (poll(&entry, 1, 50) <= 0)
-            continue;
+    while (WaitReadable(m_listener, m_stop)) {
         const int client = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (client >= 0)
             m_connections.emplace_back([this, client] { Serve(client); });
@@ -104,11 +91,8 @@ void TestProxy::Serve(int client)
 {
     std::string head;
     char chunk[4096];
-    while (head.find("\r\n\r\n") == std::string::npos && !m_stop) {
-        pollfd entry {client, POLLIN, 0};
-        if (poll(&entry, 1, 50) <= 0)
-            continue;
-        const ssize_t got = recv(client, chunk, sizeof chunk, 0);
+    while (head.find("\r\n\r\n") == std::string::npos) {
+        const ssize_t got = WaitReadable(client, m_stop) ? recv(client, chunk, sizeof chunk, 0) : 0;
         if (got <= 0) {
             close(client);
             return;
