@@ -239,4 +239,31 @@ TEST(HttpConnectionScripted, MalformedAndCutAnswersFailWithTheirStep)
     }
 }
 
+TEST(HttpConnectionScripted, AHostNobodyKnowsOrAPortNobodyListensOn)
+{
+    int freePort = 0;
+    {
+        ScriptedServer gone({});  // its port is free once it has ended
+        freePort = gone.Port();
+    }
+    const struct {
+        const char* host;
+        int port;
+        DWORD error;
+    } cases[] = {
+        {"name.invalid", 80, ERROR_WINHTTP_NAME_NOT_RESOLVED},
+        {"127.0.0.1", freePort, ERROR_WINHTTP_CANNOT_CONNECT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host);
+        HttpConnection connection(false, c.host, WORD(c.port), "test", HttpSettings());
+        connection.SetNoProxy(true);
+        HttpRequest request;
+        HttpResponse response;
+        EXPECT_FALSE(connection.Send(request, response));
+        EXPECT_EQ(response.systemError, c.error);
+        EXPECT_EQ(response.failedStep, HttpStep::SendRequest);
+    }
+}
+
 } // namespace
