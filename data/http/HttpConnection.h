@@ -2,11 +2,11 @@
 // One HTTP(S) connection to one host and port, behaving as the system's callers expect of
 // WinHTTP: HTTP/1.1 over the program's own transport (data/net: TcpSocket, TlsStream), the TCP
 // and TLS connection made on the first request and kept for the next ones (made anew once when
-// the server closed it before answering), TLS 1.2 or newer with the certificate and host name verified, the
-// time-outs of HttpSettings, redirects followed (at most 10, never from https to http, which
-// leaves the redirect response itself as the answer, and to another origin without the
-// caller's headers and body: HttpRedirect.h) and failures reported as WinHTTP error
-// numbers (WinHttpErrors.h) together with the step at which WinHTTP would have failed.
+// the server closed it before answering), TLS 1.2 or newer with the certificate and host name
+// verified, the time-outs of HttpSettings, redirects followed (at most 10, never from https to
+// http, which leaves the redirect response itself as the answer, and to another origin without
+// the caller's headers and body: HttpRedirect.h) and failures reported as WinHTTP error numbers
+// (WinHttpErrors.h) together with the step at which WinHTTP would have failed.
 // Another thread ends a request early through the sending thread's abort scope (HttpAbort.h).
 //
 // An object is used by one thread at a time; separate objects may run on separate threads.
