@@ -70,6 +70,20 @@ TEST_F(HttpConnectionTest, AReceiverTakesTheFinalBodyPieceByPiece)
     }
 }
 
+TEST_F(HttpConnectionTest, RelativeLocationsAreFollowedFromTheRequestsUrl)
+{
+    const std::string port = std::to_string(m_server.Port());
+    for (const auto& [location, size] : std::vector<std::pair<std::string, size_t>> {
+             {"/bytes/5", 5}, {"../bytes/6", 6}, {"//127.0.0.1:" + port + "/bytes/7", 7}}) {
+        SCOPED_TRACE(location);
+        HttpRequest request;
+        HttpResponse response;
+        ASSERT_TRUE(Get("redirect/302?to=" + location, request, response)) << response.systemError;
+        EXPECT_EQ(response.status, 200u);
+        EXPECT_EQ(response.body, Pattern(size));
+    }
+}
+
 TEST_F(HttpConnectionTest, AReceiverThatRefusesEndsTheRequest)
 {
     HttpRequest request;
