@@ -23,6 +23,20 @@ bool ListsToken(std::string_view list, std::string_view token)
     return false;
 }
 
+// The values of every field of that name as one comma-separated list, as if sent in one field.
+std::string AllValues(const HttpResponseHead& head, const char* name)
+{
+    std::string list;
+    for (const auto& [fieldName, value] : head.fields) {
+        if (strcasecmp(fieldName.GetString(), name) != 0 || value.IsEmpty())
+            continue;
+        if (!list.empty())
+            list += ", ";
+        list += value.str();
+    }
+    return list;
+}
+
 // The last coding of a Transfer-Encoding value is chunked.
 bool EndsChunked(std::string_view codings)
 {
@@ -216,14 +230,18 @@ size_t HttpResponseReader::FeedHead(std::string_view bytes)
 
 bool HttpResponseReader::BeginBody()
 {
-    const CString connection = m_head.Field("Connection");
-    m_keepAlive = m_head.version >= 11 ? !ListsToken(connection.str(), "close") : ListsToken(connection.str(), "keep-alive");
+    const std::string connection = AllValues(m_head, "Connection");
+    m_keepAlive = !ListsToken(connection, "close") && (m_head.version >= 11 || ListsToken(connection, "keep-alive"));
     if (m_noBody || m_head.status == 204 || m_head.status == 304) {
         Finish();
         return true;
     }
     if (m_head.HasField("Transfer-Encoding")) {
-        if (EndsChunked(m_head.Field("Transfer-Encoding").str())) {
+        // The coding frames the body. Beside a length, or from an HTTP/1.0 server, the framing
+        // is in doubt: what follows on the connection cannot be trusted to start a response.
+        if (m_head.HasField("Content-Length") || m_head.version < 11)
+            m_keepAlive = false;
+        if (EndsChunked(AllValues(m_head, "Transfer-Encoding"))) {
             m_state = State::ChunkSize;
         } else {
             m_state = State::ToEnd;

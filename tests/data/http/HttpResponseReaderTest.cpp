@@ -76,6 +76,21 @@ TEST(HttpResponseReader, BodiesEndAsTheirHeadSaysInPiecesOfAnySize)
         {"HTTP/1.0", "HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok" + next, false, false, 200, "ok", false},
         {"HTTP/1.0 keep-alive", "HTTP/1.0 200 OK\r\nConnection: keep-alive\r\nContent-Length: 2\r\n\r\nok" + next, false,
          false, 200, "ok", true},
+        {"close in a second Connection field",
+         "HTTP/1.1 200 OK\r\nConnection: keep-alive\r\nConnection: close\r\nContent-Length: 2\r\n\r\nok" + next, false,
+         false, 200, "ok", false},
+        {"chunked, then another coding in a second field",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nTransfer-Encoding: gzip\r\n\r\n2\r\nok\r\n0\r\n\r\n", false,
+         true, 200, "2\r\nok\r\n0\r\n\r\n", false},
+        {"chunked in a second field",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n" + next,
+         false, false, 200, "ok", true},
+        {"chunked beside a length",
+         "HTTP/1.1 200 OK\r\nContent-Length: 99\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n" + next,
+         false, false, 200, "ok", false},
+        {"chunked from HTTP/1.0",
+         "HTTP/1.0 200 OK\r\nConnection: keep-alive\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n" + next,
+         false, false, 200, "ok", false},
     };
     for (const auto& c : cases) {
         for (size_t piece : {size_t(0), size_t(1), size_t(7)}) {
