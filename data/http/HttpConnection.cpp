@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 
 #include "data/http/HostLookup.h"
 #include "data/http/HttpAbort.h"
@@ -62,10 +63,19 @@ bool HasNoValue(std::string_view line)
     return line.substr(line.find(':') + 1).find_first_not_of(" \t") == std::string_view::npos;
 }
 
+// A line of that name, value-less ones too: "User-Agent:" keeps the automatic field away.
 bool HasHeader(const std::vector<CString>& headers, std::string_view name)
 {
     return std::any_of(headers.begin(), headers.end(),
                        [name](const CString& line) { return EqualsNoCase(HeaderName(line.str()), name); });
+}
+
+// A line of that name that is sent: for the fields the request cannot go without.
+bool HasSentHeader(const std::vector<CString>& headers, std::string_view name)
+{
+    return std::any_of(headers.begin(), headers.end(), [name](const CString& line) {
+        return EqualsNoCase(HeaderName(line.str()), name) && !HasNoValue(line.str());
+    });
 }
 
 std::string Lower(std::string text)
@@ -75,9 +85,10 @@ std::string Lower(std::string text)
     return text;
 }
 
+// Rounded up, so that a wait of this length reaches the deadline.
 long MillisecondsLeft(Clock::time_point deadline)
 {
-    return long(std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count()));
+    return long(std::max<int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count()));
 }
 
 bool Aborted()
@@ -143,12 +154,13 @@ private:
     bool Connect(HttpLink& link, const HttpUrl& url, const HttpProxy* proxy, bool& reused);
     bool OpenTunnel(HttpLink& link, const HttpUrl& url, const HttpProxy& proxy, Clock::time_point deadline);
     // Writes all bytes, failing at step; broken tells whether the connection failed (not a
-    // time-out or an abort).
-    bool WriteAll(ByteStream& stream, std::string_view bytes, HttpStep step, bool& broken);
+    // time-out or an abort). Besides the pause bound, a deadline (when given) ends it.
+    bool WriteAll(ByteStream& stream, std::string_view bytes, HttpStep step, bool& broken,
+                  std::optional<Clock::time_point> deadline = std::nullopt);
     // Reads the response; quiet is set, without a failure, when the connection ended before
-    // any byte of it came.
+    // any byte of it came. Besides the pause bound, a deadline (when given) ends it.
     bool ReadResponse(ByteStream& stream, HttpResponseReader& reader, const HttpResponseReader::BodySink& sink,
-                      bool& quiet, bool& leftover);
+                      bool& quiet, bool& leftover, std::optional<Clock::time_point> deadline = std::nullopt);
     std::string RequestHead(const HttpUrl& url, const HttpProxy* proxy, const std::string& method,
                             const std::vector<CString>& headers, std::string_view body) const;
 
@@ -243,34 +255,46 @@ bool HttpExchange::OpenTunnel(HttpLink& link, const HttpUrl& url, const HttpProx
     if (!proxy.authorization.empty())
         request += "Proxy-Authorization: " + proxy.authorization + "\r\n";
     request += "\r\n";
+    // The tunnel is part of the connection: the connect time-out bounds its exchange.
     bool broken = false;
-    if (!WriteAll(link.tls.GetSocket(), request, HttpStep::SendRequest, broken))
+    if (!WriteAll(link.tls.GetSocket(), request, HttpStep::SendRequest, broken, deadline))
         return false;
     HttpResponseReader reader;
     reader.Start(true);
     bool quiet = false;
     bool leftover = false;
     const auto none = [](std::string_view) { return true; };
-    if (!ReadResponse(link.tls.GetSocket(), reader, none, quiet, leftover)) {
-        if (failedStep == HttpStep::ReadData || failedStep == HttpStep::ReceiveResponse)
-            failedStep = HttpStep::SendRequest;
+    if (!ReadResponse(link.tls.GetSocket(), reader, none, quiet, leftover, deadline)) {
+        failedStep = HttpStep::SendRequest;
         return false;
     }
     if (quiet || leftover || reader.Head().status < 200 || reader.Head().status > 299)
         return Fail(HttpStep::SendRequest, quiet ? ERROR_WINHTTP_CONNECTION_ERROR : ERROR_WINHTTP_CANNOT_CONNECT);
-    if (Clock::now() >= deadline)
-        return Fail(HttpStep::SendRequest, ERROR_WINHTTP_TIMEOUT);
     return true;
 }
 
-bool HttpExchange::WriteAll(ByteStream& stream, std::string_view bytes, HttpStep step, bool& broken)
+// The next wait: at most the abort poll, and not past the deadline.
+DWORD WaitWithin(const std::optional<Clock::time_point>& deadline)
+{
+    return deadline ? DWORD(std::min<long>(kAbortPollMs, MillisecondsLeft(*deadline))) : kAbortPollMs;
+}
+
+bool PastDeadline(const std::optional<Clock::time_point>& deadline)
+{
+    return deadline && Clock::now() >= *deadline;
+}
+
+bool HttpExchange::WriteAll(ByteStream& stream, std::string_view bytes, HttpStep step, bool& broken,
+                            std::optional<Clock::time_point> deadline)
 {
     broken = false;
     auto lastProgress = Clock::now();
     while (!bytes.empty()) {
         if (Aborted())
             return Fail(step, ERROR_WINHTTP_OPERATION_CANCELLED);
-        const long wrote = stream.WriteSome(bytes.data(), bytes.size(), kAbortPollMs);
+        if (PastDeadline(deadline))
+            return Fail(step, ERROR_WINHTTP_TIMEOUT);
+        const long wrote = stream.WriteSome(bytes.data(), bytes.size(), WaitWithin(deadline));
         if (wrote < 0) {
             broken = true;
             return Fail(step, ERROR_WINHTTP_CONNECTION_ERROR);
@@ -287,7 +311,7 @@ bool HttpExchange::WriteAll(ByteStream& stream, std::string_view bytes, HttpStep
 }
 
 bool HttpExchange::ReadResponse(ByteStream& stream, HttpResponseReader& reader, const HttpResponseReader::BodySink& sink,
-                                bool& quiet, bool& leftover)
+                                bool& quiet, bool& leftover, std::optional<Clock::time_point> deadline)
 {
     quiet = false;
     leftover = false;
@@ -296,7 +320,9 @@ bool HttpExchange::ReadResponse(ByteStream& stream, HttpResponseReader& reader, 
     while (reader.GetResult() == HttpResponseReader::Result::NeedMore) {
         if (Aborted())
             return Fail(step(), ERROR_WINHTTP_OPERATION_CANCELLED);
-        const long got = stream.ReadSome(m_buffer, kChunkBytes, kAbortPollMs);
+        if (PastDeadline(deadline))
+            return Fail(step(), ERROR_WINHTTP_TIMEOUT);
+        const long got = stream.ReadSome(m_buffer, kChunkBytes, WaitWithin(deadline));
         if (got > 0) {
             const bool hadHead = reader.HasHead();
             leftover = reader.Feed(std::string_view(m_buffer, size_t(got)), sink) < size_t(got);
@@ -336,7 +362,7 @@ std::string HttpExchange::RequestHead(const HttpUrl& url, const HttpProxy* proxy
         head += "http://" + hostField;
     head += EscapeRequestTarget(url.target);
     head += " HTTP/1.1\r\n";
-    if (!HasHeader(headers, "Host"))
+    if (!HasSentHeader(headers, "Host"))
         head += "Host: " + hostField + "\r\n";
     if (!m_userAgent.empty() && !HasHeader(headers, "User-Agent"))
         head += "User-Agent: " + m_userAgent + "\r\n";
@@ -348,7 +374,7 @@ std::string HttpExchange::RequestHead(const HttpUrl& url, const HttpProxy* proxy
         head += line.str();
         head += "\r\n";
     }
-    if ((!body.empty() || (method != "GET" && method != "HEAD")) && !HasHeader(headers, "Content-Length"))
+    if ((!body.empty() || (method != "GET" && method != "HEAD")) && !HasSentHeader(headers, "Content-Length"))
         head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
     head += "\r\n";
     return head;
@@ -367,19 +393,22 @@ bool HttpExchange::Run(HttpLink& link, const HttpUrl& url, const std::string& me
     const bool together = head.size() + body.size() <= kChunkBytes;
     if (together)
         head.append(body);
-    // A kept connection that the peer closed before answering is made anew once.
+    // A kept connection that the peer closed before answering is made anew once: the head's
+    // write broke, or the connection ended without a byte of answer. A body whose write broke
+    // is not sent again: the server read the head and may have answered and closed.
     for (int attempt = 0;; ++attempt) {
         bool reused = false;
         if (!Connect(link, url, viaProxy ? &proxy : nullptr, reused))
             return false;
         reader.Start(method == "HEAD");
-        bool broken = false;
+        bool headBroken = false;
+        bool bodyBroken = false;
         bool quiet = false;
         bool leftover = false;
-        const bool sent = WriteAll(link.Stream(), head, HttpStep::SendRequest, broken) &&
-                          (together || WriteAll(link.Stream(), body, HttpStep::WriteData, broken));
+        const bool sent = WriteAll(link.Stream(), head, HttpStep::SendRequest, headBroken) &&
+                          (together || WriteAll(link.Stream(), body, HttpStep::WriteData, bodyBroken));
         const bool read = sent && ReadResponse(link.Stream(), reader, sink, quiet, leftover);
-        if ((broken || quiet) && reused && attempt == 0) {
+        if ((headBroken || quiet) && reused && attempt == 0) {
             link.Close();
             failedStep = HttpStep::None;
             error = 0;
@@ -477,7 +506,9 @@ bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
                 exchange.receiverStopped = true;
                 return false;
             }
-            if (request.maxBodySize > 0 && response.body.size() + piece.size() > request.maxBodySize) {
+            // An announced length above the bound fails before any of it is kept.
+            const bool announcedTooLong = request.maxBodySize > 0 && reader.ContentLength() > int64_t(request.maxBodySize);
+            if (announcedTooLong || (request.maxBodySize > 0 && response.body.size() + piece.size() > request.maxBodySize)) {
                 exchange.tooLarge = true;
                 return false;
             }

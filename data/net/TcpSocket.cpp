@@ -75,10 +75,15 @@ int TcpSocket::WaitMicroseconds(bool readable, int64_t timeoutMicroseconds)
 
 bool TcpSocket::Connect(const WebSocketUrl& url, const std::atomic<bool>* stop)
 {
-    return ConnectAddress(url.GetAddress(), url.GetPort(), stop);
+    return ConnectWithin(url.GetAddress(), url.GetPort(), stop, std::max(m_connectTimeoutMs, kMinimumConnectTimeoutMs));
 }
 
 bool TcpSocket::ConnectAddress(const CString& text, int port, const std::atomic<bool>* stop)
+{
+    return ConnectWithin(text, port, stop, m_connectTimeoutMs);
+}
+
+bool TcpSocket::ConnectWithin(const CString& text, int port, const std::atomic<bool>* stop, DWORD timeoutMs)
 {
     Close();
     sockaddr_storage address {};
@@ -116,7 +121,7 @@ bool TcpSocket::ConnectAddress(const CString& text, int port, const std::atomic<
         Close();
         return false;
     }
-    const ULONGLONG deadline = GetTickCount64() + std::max(m_connectTimeoutMs, kMinimumConnectTimeoutMs);
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
     for (;;) {
         const ULONGLONG now = GetTickCount64();
         if (now >= deadline || (stop && stop->load()) || (m_stopCheck && m_stopCheck())) {

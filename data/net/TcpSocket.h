@@ -36,7 +36,8 @@ public:
     // the connect time-out (at least 500 ms). A set stop flag or stop check ends the wait early.
     // False when not connected (the socket is then closed).
     bool Connect(const WebSocketUrl& url, const std::atomic<bool>* stop = nullptr) override;
-    // The same for a numeric IPv4 or IPv6 address.
+    // The same for a numeric IPv4 or IPv6 address, within exactly the connect time-out (0: the
+    // connection must be made at once), for a caller that shares one deadline among several steps.
     bool ConnectAddress(const CString& address, int port, const std::atomic<bool>* stop = nullptr);
 
     // Waits at most timeoutMs for data and appends what one read gives (at most 60000 bytes).
@@ -68,6 +69,8 @@ public:
     std::function<bool()> m_stopCheck;
 
 private:
+    bool ConnectWithin(const CString& address, int port, const std::atomic<bool>* stop, DWORD timeoutMs);
+
     int m_handle { -1 };
     int m_lastError { 0 };
 };

@@ -76,20 +76,25 @@ bool TlsStream::Connect(const WebSocketUrl& url, const std::atomic<bool>* stop)
         m_error = m_socket.GetErrorText();
         return false;
     }
-    return StartTls(url.GetHost(), stop);
+    return Start(url.GetHost(), stop, std::max(m_socket.m_connectTimeoutMs, TcpSocket::kMinimumConnectTimeoutMs));
 }
 
 bool TlsStream::StartTls(const CString& host, const std::atomic<bool>* stop)
 {
+    return Start(host, stop, m_socket.m_connectTimeoutMs);
+}
+
+bool TlsStream::Start(const CString& host, const std::atomic<bool>* stop, DWORD timeoutMs)
+{
     m_verifyResult = 0;
-    if (Handshake(host, stop))
+    if (Handshake(host, stop, timeoutMs))
         return true;
     m_broken = true;
     Close();
     return false;
 }
 
-bool TlsStream::Handshake(const CString& host, const std::atomic<bool>* stop)
+bool TlsStream::Handshake(const CString& host, const std::atomic<bool>* stop, DWORD timeoutMs)
 {
     ERR_clear_error();
     m_context = SSL_CTX_new(TLS_client_method());
@@ -116,7 +121,7 @@ bool TlsStream::Handshake(const CString& host, const std::atomic<bool>* stop)
         return Fail("the host name cannot be checked");
     }
 
-    const ULONGLONG deadline = GetTickCount64() + std::max(m_socket.m_connectTimeoutMs, TcpSocket::kMinimumConnectTimeoutMs);
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
     for (;;) {
         ERR_clear_error();
         const int result = SSL_connect(m_ssl);

@@ -25,9 +25,10 @@ public:
     // The TCP connection, then the TLS handshake, both within the connect time-out (at least
     // 500 ms each).
     bool Connect(const WebSocketUrl& url, const std::atomic<bool>* stop) override;
-    // The TLS handshake with the host over the connected socket (GetSocket), within the
-    // socket's connect time-out: for a connection that spoke plainly first (through a proxy's
-    // tunnel). False when it failed (the socket is then closed).
+    // The TLS handshake with the host over the connected socket (GetSocket), within exactly the
+    // socket's connect time-out (no least wait, so that a caller's own deadline holds): for a
+    // connection that spoke plainly first (through a proxy's tunnel). False when it failed (the
+    // socket is then closed).
     bool StartTls(const CString& host, const std::atomic<bool>* stop);
     int WaitReadable(DWORD timeoutMs) override;
     int Receive(ByteArray& buffer, DWORD timeoutMs) override;
@@ -55,7 +56,8 @@ public:
     TcpSocket& GetSocket() { return m_socket; }
 
 private:
-    bool Handshake(const CString& host, const std::atomic<bool>* stop);
+    bool Start(const CString& host, const std::atomic<bool>* stop, DWORD timeoutMs);
+    bool Handshake(const CString& host, const std::atomic<bool>* stop, DWORD timeoutMs);
     // Records why an OpenSSL call failed (io: a call on the connection); returns false.
     bool Fail(const char* what, bool io = false);
     // Waits for the socket as the last OpenSSL call asked (readable or writable).

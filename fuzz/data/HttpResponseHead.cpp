@@ -18,7 +18,8 @@ void CheckRedirect(const HttpResponseHead& head, const HttpHop& request)
     HttpHop hop = request;
     const std::string given = head.Field("Location").str();
     const std::string location = given.empty() ? given : ResolveLocation(request.url, given);
-    if (!given.empty() && given.find(':') == std::string::npos && location.compare(0, 4, "http") != 0)
+    const std::string scheme = request.url.substr(0, request.url.find("://") + 3);
+    if (!given.empty() && given.find(':') == std::string::npos && location.compare(0, scheme.size(), scheme) != 0)
         std::abort();  // a relative location stays on the request's scheme
     HttpUrl target;
     if (!location.empty() && ParseHttpUrl(location, target) && target.target.find('#') != std::string::npos)

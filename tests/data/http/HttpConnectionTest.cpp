@@ -1,5 +1,8 @@
 #include "data/http/HttpConnection.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -8,6 +11,7 @@
 
 #include "data/http/WinHttpErrors.h"
 #include "tests/platform/TempDir.h"
+#include "tests/data/http/LoopbackSockets.h"
 #include "tests/data/http/ScriptedServer.h"
 #include "tests/support/SimulatorProcess.h"
 
@@ -177,6 +181,41 @@ TEST(HttpConnectionScripted, AKeptConnectionTheServerClosedIsMadeAnewOnlyBeforeT
     EXPECT_EQ(fresh.Requests().size(), 1u);
 }
 
+TEST(HttpConnectionScripted, ABodyTheServerStoppedTakingIsNotSentAgain)
+{
+    // The server answers the head at once and closes with the body unread: the rest of the
+    // body's write breaks on the kept connection.
+    ScriptedServer server({{kOk}, {"HTTP/1.1 413 Too Large\r\nContent-Length: 0\r\n\r\n", false, true}, {kOk}});
+    HttpConnection connection(false, "127.0.0.1", WORD(server.Port()), "test", HttpSettings());
+    connection.SetNoProxy(true);
+    HttpRequest first;
+    HttpResponse response;
+    ASSERT_TRUE(connection.Send(first, response));
+    const std::string body(32 * 1024 * 1024, 'b');  // more than the sockets' buffers take
+    HttpRequest post;
+    post.method = "POST";
+    post.body = body;
+    EXPECT_FALSE(connection.Send(post, response));
+    EXPECT_EQ(response.failedStep, HttpStep::WriteData);
+    EXPECT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(server.Connections(), 1);
+}
+
+TEST(HttpConnectionScripted, AnAnnouncedLengthAboveTheBoundFailsAtOnce)
+{
+    // Only three bytes of the announced gigabyte come.
+    ScriptedServer server({{"HTTP/1.1 200 OK\r\nContent-Length: 1000000000\r\n\r\nabc", true}});
+    HttpConnection connection(false, "127.0.0.1", WORD(server.Port()), "test", HttpSettings());
+    connection.SetNoProxy(true);
+    HttpRequest request;
+    request.maxBodySize = 4096;
+    HttpResponse response;
+    EXPECT_FALSE(connection.Send(request, response));
+    EXPECT_EQ(response.systemError, ERROR_WINHTTP_RESPONSE_DRAIN_OVERFLOW);
+    EXPECT_EQ(response.failedStep, HttpStep::ReadData);
+    EXPECT_TRUE(response.body.empty());
+}
+
 TEST(HttpConnectionScripted, ABodyWithoutLengthRunsToTheConnectionsEnd)
 {
     ScriptedServer server({{"HTTP/1.1 200 OK\r\nX-A: 1\r\n\r\nuntil\r\nthe end", true}, {kOk}});
@@ -189,7 +228,7 @@ TEST(HttpConnectionScripted, ABodyWithoutLengthRunsToTheConnectionsEnd)
 
 TEST(HttpConnectionScripted, WhatTheRequestHeadCarries)
 {
-    ScriptedServer server({{kOk}, {kOk}, {kOk}});
+    ScriptedServer server({{kOk}, {kOk}, {kOk}, {kOk}});
     HttpConnection connection(false, "127.0.0.1", WORD(server.Port()), "agent/1", HttpSettings());
     connection.SetNoProxy(true);
     const struct {
@@ -200,6 +239,7 @@ TEST(HttpConnectionScripted, WhatTheRequestHeadCarries)
         {"GET", "", {"Accept: text/plain", "X-Empty:"}},
         {"POST", "", {}},
         {"PUT", "abc", {"Content-type: text/plain"}},
+        {"POST", "xyz", {"Host:", "Content-Length: "}},  // value-less: the automatic fields go out
     };
     for (const auto& r : requests) {
         HttpRequest request;
@@ -212,13 +252,15 @@ TEST(HttpConnectionScripted, WhatTheRequestHeadCarries)
     }
     const std::string port = std::to_string(server.Port());
     const std::vector<std::string> seen = server.Requests();
-    ASSERT_EQ(seen.size(), 3u);
+    ASSERT_EQ(seen.size(), 4u);
     EXPECT_EQ(seen[0], "GET /a%20b/c?d=%22e%22 HTTP/1.1\r\nHost: 127.0.0.1:" + port +
                            "\r\nUser-Agent: agent/1\r\nAccept: text/plain");
     EXPECT_EQ(seen[1], "POST /a%20b/c?d=%22e%22 HTTP/1.1\r\nHost: 127.0.0.1:" + port +
                            "\r\nUser-Agent: agent/1\r\nContent-Length: 0");
     EXPECT_EQ(seen[2], "PUT /a%20b/c?d=%22e%22 HTTP/1.1\r\nHost: 127.0.0.1:" + port +
                            "\r\nUser-Agent: agent/1\r\nContent-type: text/plain\r\nContent-Length: 3");
+    EXPECT_EQ(seen[3], "POST /a%20b/c?d=%22e%22 HTTP/1.1\r\nHost: 127.0.0.1:" + port +
+                           "\r\nUser-Agent: agent/1\r\nContent-Length: 3");
     EXPECT_EQ(server.Connections(), 1);
 }
 
@@ -278,6 +320,25 @@ TEST(HttpConnectionScripted, AHostNobodyKnowsOrAPortNobodyListensOn)
         EXPECT_EQ(response.systemError, c.error);
         EXPECT_EQ(response.failedStep, HttpStep::SendRequest);
     }
+}
+
+TEST(HttpConnectionScripted, TheConnectTimeOutCoversConnectAndHandshakeTogether)
+{
+    int port = 0;
+    const int neverAccepts = ListenOnLoopback(port);  // the handshake gets no answer
+    HttpSettings settings;
+    settings.connectTimeoutMs = 100;
+    HttpConnection connection(true, "127.0.0.1", WORD(port), "test", settings);
+    connection.SetNoProxy(true);
+    HttpRequest request;
+    HttpResponse response;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(connection.Send(request, response));
+    // Well below the half second that a stream's own least connect wait would add.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(450));
+    EXPECT_EQ(response.systemError, ERROR_WINHTTP_TIMEOUT);
+    EXPECT_EQ(response.failedStep, HttpStep::SendRequest);
+    close(neverAccepts);
 }
 
 } // namespace

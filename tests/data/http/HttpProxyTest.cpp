@@ -1,5 +1,8 @@
 #include "data/http/HttpProxy.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -8,6 +11,7 @@
 
 #include "data/http/HttpConnection.h"
 #include "data/http/WinHttpErrors.h"
+#include "tests/data/http/LoopbackSockets.h"
 #include "tests/data/http/TestProxy.h"
 #include "tests/platform/TempDir.h"
 #include "tests/support/SimulatorProcess.h"
@@ -123,6 +127,37 @@ TEST_F(HttpProxyTest, PlainRequestsNameTheWholeUrlAndHttpsOnesGoThroughATunnel)
     EXPECT_EQ(seen[0].authorization, credentials);
     EXPECT_EQ(seen[1].requestLine, "CONNECT 127.0.0.1:" + std::to_string(m_tls.Port()) + " HTTP/1.1");
     EXPECT_EQ(seen[1].authorization, credentials);
+
+    // The proxy resolves the origin's name (this one it takes for 127.0.0.1), and the
+    // certificate is checked against the origin's name, not the proxy's.
+    HttpSettings settings;
+    settings.caFile = m_certs.caFile.c_str();
+    HttpConnection elsewhere(true, "name.invalid", WORD(m_tls.Port()), "test", settings);
+    HttpRequest request;
+    HttpResponse response;
+    EXPECT_FALSE(elsewhere.Send(request, response));
+    EXPECT_EQ(response.systemError, ERROR_WINHTTP_SECURE_CERT_CN_INVALID);
+    ASSERT_EQ(m_proxy.Requests().size(), 3u);
+    EXPECT_EQ(m_proxy.Requests()[2].requestLine, "CONNECT name.invalid:" + std::to_string(m_tls.Port()) + " HTTP/1.1");
+}
+
+TEST_F(HttpProxyTest, ASilentProxyEndsTheTunnelWithinTheConnectTimeOut)
+{
+    int port = 0;
+    const int silent = ListenOnLoopback(port);  // takes the connection and the CONNECT, never answers
+    setenv("https_proxy", ("http://127.0.0.1:" + std::to_string(port)).c_str(), 1);
+    HttpSettings settings;
+    settings.connectTimeoutMs = 300;
+    settings.receiveTimeoutMs = 20000;
+    HttpConnection connection(true, "127.0.0.1", WORD(m_tls.Port()), "test", settings);
+    HttpRequest request;
+    HttpResponse response;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(connection.Send(request, response));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(response.systemError, ERROR_WINHTTP_TIMEOUT);
+    EXPECT_EQ(response.failedStep, HttpStep::SendRequest);
+    close(silent);
 }
 
 TEST_F(HttpProxyTest, NoProxyAndUnusableProxiesGoNowhereNear)

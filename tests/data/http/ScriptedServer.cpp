@@ -46,7 +46,7 @@ int ScriptedServer::Connections() const
     return m_connections;
 }
 
-bool ScriptedServer::ReadRequest(int connection, std::string& pending, std::string& head)
+bool ScriptedServer::ReadRequest(int connection, std::string& pending, std::string& head, bool headOnly)
 {
     const auto readMore = [&] {
         char chunk[4096];
@@ -62,6 +62,8 @@ bool ScriptedServer::ReadRequest(int connection, std::string& pending, std::stri
         if (!readMore())
             return false;
     head = pending.substr(0, end);
+    if (headOnly)
+        return true;
     const size_t whole = end + 4 + ContentLength(head + "\r\n");
     while (pending.size() < whole)
         if (!readMore())
@@ -83,7 +85,7 @@ void ScriptedServer::Serve()
         }
         std::string pending;
         std::string head;
-        while (ReadRequest(connection, pending, head)) {
+        while (ReadRequest(connection, pending, head, next < m_script.size() && m_script[next].early)) {
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_requests.push_back(head);
@@ -93,7 +95,7 @@ void ScriptedServer::Serve()
             const Step& step = m_script[next++];
             if (!step.reply.empty())
                 send(connection, step.reply.data(), step.reply.size(), MSG_NOSIGNAL);
-            if (step.close)
+            if (step.close || step.early)
                 break;
         }
         close(connection);

@@ -14,6 +14,7 @@ public:
     struct Step {
         std::string reply;   // written as it stands, may be empty
         bool close = false;  // the connection is closed after the reply
+        bool early = false;  // the reply goes out after the head, the body unread; then the close
     };
 
     explicit ScriptedServer(std::vector<Step> script);
@@ -29,8 +30,9 @@ public:
 
 private:
     void Serve();
-    // Reads one request (head and Content-Length body); false when the client went away.
-    bool ReadRequest(int connection, std::string& pending, std::string& head);
+    // Reads one request (head and, unless headOnly, Content-Length body); false when the client
+    // went away.
+    bool ReadRequest(int connection, std::string& pending, std::string& head, bool headOnly);
 
     std::vector<Step> m_script;
     int m_listener = -1;
