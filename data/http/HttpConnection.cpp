@@ -1,7 +1,5 @@
 #include "data/http/HttpConnection.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -30,16 +28,6 @@ constexpr size_t kChunkBytes = 64 * 1024;
 // The body's memory is taken at once for an announced length up to this size.
 constexpr int64_t kMaxReserveBytes = 16 * 1024 * 1024;
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() && strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && StartsWithNoCase(a, b);
-}
-
 // "Name: value" with a token as name and no control characters but TAB in the value.
 bool IsValidHeaderLine(std::string_view line)
 {
@@ -67,22 +55,15 @@ bool HasNoValue(std::string_view line)
 bool HasHeader(const std::vector<CString>& headers, std::string_view name)
 {
     return std::any_of(headers.begin(), headers.end(),
-                       [name](const CString& line) { return EqualsNoCase(HeaderName(line.str()), name); });
+                       [name](const CString& line) { return EqualsAsciiNoCase(HeaderName(line.str()), name); });
 }
 
 // A line of that name that is sent: for the fields the request cannot go without.
 bool HasSentHeader(const std::vector<CString>& headers, std::string_view name)
 {
     return std::any_of(headers.begin(), headers.end(), [name](const CString& line) {
-        return EqualsNoCase(HeaderName(line.str()), name) && !HasNoValue(line.str());
+        return EqualsAsciiNoCase(HeaderName(line.str()), name) && !HasNoValue(line.str());
     });
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 // Rounded up, so that a wait of this length reaches the deadline.
@@ -135,8 +116,6 @@ public:
 
     HttpStep failedStep = HttpStep::None;
     DWORD error = 0;
-    bool headRead = false;  // the final response's head arrived: its status counts
-    bool receiverStopped = false;
     bool tooLarge = false;
     bool outOfMemory = false;
 
@@ -174,17 +153,14 @@ private:
 // nobody asked for).
 bool IsStale(HttpLink& link, char* buffer)
 {
-    ByteStream& stream = link.Stream();
-    if (stream.WaitReadable(0) == 0)
-        return false;
-    return stream.ReadSome(buffer, kChunkBytes, 0) != 0;
+    return link.Stream().ReadSome(buffer, kChunkBytes, 0) != 0;
 }
 
 bool HttpExchange::Connect(HttpLink& link, const HttpUrl& url, const HttpProxy* proxy, bool& reused)
 {
-    std::string key = std::string(url.tls ? "https://" : "http://") + Lower(url.host) + ":" + std::to_string(url.port);
+    std::string key = OriginOf(url);
     if (proxy)
-        key += " via " + Lower(proxy->host) + ":" + std::to_string(proxy->port) + " " + proxy->authorization;
+        key += " via " + OriginOf(HttpUrl {false, proxy->host, proxy->port, {}, {}}) + " " + proxy->authorization;
     reused = link.key == key && link.IsOpen() && !IsStale(link, m_buffer);
     if (reused)
         return true;
@@ -324,9 +300,7 @@ bool HttpExchange::ReadResponse(ByteStream& stream, HttpResponseReader& reader, 
             return Fail(step(), ERROR_WINHTTP_TIMEOUT);
         const long got = stream.ReadSome(m_buffer, kChunkBytes, WaitWithin(deadline));
         if (got > 0) {
-            const bool hadHead = reader.HasHead();
             leftover = reader.Feed(std::string_view(m_buffer, size_t(got)), sink) < size_t(got);
-            headRead = headRead || (!hadHead && reader.HasHead());
             lastProgress = Clock::now();
         } else if (got == 0) {
             if (m_settings.receiveTimeoutMs > 0 &&
@@ -489,7 +463,7 @@ bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
         const std::string_view body = hop.withBody ? request.body : std::string_view();
         const std::vector<CString>& headers = hop.withCallerHeaders ? request.headers : noHeaders;
         HttpLink otherOrigin;  // a hop elsewhere has a connection of its own
-        HttpLink& link = OriginOf(hop.url) == ownOrigin ? m_handle->kept : otherOrigin;
+        HttpLink& link = OriginOf(url) == ownOrigin ? m_handle->kept : otherOrigin;
 
         HttpExchange exchange(m_settings, m_userAgent, m_noProxy, m_handle->buffer.get());
         HttpResponseReader reader;
@@ -503,7 +477,6 @@ bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
                         return true;
                 } catch (...) {
                 }
-                exchange.receiverStopped = true;
                 return false;
             }
             // An announced length above the bound fails before any of it is kept.
@@ -523,7 +496,7 @@ bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
             return true;
         };
         const bool completed = exchange.Run(link, url, hop.method, headers, body, reader, sink);
-        if (exchange.headRead)
+        if (reader.HasHead())  // the final response's head arrived: its status counts
             response.status = DWORD(reader.Head().status);
         if (!completed)
             return fail(exchange.failedStep, exchange.error);

@@ -1,44 +1,37 @@
 #include "data/http/HttpRedirect.h"
 
-#include <strings.h>
-
 #include <cctype>
 
+#include "data/http/HttpResponseHead.h"
 #include "data/http/HttpUrl.h"
-
-namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() && strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
-}
-
-} // namespace
 
 bool IsRedirectStatus(long status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+std::string OriginOf(const HttpUrl& url)
+{
+    std::string host = url.host;
+    for (char& c : host)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return std::string(url.tls ? "https|" : "http|") + host + "|" + std::to_string(url.port) + "|";
+}
+
 std::string OriginOf(const std::string& url)
 {
     HttpUrl parsed;
-    if (!ParseHttpUrl(url, parsed))
-        return {};
-    std::string host = parsed.host;
-    for (char& c : host)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return std::string(parsed.tls ? "https|" : "http|") + host + "|" + std::to_string(parsed.port) + "|";
+    return ParseHttpUrl(url, parsed) ? OriginOf(parsed) : std::string();
 }
 
 RedirectAction NextHop(long status, std::string_view location, HttpHop& hop)
 {
     if (!IsRedirectStatus(status) || location.empty())
         return RedirectAction::Answer;
-    const bool toHttps = StartsWithNoCase(location, "https://");
-    if (!toHttps && !StartsWithNoCase(location, "http://"))
+    const bool toHttps = StartsWithAsciiNoCase(location, "https://");
+    if (!toHttps && !StartsWithAsciiNoCase(location, "http://"))
         return RedirectAction::Fail;
-    if (StartsWithNoCase(hop.url, "https://") && !toHttps)
+    if (StartsWithAsciiNoCase(hop.url, "https://") && !toHttps)
         return RedirectAction::Answer;
     if ((status == 303 && hop.method != "HEAD") || ((status == 301 || status == 302) && hop.method == "POST")) {
         hop.method = "GET";

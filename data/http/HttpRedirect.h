@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+struct HttpUrl;
+
 // The request as it is sent (again).
 struct HttpHop {
     std::string url;                // absolute URL
@@ -31,3 +33,4 @@ RedirectAction NextHop(long status, std::string_view location, HttpHop& hop);
 // "scheme|host|port|" of an absolute http or https URL, the host in lower case, the port filled
 // in from the scheme; empty when the URL cannot be parsed.
 std::string OriginOf(const std::string& url);
+std::string OriginOf(const HttpUrl& url);

@@ -1,7 +1,5 @@
 #include "data/http/HttpResponseHead.h"
 
-#include <strings.h>
-
 #include <cstring>
 
 namespace {
@@ -57,10 +55,26 @@ bool IsHttpToken(std::string_view text)
     return true;
 }
 
+bool StartsWithAsciiNoCase(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    const auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (fold(static_cast<unsigned char>(text[i])) != fold(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+
+bool EqualsAsciiNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && StartsWithAsciiNoCase(a, b);
+}
+
 CString HttpResponseHead::Field(const char* name) const
 {
     for (const auto& [fieldName, value] : fields)
-        if (strcasecmp(fieldName.GetString(), name) == 0)
+        if (EqualsAsciiNoCase(fieldName.str(), name))
             return value;
     return CString();
 }
@@ -68,7 +82,7 @@ CString HttpResponseHead::Field(const char* name) const
 bool HttpResponseHead::HasField(const char* name) const
 {
     for (const auto& field : fields)
-        if (strcasecmp(field.first.GetString(), name) == 0)
+        if (EqualsAsciiNoCase(field.first.str(), name))
             return true;
     return false;
 }

@@ -25,6 +25,10 @@ std::string_view TrimHttpBlanks(std::string_view text);
 // An HTTP token (a method, a header field's name): not empty, letters, digits and !#$%&'*+-.^_`|~.
 bool IsHttpToken(std::string_view text);
 
+// Comparisons that fold ASCII letters alone, whatever the locale: schemes, field names, tokens.
+bool StartsWithAsciiNoCase(std::string_view text, std::string_view prefix);
+bool EqualsAsciiNoCase(std::string_view a, std::string_view b);
+
 // Reads the head (the bytes before the empty line; lines end with CR LF or LF alone). The
 // status line is "HTTP/<digit>.<digit> <three digits>", then optionally a blank and the reason;
 // each further line is "name: value" with a name of token characters. False, with the head

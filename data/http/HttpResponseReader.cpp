@@ -1,7 +1,5 @@
 #include "data/http/HttpResponseReader.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -16,7 +14,7 @@ bool ListsToken(std::string_view list, std::string_view token)
     while (!list.empty()) {
         const size_t comma = list.find(',');
         const std::string_view item = TrimHttpBlanks(list.substr(0, comma));
-        if (item.size() == token.size() && strncasecmp(item.data(), token.data(), token.size()) == 0)
+        if (EqualsAsciiNoCase(item, token))
             return true;
         list.remove_prefix(comma == std::string_view::npos ? list.size() : comma + 1);
     }
@@ -28,7 +26,7 @@ std::string AllValues(const HttpResponseHead& head, const char* name)
 {
     std::string list;
     for (const auto& [fieldName, value] : head.fields) {
-        if (strcasecmp(fieldName.GetString(), name) != 0 || value.IsEmpty())
+        if (!EqualsAsciiNoCase(fieldName.str(), name) || value.IsEmpty())
             continue;
         if (!list.empty())
             list += ", ";
@@ -42,7 +40,7 @@ bool EndsChunked(std::string_view codings)
 {
     const size_t comma = codings.rfind(',');
     const std::string_view last = TrimHttpBlanks(comma == std::string_view::npos ? codings : codings.substr(comma + 1));
-    return last.size() == 7 && strncasecmp(last.data(), "chunked", 7) == 0;
+    return EqualsAsciiNoCase(last, "chunked");
 }
 
 // Decimal digits alone, at most 18 of them.
@@ -250,7 +248,7 @@ bool HttpResponseReader::BeginBody()
         return true;
     }
     for (const auto& [name, value] : m_head.fields) {
-        if (strcasecmp(name.GetString(), "Content-Length") != 0)
+        if (!EqualsAsciiNoCase(name.str(), "Content-Length"))
             continue;
         int64_t length = 0;
         if (!ParseLength(value.str(), length) || (m_contentLength >= 0 && length != m_contentLength)) {

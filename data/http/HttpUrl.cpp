@@ -1,20 +1,9 @@
 #include "data/http/HttpUrl.h"
 
-#include <strings.h>
-
 #include <cctype>
 #include <cstring>
 
 #include "data/http/HttpResponseHead.h"
-
-namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() && strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
-}
-
-} // namespace
 
 bool ParseHttpPort(std::string_view digits, int& port)
 {
@@ -89,10 +78,10 @@ std::string_view WithoutFragment(std::string_view text)
 bool ParseHttpUrl(std::string_view text, HttpUrl& url)
 {
     url = HttpUrl();
-    if (StartsWithNoCase(text, "https://")) {
+    if (StartsWithAsciiNoCase(text, "https://")) {
         url.tls = true;
         text.remove_prefix(8);
-    } else if (StartsWithNoCase(text, "http://")) {
+    } else if (StartsWithAsciiNoCase(text, "http://")) {
         text.remove_prefix(7);
     } else {
         return false;

@@ -1,6 +1,5 @@
 #include "data/net/TlsStream.h"
 
-#include <arpa/inet.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
@@ -9,6 +8,7 @@
 #include <algorithm>
 
 #include "data/http/HttpSettings.h"
+#include "data/net/HostAddresses.h"
 #include "data/net/WebSocketUrl.h"
 #include "platform/Clock.h"
 
@@ -49,12 +49,6 @@ private:
     sigset_t m_previous;
     bool m_blocked;
 };
-
-bool IsIpAddress(const CString& host)
-{
-    unsigned char address[16];
-    return inet_pton(AF_INET, host, address) == 1 || inet_pton(AF_INET6, host, address) == 1;
-}
 
 bool WantsIo(int sslError)
 {
@@ -102,7 +96,7 @@ bool TlsStream::Handshake(const CString& host, const std::atomic<bool>* stop, DW
         return Fail("no TLS context");
     SSL_CTX_set_min_proto_version(m_context, TLS1_2_VERSION);
     SSL_CTX_set_verify(m_context, SSL_VERIFY_PEER, nullptr);
-    const CString caFile = m_ownCaFile ? m_caFile : GetHttpSettings().caFile;
+    const CString caFile = m_caFile ? *m_caFile : GetHttpSettings().caFile;
     const bool trusted = caFile.IsEmpty() ? SSL_CTX_set_default_verify_paths(m_context) == 1
                                           : SSL_CTX_load_verify_locations(m_context, caFile, nullptr) == 1;
     if (!trusted)
@@ -114,7 +108,7 @@ bool TlsStream::Handshake(const CString& host, const std::atomic<bool>* stop, DW
     SSL_set_mode(m_ssl, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
     X509_VERIFY_PARAM* check = SSL_get0_param(m_ssl);
     X509_VERIFY_PARAM_set_hostflags(check, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
-    if (IsIpAddress(host)) {
+    if (IsNumericAddress(host.str())) {
         if (X509_VERIFY_PARAM_set1_ip_asc(check, host) != 1)
             return Fail("the address cannot be checked");
     } else if (X509_VERIFY_PARAM_set1_host(check, host, 0) != 1 || SSL_set_tlsext_host_name(m_ssl, host.GetString()) != 1) {
@@ -175,26 +169,14 @@ int TlsStream::WaitReadable(DWORD timeoutMs)
 
 int TlsStream::Receive(ByteArray& buffer, DWORD timeoutMs)
 {
-    const int ready = WaitReadable(timeoutMs);
-    if (ready <= 0)
-        return ready;
     unsigned char chunk[kReadChunkBytes];
-    SigpipeBlock quiet;  // reading may answer the peer (a key update)
-    ERR_clear_error();
-    const int got = SSL_read(m_ssl, chunk, sizeof chunk);
+    const long got = ReadSome(chunk, sizeof chunk, timeoutMs);
     if (got > 0) {
-        buffer.Append(chunk, got);
-        return got;
+        buffer.Append(chunk, int(got));
+        return int(got);
     }
-    const int error = SSL_get_error(m_ssl, got);
-    if (WantsIo(error))
-        return 0;  // a record that carried no data, or only part of one came
-    if (error == SSL_ERROR_ZERO_RETURN) {
-        m_error = "the peer closed the connection";
-    } else {
-        m_broken = true;
-        Fail("reading failed", true);
-    }
+    if (got == 0)
+        return 0;  // nothing came, a record that carried no data, or only part of one
     Close();
     return -1;
 }
@@ -234,7 +216,7 @@ long TlsStream::ReadSome(void* into, size_t capacity, DWORD timeoutMs)
     const int ready = WaitReadable(timeoutMs);
     if (ready <= 0)
         return ready;
-    SigpipeBlock quiet;
+    SigpipeBlock quiet;  // reading may answer the peer (a key update)
     ERR_clear_error();
     size_t got = 0;
     if (SSL_read_ex(m_ssl, into, capacity, &got) == 1)

@@ -8,6 +8,7 @@
 // fail instead of raising SIGPIPE.
 #include <atomic>
 #include <functional>
+#include <optional>
 
 #include "data/net/ByteStream.h"
 #include "data/net/TcpSocket.h"
@@ -44,11 +45,7 @@ public:
     // Looked at every 50 ms while connecting and during the handshake; true ends them.
     void SetStopCheck(std::function<bool()> check) { m_socket.m_stopCheck = std::move(check); }
     // The CA file in place of the HTTP settings' one (empty: the system's store).
-    void SetCaFile(const CString& file)
-    {
-        m_caFile = file;
-        m_ownCaFile = true;
-    }
+    void SetCaFile(const CString& file) { m_caFile = file; }
     // The certificate check's result of the last handshake (an X509_V_* number; 0: accepted
     // or not checked).
     long GetVerifyResult() const { return m_verifyResult; }
@@ -68,7 +65,6 @@ private:
     ssl_st* m_ssl { nullptr };
     bool m_broken { false };  // a fatal error: no close notification may follow
     long m_verifyResult { 0 };
-    CString m_caFile;
-    bool m_ownCaFile { false };
+    std::optional<CString> m_caFile;  // unset: the HTTP settings' one
     CString m_error;
 };

@@ -1,9 +1,10 @@
 #include "data/net/WebSocketUrl.h"
 
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <sys/socket.h>
+#include <algorithm>
+#include <string>
+#include <vector>
 
+#include "data/net/HostAddresses.h"
 #include "foundation/text/ParseHelpers.h"
 
 bool WebSocketUrl::Parse(const CString& url)
@@ -42,32 +43,15 @@ bool WebSocketUrl::Resolve()
 {
     m_address.Empty();
     m_ipv6 = false;
-    if (m_host.IsEmpty())
+    const std::vector<std::string> addresses = AddressesOfHost(m_host.str());
+    if (addresses.empty())
         return false;
-    addrinfo hints {};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(m_host, FormatString("%d", m_port), &hints, &found) != 0)
-        return false;
-    CString ipv4;
-    CString ipv6;
-    char text[INET6_ADDRSTRLEN] = {};
-    for (const addrinfo* entry = found; entry; entry = entry->ai_next) {
-        if (entry->ai_family == AF_INET) {
-            const auto* address = reinterpret_cast<const sockaddr_in*>(entry->ai_addr);
-            if (inet_ntop(AF_INET, &address->sin_addr, text, sizeof text))
-                ipv4 = text;
-        } else if (entry->ai_family == AF_INET6) {
-            const auto* address = reinterpret_cast<const sockaddr_in6*>(entry->ai_addr);
-            if (inet_ntop(AF_INET6, &address->sin6_addr, text, sizeof text))
-                ipv6 = text;
-        }
-    }
-    freeaddrinfo(found);
-    m_ipv6 = ipv4.IsEmpty();
-    m_address = m_ipv6 ? ipv6 : ipv4;
-    return !m_address.IsEmpty();
+    // IPv4 ones come first: the last of them, or the last IPv6 one when there is none.
+    const auto lastIpv4 = std::find_if(addresses.rbegin(), addresses.rend(),
+                                       [](const std::string& address) { return address.find(':') == std::string::npos; });
+    m_ipv6 = lastIpv4 == addresses.rend();
+    m_address = CString(m_ipv6 ? addresses.back() : *lastIpv4);
+    return true;
 }
 
 CString WebSocketUrl::ToText() const
