@@ -11,9 +11,10 @@
 
 #include "data/http/WinHttpErrors.h"
 #include "tests/platform/TempDir.h"
-#include "tests/data/http/LoopbackSockets.h"
+#include "tests/support/LoopbackSockets.h"
 #include "tests/data/http/ScriptedServer.h"
 #include "tests/support/SimulatorProcess.h"
+#include "tests/support/UnusedPort.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ TEST_F(HttpConnectionTest, TheNoProxySwitchIgnoresTheEnvironmentsProxy)
 {
     for (const char* name : {"no_proxy", "NO_PROXY"})
         unsetenv(name);
-    setenv("http_proxy", "http://127.0.0.1:1", 1);  // nobody listens there
+    setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(UnusedPort())).c_str(), 1);  // nobody listens there
     std::vector<bool> results;
     for (bool noProxy : {false, true}) {
         HttpConnection connection(false, "127.0.0.1", WORD(m_server.Port()), "test", HttpSettings());
@@ -297,11 +298,7 @@ TEST(HttpConnectionScripted, MalformedAndCutAnswersFailWithTheirStep)
 
 TEST(HttpConnectionScripted, AHostNobodyKnowsOrAPortNobodyListensOn)
 {
-    int freePort = 0;
-    {
-        ScriptedServer gone({});  // its port is free once it has ended
-        freePort = gone.Port();
-    }
+    const int freePort = UnusedPort();
     const struct {
         const char* host;
         int port;

@@ -11,7 +11,7 @@
 
 #include "data/http/HttpConnection.h"
 #include "data/http/WinHttpErrors.h"
-#include "tests/data/http/LoopbackSockets.h"
+#include "tests/support/LoopbackSockets.h"
 #include "tests/data/http/TestProxy.h"
 #include "tests/platform/TempDir.h"
 #include "tests/support/SimulatorProcess.h"

@@ -1,10 +1,5 @@
 #include "data/http/MyHttp.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -18,8 +13,10 @@
 #include "data/http/WinHttpErrors.h"
 #include "tests/platform/TempDir.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/LoopbackSockets.h"
 #include "tests/support/SimulatorProcess.h"
 #include "tests/support/TestCertificates.h"
+#include "tests/support/UnusedPort.h"
 
 namespace {
 
@@ -48,18 +45,10 @@ class LocalSocket {
 public:
     explicit LocalSocket(bool listening)
     {
-        m_fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        bind(m_fd, reinterpret_cast<sockaddr*>(&address), length);
-        getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
         if (listening)
-            listen(m_fd, 4);
+            m_fd = ListenOnLoopback(m_port);
         else
-            Close();
+            m_port = UnusedPort();
     }
     ~LocalSocket() { Close(); }
     int Port() const { return m_port; }

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "tests/data/http/LoopbackSockets.h"
+#include "tests/support/LoopbackSockets.h"
 
 namespace {
 
