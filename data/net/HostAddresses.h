@@ -2,7 +2,6 @@
 // A host's addresses from the system's resolver (IPv4 and IPv6), for the web-socket addresses
 // and the HTTP client's lookup. Any thread.
 #include <string>
-#include <string_view>
 #include <vector>
 
 // A numeric IPv4 or IPv6 address (no name, no brackets, no port).
