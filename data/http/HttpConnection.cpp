@@ -77,6 +77,16 @@ bool Aborted()
     return IsHttpAbortRequested();
 }
 
+// A piece of the body to the caller's receiver; false when it refused it or threw.
+bool Deliver(const std::function<bool(std::string_view)>& receiver, std::string_view piece) noexcept
+{
+    try {
+        return receiver(piece);
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 // The TCP connection to an origin, straight or through a proxy, with TLS on it when the origin
@@ -471,14 +481,8 @@ bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
         response.status = 0;
         // A redirect's body is kept until it is known whether the redirect is followed.
         const HttpResponseReader::BodySink sink = [&](std::string_view piece) {
-            if (receiver && !IsRedirectStatus(reader.Head().status)) {
-                try {
-                    if ((*receiver)(piece))
-                        return true;
-                } catch (...) {
-                }
-                return false;
-            }
+            if (receiver && !IsRedirectStatus(reader.Head().status))
+                return Deliver(*receiver, piece);
             // An announced length above the bound fails before any of it is kept.
             const bool announcedTooLong = request.maxBodySize > 0 && reader.ContentLength() > int64_t(request.maxBodySize);
             if (announcedTooLong || (request.maxBodySize > 0 && response.body.size() + piece.size() > request.maxBodySize)) {
@@ -507,12 +511,7 @@ bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
                 return true;
             const std::string kept = std::move(response.body);
             response.body.clear();
-            try {
-                if ((*receiver)(kept))
-                    return true;
-            } catch (...) {
-            }
-            return fail(HttpStep::ReadData, ERROR_WINHTTP_OPERATION_CANCELLED);
+            return Deliver(*receiver, kept) || fail(HttpStep::ReadData, ERROR_WINHTTP_OPERATION_CANCELLED);
         };
         const CString location = reader.Head().Field("Location");
         const std::string target = location.IsEmpty() ? std::string() : ResolveLocation(hop.url, location.str());

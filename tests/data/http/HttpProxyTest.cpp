@@ -36,12 +36,12 @@ TEST(HttpProxy, ProxyUrlsAndBypassLists)
         {"HTTP://proxy.lan/", 0, "proxy.lan", 1080, ""},
         {"http://user:p%40ss@proxy.lan:8080", 0, "proxy.lan", 8080, "Basic dXNlcjpwQHNz"},
         {"http://user@proxy.lan", 0, "proxy.lan", 1080, "Basic dXNlcjo="},
-        {"socks5://proxy.lan:1080", ERROR_WINHTTP_UNRECOGNIZED_SCHEME},
-        {"https://proxy.lan", ERROR_WINHTTP_UNRECOGNIZED_SCHEME},
-        {"http://proxy.lan:99999", ERROR_WINHTTP_INVALID_URL},
-        {"http://proxy.lan/path", ERROR_WINHTTP_INVALID_URL},
-        {"http://", ERROR_WINHTTP_INVALID_URL},
-        {"http://u:%zz@proxy.lan", ERROR_WINHTTP_INVALID_URL},
+        {"socks5://proxy.lan:1080", ERROR_WINHTTP_UNRECOGNIZED_SCHEME, "", 0, ""},
+        {"https://proxy.lan", ERROR_WINHTTP_UNRECOGNIZED_SCHEME, "", 0, ""},
+        {"http://proxy.lan:99999", ERROR_WINHTTP_INVALID_URL, "", 0, ""},
+        {"http://proxy.lan/path", ERROR_WINHTTP_INVALID_URL, "", 0, ""},
+        {"http://", ERROR_WINHTTP_INVALID_URL, "", 0, ""},
+        {"http://u:%zz@proxy.lan", ERROR_WINHTTP_INVALID_URL, "", 0, ""},
     };
     for (const auto& c : urls) {
         SCOPED_TRACE(c.url);
