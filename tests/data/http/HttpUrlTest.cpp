@@ -47,13 +47,13 @@ TEST(HttpUrl, AbsoluteUrlsGiveSchemeHostPortAndTarget)
         {"http://host?q", true, false, "host", 80, "/?q"},
         {"http://user:pw@host:1/", true, false, "host", 1, "/"},
         {"http://[::1]:8080/x", true, false, "::1", 8080, "/x"},
-        {"http://host:0/", false},
-        {"http://host:65536/", false},
-        {"http://host:80x/", false},
-        {"http://:80/", false},
-        {"http://bad host/", false},
-        {"ftp://host/", false},
-        {"host/x", false},
+        {"http://host:0/", false, false, "", 0, ""},
+        {"http://host:65536/", false, false, "", 0, ""},
+        {"http://host:80x/", false, false, "", 0, ""},
+        {"http://:80/", false, false, "", 0, ""},
+        {"http://bad host/", false, false, "", 0, ""},
+        {"ftp://host/", false, false, "", 0, ""},
+        {"host/x", false, false, "", 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
