@@ -1,12 +1,10 @@
 #include "data/http/HttpProxy.h"
 
-#include <strings.h>
-
 #include <cstdlib>
 
 #include "data/http/HttpUrl.h"
-#include "data/http/WinHttpErrors.h"
 #include "data/http/HttpResponseHead.h"
+#include "data/http/WinHttpErrors.h"
 #include "foundation/bytes/ByteArray.h"
 #include "foundation/text/ParseHelpers.h"
 
@@ -43,7 +41,7 @@ DWORD ParseProxyUrl(std::string_view text, HttpProxy& proxy)
     proxy = HttpProxy();
     text = TrimHttpBlanks(text);
     if (const size_t scheme = text.find("://"); scheme != std::string_view::npos) {
-        if (scheme != 4 || strncasecmp(text.data(), "http", 4) != 0)
+        if (!EqualsAsciiNoCase(text.substr(0, scheme), "http"))
             return ERROR_WINHTTP_UNRECOGNIZED_SCHEME;
         text.remove_prefix(scheme + 3);
     }
@@ -84,7 +82,7 @@ bool IsProxyBypassed(std::string_view host, std::string_view noProxy)
         if (entry.empty() || entry.size() > host.size())
             continue;
         const std::string_view tail = host.substr(host.size() - entry.size());
-        if (strncasecmp(tail.data(), entry.data(), entry.size()) == 0 &&
+        if (EqualsAsciiNoCase(tail, entry) &&
             (tail.size() == host.size() || host[host.size() - entry.size() - 1] == '.'))
             return true;
     }
