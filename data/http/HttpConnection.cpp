@@ -27,6 +27,8 @@ constexpr DWORD kAbortPollMs = 50;
 constexpr size_t kChunkBytes = 64 * 1024;
 // The body's memory is taken at once for an announced length up to this size.
 constexpr int64_t kMaxReserveBytes = 16 * 1024 * 1024;
+// Longest body of a redirect response that is kept (until it is known whether it is followed).
+constexpr size_t kMaxRedirectBodyBytes = 1024 * 1024;
 
 // "Name: value" with a token as name and no control characters but TAB in the value.
 bool IsValidHeaderLine(std::string_view line)
@@ -481,11 +483,16 @@ bool HttpConnection::Send(const HttpRequest& request, HttpResponse& response)
         response.status = 0;
         // A redirect's body is kept until it is known whether the redirect is followed.
         const HttpResponseReader::BodySink sink = [&](std::string_view piece) {
-            if (receiver && !IsRedirectStatus(reader.Head().status))
+            const bool redirect = IsRedirectStatus(reader.Head().status);
+            if (receiver && !redirect)
                 return Deliver(*receiver, piece);
+            // A redirect's body is kept whoever takes the final one, within a bound of its own.
+            size_t bound = request.maxBodySize;
+            if (redirect)
+                bound = bound > 0 ? std::min(bound, kMaxRedirectBodyBytes) : kMaxRedirectBodyBytes;
             // An announced length above the bound fails before any of it is kept.
-            const bool announcedTooLong = request.maxBodySize > 0 && reader.ContentLength() > int64_t(request.maxBodySize);
-            if (announcedTooLong || (request.maxBodySize > 0 && response.body.size() + piece.size() > request.maxBodySize)) {
+            const bool announcedTooLong = bound > 0 && reader.ContentLength() > int64_t(bound);
+            if (announcedTooLong || (bound > 0 && response.body.size() + piece.size() > bound)) {
                 exchange.tooLarge = true;
                 return false;
             }

@@ -95,6 +95,15 @@ void HttpResponseReader::Fail(DWORD error)
     m_error = error;
 }
 
+bool HttpResponseReader::Skip(size_t bytes)
+{
+    m_skipped += bytes;
+    if (m_skipped <= kMaxSkippedBytes)
+        return true;
+    Fail(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
+    return false;
+}
+
 void HttpResponseReader::Finish()
 {
     m_state = State::Finished;
@@ -138,6 +147,8 @@ size_t HttpResponseReader::Feed(std::string_view bytes, const BodySink& sink)
             size_t taken = 0;
             const bool whole = CollectLine(rest, taken);
             used += taken;
+            if (m_state == State::Trailer && !Skip(taken))
+                break;
             if (!whole || m_result != Result::NeedMore)
                 break;
             if (m_state == State::ChunkSize) {
@@ -184,9 +195,12 @@ bool HttpResponseReader::CollectLine(std::string_view bytes, size_t& used)
 size_t HttpResponseReader::FeedHead(std::string_view bytes)
 {
     size_t used = 0;
-    if (m_headBytes.empty())  // blank lines before a status line are left over from before
+    if (m_headBytes.empty()) {  // blank lines before a status line are left over from before
         while (used < bytes.size() && (bytes[used] == '\r' || bytes[used] == '\n'))
             ++used;
+        if (!Skip(used))
+            return bytes.size();
+    }
     // The head ends with an empty line: a LF after a LF, or after a LF and a CR.
     const size_t old = m_headBytes.size();
     auto at = [&](size_t index) { return index < old ? m_headBytes[index] : bytes[used + index - old]; };
@@ -219,9 +233,12 @@ size_t HttpResponseReader::FeedHead(std::string_view bytes)
         Fail(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
         return used;
     }
+    const size_t headSize = m_headBytes.size();
     m_headBytes.clear();
-    if (m_head.status >= 100 && m_head.status < 200)
+    if (m_head.status >= 100 && m_head.status < 200) {
+        Skip(headSize);
         return used;  // an interim response: the final one follows
+    }
     m_hasHead = BeginBody();
     return used;
 }

@@ -26,6 +26,10 @@ public:
     // Longest head (status line and fields) and longest chunk-size or trailer line.
     static constexpr size_t kMaxHeadBytes = 256 * 1024;
     static constexpr size_t kMaxLineBytes = 8 * 1024;
+    // Longest run of what carries nothing of the response (blank lines before its status line,
+    // interim 1xx heads, trailer fields): a server that sends only that fails instead of keeping
+    // the request alive.
+    static constexpr size_t kMaxSkippedBytes = 256 * 1024;
 
     // Begins a response; with noBody (a HEAD request, a proxy's answer to CONNECT) it ends with
     // its head whatever its fields say.
@@ -60,6 +64,8 @@ private:
     // line end). used tells how many bytes were taken.
     bool CollectLine(std::string_view bytes, size_t& used);
     void Fail(DWORD error);
+    // Counts bytes that carry nothing of the response; false (failed) past kMaxSkippedBytes.
+    bool Skip(size_t bytes);
     void Finish();
 
     State m_state = State::Head;
@@ -71,6 +77,7 @@ private:
     bool m_keepAlive = false;
     int64_t m_contentLength = -1;
     uint64_t m_left = 0;  // of the body by length or of the current chunk
+    size_t m_skipped = 0;
     std::string m_headBytes;
     std::string m_line;
     HttpResponseHead m_head;

@@ -217,6 +217,27 @@ TEST(HttpConnectionScripted, AnAnnouncedLengthAboveTheBoundFailsAtOnce)
     EXPECT_TRUE(response.body.empty());
 }
 
+// A redirect's body is kept until it is known whether the redirect is followed, so a caller's
+// receiver and its own limit never see it: it has a bound of its own.
+TEST(HttpConnectionScripted, ARedirectsBodyIsBoundedWhileAReceiverWaitsForTheFinalOne)
+{
+    const std::string endless(1024 * 1024 + 1, 'r');
+    ScriptedServer server({{"HTTP/1.1 302 Found\r\nLocation: /next\r\n\r\n" + endless, true}, {kOk}});
+    HttpConnection connection(false, "127.0.0.1", WORD(server.Port()), "test", HttpSettings());
+    connection.SetNoProxy(true);
+    size_t received = 0;
+    HttpRequest request;
+    request.bodyReceiver = [&received](std::string_view piece) {
+        received += piece.size();
+        return true;
+    };
+    HttpResponse response;
+    EXPECT_FALSE(connection.Send(request, response));
+    EXPECT_EQ(response.systemError, ERROR_WINHTTP_RESPONSE_DRAIN_OVERFLOW);
+    EXPECT_EQ(received, 0u);
+    EXPECT_EQ(server.Requests().size(), 1u);  // the redirect was not followed
+}
+
 TEST(HttpConnectionScripted, ABodyWithoutLengthRunsToTheConnectionsEnd)
 {
     ScriptedServer server({{"HTTP/1.1 200 OK\r\nX-A: 1\r\n\r\nuntil\r\nthe end", true}, {kOk}});

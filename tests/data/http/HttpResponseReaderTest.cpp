@@ -109,6 +109,12 @@ TEST(HttpResponseReader, MalformedOrCutResponsesFail)
 {
     const std::string longLine(HttpResponseReader::kMaxLineBytes + 1, 'a');
     const std::string longHead = "HTTP/1.1 200 OK\r\nX: " + std::string(HttpResponseReader::kMaxHeadBytes, 'v') + "\r\n\r\n";
+    // What carries nothing of the response, without end: each piece is well-formed on its own.
+    auto repeated = [](const std::string& piece) {
+        std::string all;
+        while (all.size() <= HttpResponseReader::kMaxSkippedBytes) all += piece;
+        return all;
+    };
     const struct {
         const char* name;
         std::string bytes;
@@ -131,6 +137,10 @@ TEST(HttpResponseReader, MalformedOrCutResponsesFail)
         {"an endless chunk-size line", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + longLine,
          ERROR_WINHTTP_INVALID_SERVER_RESPONSE},
         {"an endless head", longHead, ERROR_WINHTTP_INVALID_SERVER_RESPONSE},
+        {"endless interim answers", repeated("HTTP/1.1 100 Continue\r\n\r\n"), ERROR_WINHTTP_INVALID_SERVER_RESPONSE},
+        {"endless blank lines", repeated("\r\n"), ERROR_WINHTTP_INVALID_SERVER_RESPONSE},
+        {"endless trailers", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n" + repeated("X-Pad: 1\r\n"),
+         ERROR_WINHTTP_INVALID_SERVER_RESPONSE},
         {"nothing", "", ERROR_WINHTTP_CONNECTION_ERROR},
         {"a head cut off", "HTTP/1.1 200 OK\r\nContent-Le", ERROR_WINHTTP_CONNECTION_ERROR},
         {"a body shorter than its length", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc",
